@@ -1,0 +1,31 @@
+#pragma once
+// The application state: one instance for the whole run, shared by the UI thread and the link
+// thread. Thread rule: every member below is atomic (or, for the queue, guarded by its own mutex);
+// no other locking is used. The port itself is not here: the link thread owns it.
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+
+#include "link/sensor_family.h"
+#include "link/task_queue.h"
+
+namespace orv {
+
+inline constexpr int kNoFirmware = -1;     // `firmware` before any firmware query
+inline constexpr int kNoLevel = INT_MIN;   // `level` before the first reading ("NONE")
+
+struct AppState {
+  std::atomic<SensorFamily> family{SensorFamily::NONE};
+  std::atomic<bool> Connect{false};   // a sensor is connected and the poll loop runs
+  std::atomic<bool> Set{false};       // false: the next status answer fills the settings form
+  TaskQueue queue;
+  std::atomic<std::uint8_t> message_Adr{0};
+  std::atomic<int> firmware{kNoFirmware};
+  std::atomic<int> level{kNoLevel};
+  std::atomic<int> cntstab{0};
+  std::atomic<int> count{0};
+  std::atomic<int> progressbar_Diapazon{1};  // 1: range 1..4095, 0: range 1..1023
+};
+
+}  // namespace orv

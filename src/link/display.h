@@ -1,0 +1,68 @@
+#pragma once
+// The one door from the link, calibration and service layers to the screen.
+//
+// Thread rule: every method may be called from any thread. The window's implementation carries the
+// call out on the UI thread while the caller waits, so calls take effect in the order they are made
+// and a read sees every earlier write. Once the window has gone, every call throws DisplayGone at
+// once; the link thread lets it rise to its top and ends its work there.
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+#include "link/sensor_family.h"
+
+namespace orv {
+
+struct DisplayGone : std::runtime_error {
+  DisplayGone() : std::runtime_error("display gone") {}
+};
+
+// Named form values of the tab forms and the main window. Text values hold text; whole-number
+// values (marked) hold a number. DecodeEntry and PasswordEntry are the two unbound text fields.
+enum class Field {
+  // text values
+  valueIP, varS, varMaxD, varMinD, varAutoGenint, varAutoGenType, varTypeA, varMinA, varMaxA,
+  varMinI, varMaxI, valueF, valueE, lengthFUEL, valuePortion, comFWUP, valueCOM, Zapr,
+  valueIPforGen, Newlevel, NewvarS, StrZapr, DecodeEntry, PasswordEntry,
+  // whole-number values
+  varD, varT, varFrequency, varG, VarComSpeed, varRez, Varedit, VarDistance, NewVarD, NewvarT,
+  NewvarFreq, NewvarG,
+};
+
+// Captions and live labels that the logic layers set.
+enum class Label {
+  labelCom, textComSpeed, LabelCNT, Labellevel, LabelTemp, textlevel, textN, textMaxD, textMinD,
+};
+
+// Controls whose visibility the logic layers change (the rest follows the layout switches).
+enum class Control { RezPodtCheckbutton };
+
+// Looks of the find-device button.
+enum class FindLook { Start, Busy, Idle };
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Status banner states 1 to 14; any other number changes nothing.
+  virtual void infwin(int state) = 0;
+  virtual void setFindLook(FindLook look) = 0;
+  virtual void setLabel(Label label, const QString& text) = 0;
+  // valueP: the level bar, 0 to 100 for a full bar, not limited.
+  virtual void setLevelBar(double value) = 0;
+
+  virtual QString text(Field field) = 0;
+  virtual void setText(Field field, const QString& text) = 0;
+  virtual int number(Field field) = 0;
+  virtual void setNumber(Field field, int value) = 0;
+
+  virtual void setShown(Control control, bool shown) = 0;
+  // The entries of the combo box bound to the field; the first entry becomes its value.
+  virtual void setEntries(Field field, const QStringList& entries) = 0;
+  // Applies the settings-tab layout of a family (NONE changes nothing).
+  virtual void changeintrf(SensorFamily family) = 0;
+};
+
+}  // namespace orv

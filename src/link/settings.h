@@ -1,0 +1,33 @@
+#pragma once
+// The settings file: read once at start-up, never written by the monitor.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QSettings;
+
+namespace orv {
+
+struct Settings {
+  std::string accessPassword = "12345678";           // sent bare to paged sensors before writes
+  std::array<std::uint8_t, 3> writeGuard{0x5A, 0xA5, 0x3C};
+  std::string restorePasswordHash;                   // salted PBKDF2-SHA256 line; never a password
+  std::string firmwareFile;                          // Intel HEX, S-records or raw program bytes
+  std::vector<std::string> extraPorts;               // tried before the system's ports
+  bool scanSystemPorts = true;                       // tests turn this off to list only extraPorts
+};
+
+// Reads the keys of the settings file; a missing or malformed key gives its default (a malformed
+// one is reported once by a diagnostic line, never with a password in it).
+Settings loadSettings(QSettings& file);
+// The file of this user: INI format under the "orvanta-monitor" organisation and application.
+Settings loadUserSettings();
+
+// The hash line for a restore password, as stored under service/restore_password.
+std::string hashRestorePassword(const std::string& password);
+// Constant-time comparison of a typed password against the stored hash line.
+bool checkRestorePassword(const std::string& typed, const std::string& hashLine);
+
+}  // namespace orv

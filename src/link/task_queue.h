@@ -1,0 +1,34 @@
+#pragma once
+// The task queue of the poll loop: first in, first out.
+//
+// Thread rule: every operation takes the queue's own mutex, so each one is atomic. The UI thread
+// appends user tasks; the link thread removes the head and appends Task::status.
+
+#include <deque>
+#include <initializer_list>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+namespace orv {
+
+enum class Task { status, Install, FullCurrent, EmptyCurrent, Fullforced, Emptyforced };
+
+std::string_view taskName(Task task);
+
+class TaskQueue {
+ public:
+  // Appends the tasks in one step, so that nothing can come between them.
+  void append(std::initializer_list<Task> tasks);
+  std::optional<Task> takeHead();
+  bool contains(Task task) const;
+  bool empty() const;
+  std::deque<Task> snapshot() const;
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<Task> tasks_;  // guarded by mutex_
+};
+
+}  // namespace orv
