@@ -1,0 +1,52 @@
+# Installs what the build and the tests need on Debian 12, quietly when everything is there.
+# Sourced by ./run and ./test; prints one line and exits when it cannot go on.
+
+ORVANTA_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-serialport-dev libgl-dev
+  libgtest-dev libbenchmark-dev
+  fonts-liberation
+)
+
+orvanta_fail() {
+  echo "orvanta: $*" >&2
+  exit 1
+}
+
+orvanta_install_deps() {
+  [ -r /etc/debian_version ] || orvanta_fail "this script needs Debian 12 (no /etc/debian_version here)"
+  command -v dpkg-query >/dev/null 2>&1 || orvanta_fail "dpkg-query is missing: not a Debian system"
+
+  local missing=()
+  local pkg
+  for pkg in "${ORVANTA_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || orvanta_fail "missing packages (${missing[*]}) and neither root nor sudo to install them"
+    sudo=(sudo)
+  fi
+  echo "orvanta: installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null \
+    || orvanta_fail "apt-get update failed"
+  for pkg in "${missing[@]}"; do
+    apt-cache show "$pkg" >/dev/null 2>&1 || orvanta_fail "package $pkg is not in the registry"
+  done
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null \
+    || orvanta_fail "apt-get install ${missing[*]} failed"
+}
+
+# Configures (once) and builds a tree. Usage: orvanta_build DIR [cmake options...]
+orvanta_build() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ORVANTA_ROOT" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 \
+      || { cat "$dir.configure.log" >&2; orvanta_fail "cmake configuration of $dir failed"; }
+  fi
+  cmake --build "$dir" -- --quiet >"$dir.build.log" 2>&1 \
+    || { tail -n 60 "$dir.build.log" >&2; orvanta_fail "build of $dir failed (log: $dir.build.log)"; }
+}
