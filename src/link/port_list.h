@@ -1,0 +1,21 @@
+#pragma once
+// The list of serial ports the search tries and the service tab offers.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/settings.h"
+
+namespace orv {
+
+// The ports that can be opened now: Settings::extraPorts first, in their order, then, when
+// Settings::scanSystemPorts, the system's serial ports in natural order. Each candidate is opened
+// with the default line settings and closed at once; one device is listed once, under the first
+// name it was met by. Call it on the thread that owns the link's port, with that port closed.
+std::vector<std::string> serial_ports(const Settings& settings);
+
+// Natural order of port names: runs of digits compare by value (ttyS2 before ttyS10).
+bool naturalLess(std::string_view a, std::string_view b);
+
+}  // namespace orv

@@ -1,0 +1,224 @@
+#include "link/qt_serial_port.h"
+
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QString>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+#ifdef Q_OS_UNIX
+#include <sys/file.h>
+#include <termios.h>
+#include <cerrno>
+#endif
+
+namespace orv {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// How long one wait for the driver to take written bytes may last before the error is checked
+// again; writes as a whole have no timeout.
+constexpr milliseconds kWriteStep{100};
+// Rounds of "take what the driver holds" per readBuffered; one round normally takes it all.
+constexpr int kBufferedRounds = 8;
+
+// Names held open by a QtSerialPort of this process. QSerialPort's lock file keeps other
+// processes out (TIOCEXCL does not stop root), but it is keyed by the name as given; this set
+// is keyed by the device, so a second open through another name or a link fails too.
+// Thread rule: any thread, only under heldMutex.
+std::mutex heldMutex;
+std::set<std::string> heldKeys;
+
+bool hold(const std::string& key) {
+  std::lock_guard lock(heldMutex);
+  return heldKeys.insert(key).second;
+}
+
+void unhold(const std::string& key) {
+  std::lock_guard lock(heldMutex);
+  heldKeys.erase(key);
+}
+
+PortError openError(QSerialPort::SerialPortError e) {
+  switch (e) {
+    case QSerialPort::PermissionError: return PortError::InUse;  // also the lock file of another process
+    case QSerialPort::OpenError: return PortError::AlreadyOpen;
+    default: return PortError::Absent;  // no such device, or one that is no serial port
+  }
+}
+
+// The wait failed for a reason other than running out of time.
+bool lineFailed(QSerialPort::SerialPortError e) {
+  return e != QSerialPort::NoError && e != QSerialPort::TimeoutError;
+}
+
+int waitMs(steady_clock::duration left) {
+  // Rounded up so that a wait of less than a millisecond does not turn into a busy loop.
+  const auto ms = std::chrono::ceil<milliseconds>(left).count();
+  return static_cast<int>(std::clamp<long long>(ms, 1, INT32_MAX));
+}
+
+}  // namespace
+
+std::string portKey(const std::string& name) {
+#ifdef Q_OS_WIN
+  return QString::fromStdString(name).toUpper().toStdString();
+#else
+  // The same rule QSerialPort uses to turn a name into a device path.
+  QString path = QString::fromStdString(name);
+  if (!path.startsWith('/') && !path.startsWith("./") && !path.startsWith("../")) path.prepend("/dev/");
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return (canonical.isEmpty() ? path : canonical).toStdString();
+#endif
+}
+
+QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()) {}
+
+QtSerialPort::~QtSerialPort() { close(); }
+
+PortError QtSerialPort::setName(const std::string& name) {
+  const bool wasOpen = isOpen();
+  close();
+  name_ = name;
+  return wasOpen ? open() : PortError::None;
+}
+
+std::string QtSerialPort::name() const { return name_; }
+
+PortError QtSerialPort::open() {
+  if (name_.empty()) return PortError::NoName;
+  if (isOpen()) return PortError::AlreadyOpen;
+  const std::string key = portKey(name_);
+  if (!hold(key)) return PortError::InUse;
+
+  port_->setPortName(QString::fromStdString(name_));
+  port_->setBaudRate(baud_);
+  port_->setDataBits(QSerialPort::Data8);
+  port_->setParity(QSerialPort::NoParity);
+  port_->setStopBits(QSerialPort::OneStop);
+  port_->setFlowControl(QSerialPort::NoFlowControl);
+  port_->clearError();
+  if (!port_->open(QIODevice::ReadWrite)) {
+    const PortError e = openError(port_->error());
+    unhold(key);
+    return e;
+  }
+  heldKey_ = key;
+
+#ifdef Q_OS_UNIX
+  // Another process may hold the same device under another name; the lock file cannot see that.
+  if (::flock(port_->handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    release();
+    return PortError::InUse;
+  }
+#endif
+
+  // A pseudo-terminal refuses the modem lines; that is no fault of the port.
+  port_->setDataTerminalReady(true);
+  port_->setRequestToSend(true);
+  // Whatever waited on the line before the open belongs to nobody.
+  port_->clear(QSerialPort::AllDirections);
+  port_->clearError();
+  return PortError::None;
+}
+
+void QtSerialPort::release() {
+  port_->close();
+  unhold(heldKey_);
+  heldKey_.clear();
+}
+
+void QtSerialPort::close() {
+  if (isOpen()) release();
+}
+
+bool QtSerialPort::isOpen() const { return port_->isOpen(); }
+
+PortError QtSerialPort::setSpeed(int baud) {
+  baud_ = baud;
+  if (!isOpen()) return PortError::None;
+  port_->clearError();
+  return port_->setBaudRate(baud_) ? PortError::None : PortError::Io;
+}
+
+int QtSerialPort::speed() const { return baud_; }
+
+void QtSerialPort::setReadTimeout(milliseconds timeout) { readTimeout_ = timeout; }
+
+milliseconds QtSerialPort::readTimeout() const { return readTimeout_; }
+
+PortError QtSerialPort::write(std::span<const std::uint8_t> bytes) {
+  if (!isOpen()) return PortError::NotOpen;
+  if (bytes.empty()) return PortError::None;
+  port_->clearError();
+  const auto size = static_cast<qint64>(bytes.size());
+  if (port_->write(reinterpret_cast<const char*>(bytes.data()), size) != size) return PortError::Io;
+  return handOver();
+}
+
+PortError QtSerialPort::handOver() {
+  while (port_->bytesToWrite() > 0) {
+    port_->clearError();
+    if (!port_->waitForBytesWritten(static_cast<int>(kWriteStep.count())) && lineFailed(port_->error()))
+      return PortError::Io;
+  }
+  return PortError::None;
+}
+
+PortError QtSerialPort::read(std::size_t n, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (!isOpen()) return PortError::NotOpen;
+  const auto deadline = steady_clock::now() + readTimeout_;
+  for (;;) {
+    const auto take = std::min<qint64>(port_->bytesAvailable(), static_cast<qint64>(n - out.size()));
+    if (take > 0) {
+      const std::size_t had = out.size();
+      out.resize(had + static_cast<std::size_t>(take));
+      const qint64 got = port_->read(reinterpret_cast<char*>(out.data() + had), take);
+      out.resize(had + static_cast<std::size_t>(std::max<qint64>(got, 0)));
+    }
+    if (out.size() >= n) return PortError::None;
+    const auto left = deadline - steady_clock::now();
+    if (left <= steady_clock::duration::zero()) return PortError::None;
+    port_->clearError();
+    if (!port_->waitForReadyRead(waitMs(left))) {
+      // Neither data nor the timeout: the device hung up (a pseudo-terminal whose other side closed
+      // reads as end of file, a removed adapter as a resource error).
+      if (port_->error() != QSerialPort::TimeoutError) return PortError::Io;
+    }
+  }
+}
+
+PortError QtSerialPort::takeArrived() {
+  for (int round = 0; round < kBufferedRounds; ++round) {
+    port_->clearError();
+    if (port_->waitForReadyRead(0)) continue;
+    return port_->error() == QSerialPort::TimeoutError ? PortError::None : PortError::Io;
+  }
+  return PortError::None;
+}
+
+PortError QtSerialPort::readBuffered(std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (!isOpen()) return PortError::NotOpen;
+  const PortError e = takeArrived();
+  const QByteArray all = port_->readAll();
+  out.assign(all.begin(), all.end());
+  return e;
+}
+
+PortError QtSerialPort::drain() {
+  if (!isOpen()) return PortError::NotOpen;
+  if (const PortError e = handOver(); e != PortError::None) return e;
+#ifdef Q_OS_UNIX
+  // QSerialPort only knows when the driver took the bytes; the driver knows when they left.
+  if (::tcdrain(port_->handle()) != 0 && errno == EIO) return PortError::Io;
+#endif
+  return PortError::None;
+}
+
+}  // namespace orv
