@@ -1,0 +1,22 @@
+#pragma once
+// The calibration tab's buttons: checks of the two entries before a task is queued, and the
+// full and empty values computed from the probe length.
+//
+// Thread rule: UI thread; touches only the form (through Display) and the task queue.
+
+#include "link/app_state.h"
+#include "link/display.h"
+
+namespace orv {
+
+enum class CalibrationButton { Full, Empty };
+
+// The "Установить" button of the full or the empty row. Queues nothing unless both entries are
+// whole numbers, 0 <= empty < full < 16000000 and a sensor is connected. Edit mode queues
+// Fullforced then Emptyforced in one step, whichever button was pressed.
+void calibration(Display& ui, AppState& state, CalibrationButton button);
+
+// The "Рассчитать" button: valueE and valueF from lengthFUEL (15 to 100 cm).
+void calculation_Full_Empty(Display& ui);
+
+}  // namespace orv

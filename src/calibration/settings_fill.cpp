@@ -1,0 +1,128 @@
+#include "calibration/settings_fill.h"
+
+#include <QString>
+
+#include "link/diagnostics.h"
+#include "protocol/code_tables.h"
+#include "protocol/mode_filter.h"
+#include "protocol/pages.h"
+#include "protocol/status_record.h"
+
+namespace orv {
+namespace {
+
+QString qs(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+void showFilterCode(Display& ui, std::uint8_t code) {
+  if (auto level = filterLevelOfCode(code))
+    if (auto text = filterLevelText(*level)) ui.setText(Field::varS, qs(*text));
+}
+
+void showAddress(Link& link) {
+  link.ui.setText(Field::valueIP, QString::number(link.state.message_Adr.load()));
+}
+
+void fillAddressed(Link& link, const StatusFields& record) {
+  Display& ui = link.ui;
+  showAddress(link);
+  ui.setText(Field::valueF, QString::number(record.full));
+  ui.setText(Field::valueE, QString::number(record.empty));
+
+  if (auto mode = decodeModeByte(record.mode)) {
+    ui.setNumber(Field::varD, mode->wideRange ? 1 : 0);
+    ui.setNumber(Field::varG, mode->selfGeneration ? 1 : 0);
+    ui.setNumber(Field::varFrequency, mode->frequency ? 1 : 0);
+  }
+  // An unknown mode byte left the form as it was, so the captions follow the form, not the byte.
+  const bool frequency = ui.number(Field::varFrequency) == 1;
+  ui.setLabel(Label::textlevel, frequency ? QStringLiteral("Hz:") : QStringLiteral("N:"));
+  ui.setLabel(Label::textN, frequency ? QStringLiteral("Hz") : QStringLiteral("N"));
+  link.state.progressbar_Diapazon = ui.number(Field::varD);
+
+  const FilterDecoding filter = decodeFilterByte(record.filter);
+  if (filter.thermalOn) ui.setNumber(Field::varT, *filter.thermalOn ? 1 : 0);
+  if (filter.level)
+    if (auto text = filterLevelText(*filter.level)) ui.setText(Field::varS, qs(*text));
+}
+
+void fillDigital(Link& link, const DigitalConfig& page) {
+  Display& ui = link.ui;
+  // The address of the last data answer: page offset 4 may lag behind a change not yet copied.
+  showAddress(link);
+  ui.setText(Field::varMaxD, QString::number(page.maximum));
+  ui.setText(Field::varMinD, QString::number(page.minimum));
+  if (auto text = generationTextOfCode(page.generationType))
+    ui.setText(Field::varAutoGenType, qs(*text));
+  ui.setText(Field::varAutoGenint, QString::number(page.generationInterval));
+  showFilterCode(ui, page.filterCode);
+  ui.setText(Field::valueF, QString::number(page.full));
+  ui.setText(Field::valueE, QString::number(page.empty));
+  if (auto baud = speedOfCode(page.speedCode)) {
+    ui.setNumber(Field::VarComSpeed, *baud);
+    ui.setLabel(Label::textComSpeed, QString::number(*baud));
+  }
+}
+
+void fillAnalog(Link& link, const AnalogConfig& page) {
+  Display& ui = link.ui;
+  showFilterCode(ui, page.filterCode);
+  ui.setText(Field::valueF, QString::number(page.full));
+  ui.setText(Field::valueE, QString::number(page.empty));
+
+  const QString maxI = QString::number(page.maxFrequency);
+  const QString minI = QString::number(page.minFrequency);
+  const QString maxA = QString::fromStdString(analogText(page.maxAnalog));
+  const QString minA = QString::fromStdString(analogText(page.minAnalog));
+  ui.setText(Field::varMaxI, maxI);
+  ui.setText(Field::varMinI, minI);
+  ui.setText(Field::varMaxA, maxA);
+  ui.setText(Field::varMinA, minA);
+
+  const auto output = outputOfCode(page.outputType);
+  if (!output) return;
+  if (output->frequency) {
+    ui.setText(Field::varTypeA, qs(kFrequencyOutputText));
+    ui.setText(Field::varMaxD, maxI);
+    ui.setText(Field::varMinD, minI);
+    ui.setShown(Control::RezPodtCheckbutton, true);
+    ui.setNumber(Field::varRez, output->pullUp ? 1 : 0);
+    ui.setLabel(Label::textMaxD, QStringLiteral("Максимальное показание:\n(100 - 2000)"));
+    ui.setLabel(Label::textMinD, QStringLiteral("Минимальное показание:\n(30 - 1900)"));
+  } else {
+    ui.setText(Field::varTypeA, qs(kAnalogOutputText));
+    ui.setText(Field::varMaxD, maxA);
+    ui.setText(Field::varMinD, minA);
+    ui.setLabel(Label::textMaxD, QStringLiteral("Максимальное показание:\n(5 - 20)"));
+    ui.setLabel(Label::textMinD, QStringLiteral("Минимальное показание:\n(0 - 15)"));
+    ui.setShown(Control::RezPodtCheckbutton, false);
+  }
+}
+
+void tooShort(std::size_t size) {
+  diag("settings fill: answer of " + std::to_string(size) + " bytes, form left as it is");
+}
+
+}  // namespace
+
+void establishParameter(Link& link, std::span<const std::uint8_t> answer) {
+  switch (link.state.family.load()) {
+    case SensorFamily::ADDRESSED:
+      if (auto record = readStatusFields(answer)) fillAddressed(link, *record);
+      else tooShort(answer.size());
+      break;
+    case SensorFamily::DIGITAL:
+      if (auto page = readDigitalConfig(answer)) fillDigital(link, *page);
+      else tooShort(answer.size());
+      break;
+    case SensorFamily::ANALOG:
+      if (auto page = readAnalogConfig(answer)) fillAnalog(link, *page);
+      else tooShort(answer.size());
+      break;
+    case SensorFamily::NONE:
+      break;
+  }
+}
+
+}  // namespace orv
