@@ -1,0 +1,216 @@
+#include "link/link_thread.h"
+
+#include <algorithm>
+#include <string>
+
+#include "link/diagnostics.h"
+#include "link/poll.h"
+#include "link/qt_serial_port.h"
+#include "link/search.h"
+
+namespace orv {
+
+namespace {
+
+// After shutdown has begun, the next use of the line ends the thread's work instead of starting
+// another exchange (the one in progress still runs to its timeout).
+class StoppablePort : public SerialPort {
+ public:
+  StoppablePort(SerialPort& port, const Pause& pause) : port_(port), pause_(pause) {}
+
+  PortError setName(const std::string& name) override { return port_.setName(name); }
+  std::string name() const override { return port_.name(); }
+  PortError open() override {
+    check();
+    return port_.open();
+  }
+  void close() override { port_.close(); }
+  bool isOpen() const override { return port_.isOpen(); }
+  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
+  int speed() const override { return port_.speed(); }
+  void setReadTimeout(std::chrono::milliseconds timeout) override { port_.setReadTimeout(timeout); }
+  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
+  PortError write(std::span<const std::uint8_t> bytes) override {
+    check();
+    return port_.write(bytes);
+  }
+  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override {
+    check();
+    return port_.read(n, out);
+  }
+  PortError readBuffered(std::vector<std::uint8_t>& out) override {
+    check();
+    return port_.readBuffered(out);
+  }
+  PortError drain() override {
+    check();
+    return port_.drain();
+  }
+
+ private:
+  void check() const {
+    if (pause_.stopped()) throw LinkStopped();
+  }
+
+  SerialPort& port_;
+  const Pause& pause_;
+};
+
+// Display and shutdown end the thread's work; anything else is reported and the thread goes on.
+template <typename Body>
+void guarded(const char* what, Body&& body) {
+  try {
+    body();
+  } catch (const DisplayGone&) {
+    throw;
+  } catch (const LinkStopped&) {
+    throw;
+  } catch (const std::exception& e) {
+    diag(std::string(what) + " failed: " + e.what());
+  }
+}
+
+}  // namespace
+
+PortFactory qtPortFactory() {
+  return [] { return std::make_unique<QtSerialPort>(); };
+}
+
+LinkThread::LinkThread(AppState& state, Display& ui, const Settings& settings, Operations ops,
+                       Pause& pause, PortFactory makePort)
+    : state_(state), ui_(ui), settings_(settings), ops_(std::move(ops)), pause_(pause) {
+  thread_ = std::thread(&LinkThread::run, this, std::move(makePort));
+}
+
+LinkThread::~LinkThread() { shutdown(); }
+
+bool LinkThread::searchOrJobLocked() const {
+  return runningSearchOrJob_ ||
+         std::any_of(pending_.begin(), pending_.end(),
+                     [](const Request& r) { return r.kind != Kind::PortList; });
+}
+
+bool LinkThread::requestSearch() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || searchOrJobLocked()) return false;
+    pending_.push_back({Kind::Search, {}});
+  }
+  wake_.notify_all();
+  return true;
+}
+
+bool LinkThread::requestPortList() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || searchOrJobLocked()) return false;
+    const bool queued = std::any_of(pending_.begin(), pending_.end(),
+                                    [](const Request& r) { return r.kind == Kind::PortList; });
+    if (!queued) pending_.push_back({Kind::PortList, {}});
+  }
+  wake_.notify_all();
+  return true;
+}
+
+bool LinkThread::requestJob(LinkJob job) {
+  if (!job) return false;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || searchOrJobLocked() || state_.Connect) return false;
+    pending_.push_back({Kind::Job, std::move(job)});
+  }
+  wake_.notify_all();
+  return true;
+}
+
+bool LinkThread::busy() const {
+  std::lock_guard lock(mutex_);
+  return searchOrJobLocked();
+}
+
+void LinkThread::shutdown() {
+  std::lock_guard serial(joinMutex_);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  pause_.stop();
+  // Called from the link thread itself (a job or a display call), it cannot wait for itself.
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+bool LinkThread::next(Request& out) {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+  if (stopping_) return false;
+  out = std::move(pending_.front());
+  pending_.pop_front();
+  runningSearchOrJob_ = out.kind != Kind::PortList;
+  return true;
+}
+
+void LinkThread::finished() {
+  std::lock_guard lock(mutex_);
+  runningSearchOrJob_ = false;
+}
+
+void LinkThread::serve(Link& link, Request& request) {
+  switch (request.kind) {
+    case Kind::Search: guarded("search", [&] { FindCom(link); }); return;
+    case Kind::PortList: guarded("port list", [&] { LisCOM(link); }); return;
+    case Kind::Job: guarded("job", [&] { request.job(link); }); return;
+  }
+}
+
+void LinkThread::serveBetweenPasses(Link& link) {
+  std::deque<Request> now;
+  {
+    std::lock_guard lock(mutex_);
+    // Only requests that arrived while connected can be here: port lists, and searches that
+    // FindCom turns down while Connect is 1.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it->kind == Kind::Job) {
+        ++it;
+        continue;
+      }
+      now.push_back(std::move(*it));
+      it = pending_.erase(it);
+    }
+  }
+  for (auto& request : now) serve(link, request);
+}
+
+void LinkThread::run(PortFactory makePort) {
+  std::unique_ptr<SerialPort> port;
+  try {
+    port = makePort ? makePort() : qtPortFactory()();
+    StoppablePort line(*port, pause_);
+    Link link{line, state_, ui_, pause_, settings_, ops_};
+    Request request;
+    while (next(request)) {
+      serve(link, request);
+      finished();
+      // The poll loop of the sensor the search or the job connected; the next request waits.
+      while (state_.Connect) {
+        guarded("poll loop", [&] { cycle(link, [&] { serveBetweenPasses(link); }); });
+        if (state_.Connect) pause_(kPollPause);  // keeps a failing loop from spinning
+      }
+    }
+  } catch (const DisplayGone&) {
+    diag("link thread: display gone");
+  } catch (const LinkStopped&) {
+    diag("link thread: stopped");
+  } catch (const std::exception& e) {
+    diag(std::string("link thread: ") + e.what());
+  } catch (...) {
+    diag("link thread: unknown failure");
+  }
+  if (port) port->close();
+  std::lock_guard lock(mutex_);
+  runningSearchOrJob_ = false;
+  stopping_ = true;
+  pending_.clear();
+}
+
+}  // namespace orv

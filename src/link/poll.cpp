@@ -1,0 +1,305 @@
+#include "link/poll.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "link/diagnostics.h"
+#include "protocol/code_tables.h"
+#include "protocol/frames.h"
+#include "protocol/pages.h"
+#include "protocol/rounding.h"
+#include "protocol/status_record.h"
+
+namespace orv {
+namespace {
+
+// ProgressBar divisors of the ADDRESSED ranges: 4095/100 and 1024/100 (not 1023/100).
+constexpr double kWideRangeDivisor = 40.95;
+constexpr double kNarrowRangeDivisor = 10.24;
+
+std::string hex(std::span<const std::uint8_t> bytes) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (std::uint8_t b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 0x0F];
+  }
+  return out;
+}
+
+QString number(long long v) { return QString::number(v); }
+
+std::optional<int> stableRunFor(const QString& filterText) {
+  const auto level = filterLevelFromText(filterText.toStdString());
+  if (!level) return std::nullopt;
+  switch (*level) {
+    case FilterLevel::Maximum: return 10;
+    case FilterLevel::Medium: return 9;
+    case FilterLevel::Minimum: return 8;
+    case FilterLevel::Off: return 7;
+  }
+  return std::nullopt;
+}
+
+void statusAddressed(Link& link) {
+  const std::uint8_t addr = link.state.message_Adr;
+  const Bytes request = statusRequest(addr);
+  try {
+    std::vector<std::uint8_t> answer = exchange(link, request, kStatusRead);
+    if (answer.size() < kStatusRead) {
+      // A sensor below version 195 always ends here: its record is one byte shorter.
+      diag("status answer: " + std::to_string(answer.size()) + " bytes");
+      link.pause(kShortAnswerPause);
+    }
+    if (answer.empty()) {
+      Nondata(link);
+      return;
+    }
+    // The first status read of a search only proves the sensor answers.
+    if (!link.state.Connect) return;
+
+    for (int i = 0; i < kAddressedHeaderRetries && !statusHeaderMatches(answer, addr); ++i)
+      answer = exchange(link, request, kStatusRead);
+
+    const int firmware = link.state.firmware;
+    if (firmware == kNoFirmware) {
+      diag("status: firmware version unknown");
+      Nondata(link);
+      return;
+    }
+    switch (checkStatusRecord(answer, firmware)) {
+      case RecordCheck::TooShort:
+        diag("status answer too short: " + hex(answer));
+        Nondata(link);
+        return;
+      case RecordCheck::WrongCheckByte:
+        diag("status check byte mismatch");
+        diag(hex(answer));
+        return;
+      case RecordCheck::Valid:
+        statusrun(link, answer);
+        return;
+    }
+  } catch (const PortFailure&) {
+    Nondata(link);
+  }
+}
+
+void statusDigital(Link& link) {
+  try {
+    for (int attempt = 0; attempt < kDigitalStatusAttempts; ++attempt) {
+      const auto data = exchange(link, kDataReadRequest, kDataRead);
+      const auto fields = readDataAnswer(data);
+      if (!fields) {
+        diag("data answer rejected: " + hex(data));
+        continue;
+      }
+      link.state.message_Adr = fields->address;
+      link.ui.setLabel(Label::LabelTemp, number(fields->temperature));
+      link.state.level = fields->level;
+      link.ui.setLabel(Label::Labellevel, number(fields->level));
+
+      const auto page = exchange(link, kReadPage2, kPageRead);
+      if (!pageAnswerValid(page)) {
+        diag("page 2 answer rejected: " + std::to_string(page.size()) + " bytes");
+        continue;
+      }
+      statusrun(link, page);
+
+      const auto config = readDigitalConfig(page);  // present: the page is 69 bytes
+      const double minimum = config->minimum;
+      const double maximum = config->maximum;
+      const double level = link.state.level;
+      const double percent =
+          maximum == minimum
+              ? 100.0
+              : static_cast<double>(roundHalfEven((level - minimum) / ((maximum - minimum) / 100.0)));
+      ProgressBar(link, percent);
+      return;
+    }
+    Nondata(link);
+  } catch (const PortFailure&) {
+    Nondata(link);
+  }
+}
+
+// Outcome of one ANALOG attempt. A fault (a port error, or calibration points that give no
+// range) is followed by reopening the port; a plain failure is not.
+enum class Attempt { Succeeded, Failed, Faulted };
+
+Attempt analogAttempt(Link& link) {
+  const auto page = exchange(link, kReadPage2, kPageRead);
+  if (page.size() < kPageFrameLength) {
+    diag("page 2 answer: " + std::to_string(page.size()) + " bytes");
+    return Attempt::Failed;
+  }
+  const std::uint32_t counter = *analogCounter(page);
+  if (counter != kNoCounter) link.ui.setLabel(Label::LabelCNT, number(counter));
+  stabilization(link, counter);
+  statusrun(link, page);
+
+  const auto config = readAnalogConfig(page);
+  const double empty = config->empty;
+  const double full = config->full;
+  if (full > 0 && empty > 0) {
+    if (full == empty) return Attempt::Faulted;
+    const double raw = (counter - empty) / ((full - empty) / 100.0);
+    const auto percent = roundHalfEven(std::clamp(raw, 0.0, 100.0));
+    ProgressBar(link, static_cast<double>(percent));
+    link.ui.setLabel(Label::Labellevel, number(percent) + "%");
+    link.state.level = static_cast<int>(percent);
+  }
+  return Attempt::Succeeded;
+}
+
+// Closes and reopens the port after an error; false when it would not open (Nondata has run).
+bool reopenAnalogPort(Link& link) {
+  link.ui.infwin(3);
+  link.ser.close();
+  if (const PortError e = link.ser.open(); e != PortError::None) {
+    diag("reopen failed");
+    Nondata(link);
+    return false;
+  }
+  link.pause(kAnalogReopenPause);
+  return true;
+}
+
+void statusAnalog(Link& link) {
+  for (int failed = 0;;) {
+    Attempt outcome = Attempt::Faulted;
+    try {
+      outcome = analogAttempt(link);
+    } catch (const PortFailure&) {
+      outcome = Attempt::Faulted;
+    }
+    if (outcome == Attempt::Faulted && !reopenAnalogPort(link)) return;
+    if (outcome == Attempt::Succeeded) {
+      if (failed > 0) link.ui.infwin(6);
+      return;
+    }
+    if (++failed == kAnalogStatusAttempts) {
+      Nondata(link);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void cycle(Link& link, const std::function<void()>& betweenPasses) {
+  while (link.state.Connect) {
+    if (betweenPasses) betweenPasses();
+    if (const auto head = link.state.queue.takeHead()) task_processor(link, *head);
+    // Only this thread appends "status", so the test and the append need no common lock.
+    if (!link.state.queue.contains(Task::status)) {
+      link.state.queue.append({Task::status});
+      link.pause(kPollPause);
+    }
+  }
+}
+
+void task_processor(Link& link, Task task) {
+  if (task == Task::status) {
+    status(link);
+    return;
+  }
+  link.state.Set = false;
+  if (link.ops.runTask) link.ops.runTask(link, task);
+}
+
+void status(Link& link) {
+  switch (link.state.family.load()) {
+    case SensorFamily::ADDRESSED: statusAddressed(link); return;
+    case SensorFamily::DIGITAL: statusDigital(link); return;
+    case SensorFamily::ANALOG: statusAnalog(link); return;
+    case SensorFamily::NONE: diag("status: no sensor family"); return;
+  }
+}
+
+void statusrun(Link& link, std::span<const std::uint8_t> answer) {
+  // The fill comes first so that the caption, range and frequency choice it sets already apply
+  // to the readings of this same answer.
+  if (!link.state.Set) {
+    if (link.ops.establishParameter) link.ops.establishParameter(link, answer);
+    link.state.Set = true;
+  }
+  switch (link.state.family.load()) {
+    case SensorFamily::ADDRESSED: {
+      const auto fields = readStatusFields(answer);
+      if (!fields) return;
+      link.ui.setLabel(Label::LabelTemp, number(fields->temperature));
+      int level = fields->level;
+      if (link.ui.number(Field::varFrequency) == 1) level += kFrequencyLevelOffset;
+      link.state.level = level;
+      link.ui.setLabel(Label::Labellevel, number(level));
+      ProgressBar(link, level);
+      link.ui.setLabel(Label::LabelCNT, number(fields->counter));
+      stabilization(link, fields->counter);
+      diag("counter " + std::to_string(fields->counter) + ", level " + std::to_string(level) +
+           ", temperature " + std::to_string(fields->temperature));
+      return;
+    }
+    case SensorFamily::DIGITAL: {
+      const auto counter = digitalCounter(answer);
+      if (!counter) return;
+      if (*counter != kNoCounter) link.ui.setLabel(Label::LabelCNT, number(*counter));
+      stabilization(link, *counter);
+      return;
+    }
+    case SensorFamily::ANALOG:
+    case SensorFamily::NONE:
+      return;
+  }
+}
+
+void stabilization(Link& link, std::uint32_t counter) {
+  const int value = static_cast<int>(counter);
+  const int difference = link.state.cntstab.exchange(value) - value;
+  if (difference > -kStableCounterStep && difference < kStableCounterStep) {
+    ++link.state.count;
+  } else {
+    link.state.count = 0;
+    link.ui.infwin(5);
+  }
+  const auto run = stableRunFor(link.ui.text(Field::varS));
+  if (run && link.state.count == *run) link.ui.infwin(6);
+}
+
+void ProgressBar(Link& link, double value) {
+  double bar = value;
+  if (link.state.family == SensorFamily::ADDRESSED) {
+    // In frequency mode the offset shown on the level label is taken off again.
+    if (link.ui.number(Field::varFrequency) == 1) bar -= kFrequencyLevelOffset;
+    bar /= link.state.progressbar_Diapazon == 1 ? kWideRangeDivisor : kNarrowRangeDivisor;
+  }
+  link.ui.setLevelBar(bar);
+}
+
+void Nondata(Link& link) {
+  link.ui.infwin(1);
+  link.ser.close();
+  link.state.Connect = false;
+  link.ui.setFindLook(FindLook::Idle);
+  ProgressBar(link, 0);
+  link.ui.setLabel(Label::LabelCNT, "0");
+  link.ui.setLabel(Label::Labellevel, "0");
+  link.ui.setLabel(Label::LabelTemp, "0");
+}
+
+namespace {
+void addWhileConnected(AppState& state, Task task) {
+  if (state.Connect) state.queue.append({task});
+}
+}  // namespace
+
+void addInstallTask(AppState& state) { addWhileConnected(state, Task::Install); }
+void addFullCurrentTask(AppState& state) { addWhileConnected(state, Task::FullCurrent); }
+void addEmptyCurrentTask(AppState& state) { addWhileConnected(state, Task::EmptyCurrent); }
+void addFullforcedTask(AppState& state) { addWhileConnected(state, Task::Fullforced); }
+void addEmptyforcedTask(AppState& state) { addWhileConnected(state, Task::Emptyforced); }
+
+}  // namespace orv

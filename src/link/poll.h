@@ -1,0 +1,62 @@
+#pragma once
+// The poll loop of a connected sensor: the task queue, the status read of each family, the live
+// readouts, the stabilisation indicator, the level bar and the disconnect routine.
+//
+// Thread rule: everything taking a Link runs on the link thread. The add operations run on the
+// UI thread and touch only AppState (atomics and the queue's own lock).
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "link/link.h"
+
+namespace orv {
+
+inline constexpr std::chrono::milliseconds kPollPause{1000};          // after every status read
+inline constexpr std::chrono::milliseconds kShortAnswerPause{1000};   // ADDRESSED answer below 25 bytes
+inline constexpr std::chrono::milliseconds kAnalogReopenPause{1000};  // after reopening the port
+
+inline constexpr int kDigitalStatusAttempts = 3;
+inline constexpr int kAnalogStatusAttempts = 3;
+inline constexpr int kAddressedHeaderRetries = 2;
+
+// A counter change smaller than this (either way) keeps the stability run going.
+inline constexpr int kStableCounterStep = 100;
+// Added to the ADDRESSED level in frequency-output mode.
+inline constexpr int kFrequencyLevelOffset = 300;
+inline constexpr std::uint32_t kNoCounter = 0xFFFFFF;
+
+// The loop of the connected sensor; returns once Connect is 0 at the start of a pass.
+// `betweenPasses` runs at the start of every pass while connected (the link thread serves queued
+// requests such as the port-list refresh there, between two exchanges).
+void cycle(Link& link, const std::function<void()>& betweenPasses = {});
+
+// Runs one queued task. Any task but "status" first clears Set so that the status read after it
+// refills the settings form with what the sensor now holds.
+void task_processor(Link& link, Task task);
+
+// Reads and shows the status of the connected sensor according to its family.
+void status(Link& link);
+
+// Fills the settings form when Set is 0, then shows the ADDRESSED and DIGITAL readings.
+void statusrun(Link& link, std::span<const std::uint8_t> answer);
+
+// Updates the stability run with a new counter value and sets the banner.
+void stabilization(Link& link, std::uint32_t counter);
+
+// Sets the level bar from a reading (ADDRESSED readings are scaled; no limit is applied).
+void ProgressBar(Link& link, double value);
+
+// The disconnect routine: banner 1, port closed, Connect 0, idle look, empty bar, readouts "0".
+void Nondata(Link& link);
+
+// UI thread: append the task only while a sensor is connected.
+void addInstallTask(AppState& state);
+void addFullCurrentTask(AppState& state);
+void addEmptyCurrentTask(AppState& state);
+void addFullforcedTask(AppState& state);
+void addEmptyforcedTask(AppState& state);
+
+}  // namespace orv

@@ -1,0 +1,40 @@
+#pragma once
+// Finding the sensor: the port scan, identification of its family, the first status read and
+// the firmware query that declare the connection; and the two port operations of the service tab.
+//
+// Thread rule: everything taking a Link runs on the link thread, which owns the port. changeCom
+// runs on the UI thread and touches no port.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "link/link.h"
+
+namespace orv {
+
+// Shown in the service tab's port list when no port can be opened.
+inline constexpr const char* kNoPortEntry = "Non COM";
+
+// The find-device action: does nothing while connected; otherwise busy look, Set 0, then com.
+void FindCom(Link& link);
+
+// Lists the openable ports and identifies the sensor on them (banner 13 when there are none).
+void com(Link& link);
+
+// Tries the ports in order (only valueCOM when it is set) until one answers, then reads the
+// first status and runs firmwarepac. On success Connect is 1 and the caller starts the poll loop.
+void firstConnect(Link& link, std::vector<std::string> ports);
+
+// Declares the connection; for ADDRESSED only after a firmware answer that passes its check.
+// `answer` is the identifying answer (the probe's address byte for ADDRESSED).
+void firmwarepac(Link& link, std::span<const std::uint8_t> answer);
+
+// Closes the port and refreshes the service tab's port list; gives the list it used.
+std::vector<std::string> LisCOM(Link& link);
+
+// Fixes the port chosen in the service tab for all later searches (empty: all ports again).
+void changeCom(Display& ui);
+
+}  // namespace orv

@@ -1,0 +1,197 @@
+#include "support/recording_display.h"
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+constexpr int kFirstBanner = 1;
+constexpr int kLastBanner = 14;
+constexpr std::chrono::milliseconds kRecheck{10};
+}  // namespace
+
+void RecordingDisplay::enter() const {
+  if (gone_) throw DisplayGone();
+}
+
+void RecordingDisplay::changed() {
+  ++generation_;
+  changed_.notify_all();
+}
+
+void RecordingDisplay::infwin(int state) {
+  std::lock_guard lock(mutex_);
+  enter();
+  if (state >= kFirstBanner && state <= kLastBanner) banners_.push_back(state);
+  changed();
+}
+
+void RecordingDisplay::setFindLook(FindLook look) {
+  std::lock_guard lock(mutex_);
+  enter();
+  findLooks_.push_back(look);
+  changed();
+}
+
+void RecordingDisplay::setLabel(Label label, const QString& text) {
+  std::lock_guard lock(mutex_);
+  enter();
+  labels_.emplace_back(label, text);
+  changed();
+}
+
+void RecordingDisplay::setLevelBar(double value) {
+  std::lock_guard lock(mutex_);
+  enter();
+  levelBars_.push_back(value);
+  changed();
+}
+
+QString RecordingDisplay::text(Field field) {
+  std::lock_guard lock(mutex_);
+  enter();
+  const auto it = texts_.find(field);
+  return it == texts_.end() ? QString() : it->second;
+}
+
+void RecordingDisplay::setText(Field field, const QString& text) {
+  std::lock_guard lock(mutex_);
+  enter();
+  texts_[field] = text;
+  changed();
+}
+
+int RecordingDisplay::number(Field field) {
+  std::lock_guard lock(mutex_);
+  enter();
+  const auto it = numbers_.find(field);
+  return it == numbers_.end() ? 0 : it->second;
+}
+
+void RecordingDisplay::setNumber(Field field, int value) {
+  std::lock_guard lock(mutex_);
+  enter();
+  numbers_[field] = value;
+  changed();
+}
+
+void RecordingDisplay::setShown(Control control, bool shown) {
+  std::lock_guard lock(mutex_);
+  enter();
+  shown_.emplace_back(control, shown);
+  changed();
+}
+
+void RecordingDisplay::setEntries(Field field, const QStringList& entries) {
+  std::lock_guard lock(mutex_);
+  enter();
+  entries_[field] = entries;
+  texts_[field] = entries.isEmpty() ? QString() : entries.front();
+  changed();
+}
+
+void RecordingDisplay::changeintrf(SensorFamily family) {
+  std::lock_guard lock(mutex_);
+  enter();
+  layouts_.push_back(family);
+  changed();
+}
+
+void RecordingDisplay::setGone(bool gone) {
+  std::lock_guard lock(mutex_);
+  gone_ = gone;
+  changed();
+}
+
+int RecordingDisplay::banner() const {
+  std::lock_guard lock(mutex_);
+  return banners_.empty() ? 0 : banners_.back();
+}
+
+FindLook RecordingDisplay::findLook() const {
+  std::lock_guard lock(mutex_);
+  return findLooks_.empty() ? FindLook::Start : findLooks_.back();
+}
+
+QString RecordingDisplay::label(Label label) const {
+  std::lock_guard lock(mutex_);
+  for (auto it = labels_.rbegin(); it != labels_.rend(); ++it)
+    if (it->first == label) return it->second;
+  return {};
+}
+
+bool RecordingDisplay::hasLabel(Label label) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [l, text] : labels_)
+    if (l == label) return true;
+  return false;
+}
+
+double RecordingDisplay::levelBar() const {
+  std::lock_guard lock(mutex_);
+  return levelBars_.empty() ? 0.0 : levelBars_.back();
+}
+
+std::vector<int> RecordingDisplay::banners() const {
+  std::lock_guard lock(mutex_);
+  return banners_;
+}
+
+std::vector<FindLook> RecordingDisplay::findLooks() const {
+  std::lock_guard lock(mutex_);
+  return findLooks_;
+}
+
+std::vector<double> RecordingDisplay::levelBars() const {
+  std::lock_guard lock(mutex_);
+  return levelBars_;
+}
+
+std::vector<std::pair<Label, QString>> RecordingDisplay::labelHistory() const {
+  std::lock_guard lock(mutex_);
+  return labels_;
+}
+
+std::vector<QString> RecordingDisplay::labelHistory(Label label) const {
+  std::lock_guard lock(mutex_);
+  std::vector<QString> out;
+  for (const auto& [l, text] : labels_)
+    if (l == label) out.push_back(text);
+  return out;
+}
+
+std::vector<SensorFamily> RecordingDisplay::layouts() const {
+  std::lock_guard lock(mutex_);
+  return layouts_;
+}
+
+std::vector<std::pair<Control, bool>> RecordingDisplay::shownCalls() const {
+  std::lock_guard lock(mutex_);
+  return shown_;
+}
+
+QStringList RecordingDisplay::entries(Field field) const {
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(field);
+  return it == entries_.end() ? QStringList() : it->second;
+}
+
+bool RecordingDisplay::waitUntil(const std::function<bool()>& predicate,
+                                 std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    unsigned long seen;
+    {
+      std::lock_guard lock(mutex_);
+      seen = generation_;
+    }
+    if (predicate()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // Also wakes now and then: the predicate may look at state beyond the display.
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kRecheck),
+                        [&] { return generation_ != seen; });
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,79 @@
+#pragma once
+// A Display for tests: keeps every value it is given and the history of what the screen showed.
+// It can be told that the window has gone, after which every call throws DisplayGone.
+//
+// Thread rule: every method may be called from any thread (one mutex inside); waitUntil lets a
+// test thread wait for what the link thread shows.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "link/display.h"
+
+namespace orv {
+
+class RecordingDisplay : public Display {
+ public:
+  // Display
+  void infwin(int state) override;
+  void setFindLook(FindLook look) override;
+  void setLabel(Label label, const QString& text) override;
+  void setLevelBar(double value) override;
+  QString text(Field field) override;
+  void setText(Field field, const QString& text) override;
+  int number(Field field) override;
+  void setNumber(Field field, int value) override;
+  void setShown(Control control, bool shown) override;
+  void setEntries(Field field, const QStringList& entries) override;
+  void changeintrf(SensorFamily family) override;
+
+  // From now on every call throws DisplayGone (the window has been closed).
+  void setGone(bool gone = true);
+
+  // What the screen shows now. banner() is 0 before the first valid infwin.
+  int banner() const;
+  FindLook findLook() const;  // FindLook::Start before any change
+  QString label(Label label) const;
+  bool hasLabel(Label label) const;
+  double levelBar() const;  // 0 before any change
+
+  // Everything in the order it was shown.
+  std::vector<int> banners() const;  // only states 1..14: others change nothing
+  std::vector<FindLook> findLooks() const;
+  std::vector<double> levelBars() const;
+  std::vector<std::pair<Label, QString>> labelHistory() const;
+  std::vector<QString> labelHistory(Label label) const;
+  std::vector<SensorFamily> layouts() const;  // changeintrf calls
+  std::vector<std::pair<Control, bool>> shownCalls() const;
+  QStringList entries(Field field) const;
+
+  // Waits until the predicate holds, re-testing it after every call made on the display and every
+  // few milliseconds; the predicate runs without the lock held, so it may use the readers above
+  // and look at state beyond the display. False on timeout.
+  bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout);
+
+ private:
+  void enter() const;  // throws DisplayGone; the caller holds the lock
+  void changed();      // the caller holds the lock
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  unsigned long generation_ = 0;
+  bool gone_ = false;
+  std::vector<int> banners_;
+  std::vector<FindLook> findLooks_;
+  std::vector<double> levelBars_;
+  std::vector<std::pair<Label, QString>> labels_;
+  std::map<Field, QString> texts_;
+  std::map<Field, int> numbers_;
+  std::map<Field, QStringList> entries_;
+  std::vector<SensorFamily> layouts_;
+  std::vector<std::pair<Control, bool>> shown_;
+};
+
+}  // namespace orv
