@@ -1,0 +1,127 @@
+// orvanta-sensor-sim: one simulated sensor on a pseudo-terminal linked at a given path, printing
+// every frame in hex until SIGINT or SIGTERM.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "sim/simulator.h"
+
+namespace {
+
+constexpr std::uint32_t kDemoJitter = 12;  // a live-looking counter the monitor still calls stable
+
+void usage() {
+  std::cerr << "usage: orvanta-sensor-sim --family addressed|digital|analog|bootloader --link PATH\n"
+               "                          [--address N] [--firmware V] [--speed B] [--password P]\n";
+}
+
+bool parseNumber(std::string_view text, long long min, long long max, long long& out) {
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc{} || end != text.data() + text.size() || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+std::string hex(const orv::Bytes& bytes) {
+  std::string out;
+  char cell[4];
+  for (const auto b : bytes) {
+    std::snprintf(cell, sizeof cell, "%02X ", b);
+    out += cell;
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+std::string_view arrow(orv::Direction dir) {
+  switch (dir) {
+    case orv::Direction::Received:
+      return "<-";
+    case orv::Direction::Sent:
+      return "->";
+    case orv::Direction::Ignored:
+      return "??";
+  }
+  return "  ";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  orv::SimulatorOptions options;
+  bool haveFamily = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (i + 1 >= argc) {
+      usage();
+      return 2;
+    }
+    const std::string_view value = argv[++i];
+    long long n = 0;
+    if (arg == "--family") {
+      const auto family = orv::simFamilyFromName(value);
+      if (!family) {
+        usage();
+        return 2;
+      }
+      options.family = *family;
+      haveFamily = true;
+    } else if (arg == "--link") {
+      options.linkPath = std::string(value);
+    } else if (arg == "--address" && parseNumber(value, 1, 255, n)) {
+      options.address = static_cast<std::uint8_t>(n);
+    } else if (arg == "--firmware" && parseNumber(value, 0, 255, n)) {
+      options.firmware = static_cast<std::uint8_t>(n);
+    } else if (arg == "--speed" && parseNumber(value, 1, 4000000, n) && orv::baudConstant(static_cast<int>(n))) {
+      options.speed = static_cast<int>(n);
+    } else if (arg == "--password" && value.size() == 8) {
+      options.password = std::string(value);
+    } else {
+      usage();
+      return 2;
+    }
+  }
+  if (!haveFamily || options.linkPath.empty()) {
+    usage();
+    return 2;
+  }
+
+  // Block the stop signals before the serving thread exists, so that only sigwait() sees them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    orv::SensorSimulator sim(options);
+    sim.setJitter(kDemoJitter);
+    const auto start = std::chrono::steady_clock::now();
+    sim.setLogObserver([start](const orv::LogEntry& e) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(e.time - start).count();
+      std::printf("%8lld.%03lld %s %s\n", static_cast<long long>(ms / 1000), static_cast<long long>(ms % 1000),
+                  std::string(arrow(e.dir)).c_str(), hex(e.bytes).c_str());
+      std::fflush(stdout);
+    });
+    std::printf("%s sensor on %s -> %s at %d bit/s\n", std::string(orv::simFamilyName(options.family)).c_str(),
+                options.linkPath.c_str(), sim.slavePath().c_str(), options.speed);
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    sim.setLogObserver({});
+    sim.stop();
+  } catch (const std::exception& e) {
+    std::cerr << "orvanta-sensor-sim: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,546 @@
+#include "sim/simulator.h"
+
+#include <algorithm>
+
+#include "protocol/bootloader.h"
+#include "protocol/pages.h"
+
+namespace orv {
+
+namespace {
+
+// Short, so that stop() and hangUp() never wait long for the serving thread.
+constexpr std::chrono::milliseconds kPollInterval{20};
+// An unfinished unit older than this is noise: the monitor writes every unit in one go.
+constexpr std::chrono::milliseconds kFrameGap{100};
+constexpr std::chrono::milliseconds kIdleWait{20};
+// 8N1: ten bit times per byte.
+constexpr double kBitsPerByte = 10.0;
+
+FrameSplitter::Protocol protocolOf(SimFamily family) {
+  return family == SimFamily::DIGITAL || family == SimFamily::ANALOG ? FrameSplitter::Protocol::Paged
+                                                                      : FrameSplitter::Protocol::Addressed;
+}
+
+}  // namespace
+
+SensorSimulator::SensorSimulator(SimulatorOptions options)
+    : options_(std::move(options)),
+      speed_(options_.speed),
+      pacing_(options_.pacing),
+      splitter_(protocolOf(options_.family)) {
+  addressed_.address = options_.address;
+  addressed_.firmware = options_.firmware;
+  addressed_.guard = options_.writeGuard;
+  readings_.counter.set(CounterMotion::counterForLevel(readings_.level));
+  if (paged()) {
+    paged_.emplace(options_.family, options_.address, options_.speed, readings_.counter.current());
+    paged_->password = options_.password;
+  }
+  inBootloader_ = options_.family == SimFamily::BOOTLOADER;
+  line_ = std::make_unique<PtyEndpoint>(speed_, options_.linkPath);
+  server_ = std::thread([this] { serve(); });
+}
+
+SensorSimulator::~SensorSimulator() {
+  stop();
+  std::lock_guard lock(lineMutex_);
+  line_.reset();
+}
+
+void SensorSimulator::stop() {
+  stopping_ = true;
+  if (server_.joinable()) server_.join();
+}
+
+bool SensorSimulator::paged() const {
+  return options_.family == SimFamily::DIGITAL || options_.family == SimFamily::ANALOG;
+}
+
+// ---- serving thread ----
+
+void SensorSimulator::serve() {
+  auto lastByte = std::chrono::steady_clock::now();
+  while (!stopping_) {
+    Bytes in;
+    std::optional<int> lineSpeed;
+    {
+      std::unique_lock lineLock(lineMutex_);
+      if (!line_ || line_->hungUp()) {
+        lineLock.unlock();
+        std::this_thread::sleep_for(kIdleWait);
+        continue;
+      }
+      in = line_->read(kPollInterval);
+      if (!in.empty()) lineSpeed = line_->lineSpeed();
+    }
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Step> steps;
+    {
+      std::lock_guard lock(stateMutex_);
+      if (in.empty()) {
+        if (now - lastByte > kFrameGap) {
+          Bytes rest = inBootloader_ ? boot_.flush() : splitter_.flush();
+          if (!rest.empty()) steps.push_back({Direction::Ignored, std::move(rest), {}});
+        }
+      } else {
+        lastByte = now;
+        if (lineSpeed && *lineSpeed != speed_) {
+          // At another speed a real sensor hears garbage; nothing of it can start a frame.
+          resetInput();
+          steps.push_back({Direction::Ignored, std::move(in), {}});
+        } else {
+          process(in, steps);
+        }
+      }
+    }
+    for (const Step& step : steps) {
+      log_.add(step.heard, step.received);
+      if (step.hangUp) {
+        std::lock_guard lineLock(lineMutex_);
+        if (line_) line_->hangUp();
+        break;
+      }
+      if (!step.answer.empty()) {
+        send(step.answer);
+        log_.add(Direction::Sent, step.answer);
+      }
+    }
+  }
+}
+
+void SensorSimulator::resetInput() {
+  splitter_.flush();
+  boot_.flush();
+}
+
+void SensorSimulator::process(std::span<const std::uint8_t> bytes, std::vector<Step>& steps) {
+  if (inBootloader_) {
+    processBootloader(bytes, steps);
+    return;
+  }
+  splitter_.feed(bytes);
+  while (auto unit = splitter_.next()) {
+    if (unit->kind == UnitKind::Noise) {
+      steps.push_back({Direction::Ignored, std::move(unit->bytes), {}});
+      continue;
+    }
+    answerUnit(*unit, steps);
+    if (!steps.empty() && steps.back().hangUp) return;
+  }
+}
+
+bool SensorSimulator::spendRequest(Step& step) {
+  if (!faults_.lineGoneAfter) return true;
+  if (*faults_.lineGoneAfter == 0) {
+    step.hangUp = true;
+    return false;
+  }
+  --*faults_.lineGoneAfter;
+  return true;
+}
+
+void SensorSimulator::answerUnit(const Unit& unit, std::vector<Step>& steps) {
+  Step step{Direction::Received, unit.bytes, {}};
+  if (!spendRequest(step)) {
+    steps.push_back(std::move(step));
+    return;
+  }
+  std::optional<Answer> answer;
+  if (unit.kind == UnitKind::Password) {
+    if (paged_) answer = paged_->passwordAnswer(unit.bytes);
+  } else if (paged_) {
+    answer = paged_->answer(unit.bytes, readings_);
+  } else {
+    answer = addressed_.answer(unit.bytes, readings_);
+  }
+  if (answer) step.answer = applyAnswerFaults(*answer, faults_);
+  steps.push_back(std::move(step));
+  if (paged_) {
+    // Applied after the answer is decided: the answer itself still leaves at the old speed.
+    if (const auto baud = paged_->takeSpeedChange()) speed_ = *baud;
+  }
+}
+
+void SensorSimulator::processBootloader(std::span<const std::uint8_t> bytes, std::vector<Step>& steps) {
+  boot_.feed(bytes);
+  while (auto record = boot_.nextRecord()) {
+    if (!boot_.synchronised() && !boot_.isSync(*record)) {
+      steps.push_back({Direction::Ignored, std::move(*record), {}});
+      continue;
+    }
+    Step step{Direction::Received, *record, {}};
+    if (!spendRequest(step)) {
+      steps.push_back(std::move(step));
+      return;
+    }
+    if (boot_.isSync(*record)) {
+      if (faults_.refuseSync) {
+        step.answer = {kNack};
+      } else {
+        boot_.handle(*record);
+        bootRecords_ = 0;
+        step.answer = {kAck};
+      }
+    } else {
+      ++bootRecords_;
+      if (faults_.ignoreRecord == bootRecords_) {
+        boot_.reject();
+      } else if (faults_.refuseRecord == bootRecords_) {
+        boot_.reject();
+        step.answer = {kNack};
+      } else if (const auto reply = boot_.handle(*record)) {
+        step.answer = {*reply};
+      }
+    }
+    if (faults_.silent) step.answer.clear();
+    steps.push_back(std::move(step));
+    if (boot_.started()) {
+      // The new firmware runs: from here on the sensor speaks the addressed protocol.
+      inBootloader_ = false;
+      splitter_ = FrameSplitter(FrameSplitter::Protocol::Addressed);
+      splitter_.feed(boot_.flush());
+      while (auto unit = splitter_.next()) {
+        if (unit->kind == UnitKind::Noise) {
+          steps.push_back({Direction::Ignored, std::move(unit->bytes), {}});
+        } else {
+          answerUnit(*unit, steps);
+        }
+      }
+      return;
+    }
+  }
+}
+
+void SensorSimulator::send(const Bytes& bytes) {
+  bool pacing = false;
+  int baud = 0;
+  {
+    std::lock_guard lock(stateMutex_);
+    pacing = pacing_;
+    baud = speed_;
+  }
+  std::lock_guard lineLock(lineMutex_);
+  if (!line_) return;
+  if (!pacing || baud <= 0) {
+    line_->write(bytes);
+    return;
+  }
+  const auto byteTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(kBitsPerByte / baud));
+  auto due = std::chrono::steady_clock::now();
+  for (const std::uint8_t b : bytes) {
+    due += byteTime;
+    std::this_thread::sleep_until(due);
+    if (!line_->write(std::span(&b, 1))) return;
+  }
+}
+
+// ---- the line ----
+
+std::string SensorSimulator::slavePath() const {
+  std::lock_guard lock(lineMutex_);
+  return line_ && !line_->hungUp() ? line_->slavePath() : std::string();
+}
+
+std::string SensorSimulator::portPath() const {
+  if (!options_.linkPath.empty()) return options_.linkPath;
+  return slavePath();
+}
+
+void SensorSimulator::hangUp() {
+  std::lock_guard lock(lineMutex_);
+  if (line_) line_->hangUp();
+}
+
+void SensorSimulator::reconnect() {
+  int baud = 0;
+  {
+    std::lock_guard lock(stateMutex_);
+    resetInput();
+    baud = speed_;
+  }
+  std::lock_guard lock(lineMutex_);
+  line_.reset();  // first, so that its link is gone before the new one is made
+  line_ = std::make_unique<PtyEndpoint>(baud, options_.linkPath);
+}
+
+bool SensorSimulator::lineGone() const {
+  std::lock_guard lock(lineMutex_);
+  return !line_ || line_->hungUp();
+}
+
+// ---- family and bootloader ----
+
+SimFamily SensorSimulator::family() const { return options_.family; }
+
+bool SensorSimulator::inBootloader() const {
+  std::lock_guard lock(stateMutex_);
+  return inBootloader_;
+}
+
+void SensorSimulator::enterBootloader() {
+  std::lock_guard lock(stateMutex_);
+  if (paged_) return;  // only the addressed sensors have the restore
+  boot_.reset();
+  splitter_.flush();
+  bootRecords_ = 0;
+  inBootloader_ = true;
+}
+
+bool SensorSimulator::bootloaderSynchronised() const {
+  std::lock_guard lock(stateMutex_);
+  return boot_.synchronised();
+}
+
+bool SensorSimulator::applicationStarted() const {
+  std::lock_guard lock(stateMutex_);
+  return boot_.started();
+}
+
+// ---- readings ----
+
+std::uint8_t SensorSimulator::temperature() const {
+  std::lock_guard lock(stateMutex_);
+  return readings_.temperature;
+}
+
+void SensorSimulator::setTemperature(std::uint8_t celsius) {
+  std::lock_guard lock(stateMutex_);
+  readings_.temperature = celsius;
+}
+
+std::uint16_t SensorSimulator::level() const {
+  std::lock_guard lock(stateMutex_);
+  return readings_.level;
+}
+
+void SensorSimulator::setLevel(std::uint16_t level) {
+  std::lock_guard lock(stateMutex_);
+  readings_.level = level;
+  readings_.counter.moveTo(CounterMotion::counterForLevel(level));
+}
+
+std::uint32_t SensorSimulator::counter() const {
+  std::lock_guard lock(stateMutex_);
+  return readings_.counter.current();
+}
+
+void SensorSimulator::setCounter(std::uint32_t value) {
+  std::lock_guard lock(stateMutex_);
+  readings_.counter.set(value);
+  if (paged_) paged_->showCounter(readings_.counter.current());
+}
+
+void SensorSimulator::moveCounterTo(std::uint32_t target) {
+  std::lock_guard lock(stateMutex_);
+  readings_.counter.moveTo(target);
+}
+
+void SensorSimulator::setJitter(std::uint32_t amplitude) {
+  std::lock_guard lock(stateMutex_);
+  readings_.counter.setJitter(amplitude);
+}
+
+void SensorSimulator::setJumping(bool on) {
+  std::lock_guard lock(stateMutex_);
+  readings_.counter.setJumping(on);
+}
+
+// ---- stored settings ----
+
+std::uint8_t SensorSimulator::address() const {
+  std::lock_guard lock(stateMutex_);
+  return paged_ ? paged_->address() : addressed_.address;
+}
+
+void SensorSimulator::setAddress(std::uint8_t address) {
+  std::lock_guard lock(stateMutex_);
+  if (paged_) {
+    paged_->at(2, kDigitalConfigAt) = address;
+  } else {
+    addressed_.address = address;
+  }
+}
+
+std::uint8_t SensorSimulator::firmware() const {
+  std::lock_guard lock(stateMutex_);
+  return addressed_.firmware;
+}
+
+void SensorSimulator::setFirmware(std::uint8_t version) {
+  std::lock_guard lock(stateMutex_);
+  addressed_.firmware = version;
+}
+
+SensorSimulator::Calibration SensorSimulator::calibration() const {
+  std::lock_guard lock(stateMutex_);
+  if (paged_) return {paged_->empty(), paged_->full()};
+  return {addressed_.empty, addressed_.full};
+}
+
+void SensorSimulator::setCalibration(std::uint32_t empty, std::uint32_t full) {
+  std::lock_guard lock(stateMutex_);
+  if (paged_) {
+    paged_->setCalibration(empty, full);
+  } else {
+    addressed_.empty = empty;
+    addressed_.full = full;
+  }
+}
+
+std::uint8_t SensorSimulator::modeByte() const {
+  std::lock_guard lock(stateMutex_);
+  return addressed_.mode;
+}
+
+std::uint8_t SensorSimulator::filterByte() const {
+  std::lock_guard lock(stateMutex_);
+  return addressed_.filter;
+}
+
+void SensorSimulator::setModeFilter(std::uint8_t mode, std::uint8_t filter) {
+  std::lock_guard lock(stateMutex_);
+  addressed_.mode = mode;
+  addressed_.filter = filter;
+}
+
+Page SensorSimulator::page(std::size_t number) const {
+  std::lock_guard lock(stateMutex_);
+  return paged_ ? paged_->pages.at(number) : Page{};
+}
+
+void SensorSimulator::setPage(std::size_t number, const Page& bytes) {
+  std::lock_guard lock(stateMutex_);
+  if (paged_) paged_->pages.at(number) = bytes;
+}
+
+std::string SensorSimulator::password() const {
+  std::lock_guard lock(stateMutex_);
+  return paged_ ? paged_->password : options_.password;
+}
+
+void SensorSimulator::setPassword(const std::string& password) {
+  std::lock_guard lock(stateMutex_);
+  if (paged_) paged_->password = password;
+}
+
+bool SensorSimulator::accessGranted() const {
+  std::lock_guard lock(stateMutex_);
+  return paged_ && paged_->accessGranted;
+}
+
+WriteGuard SensorSimulator::writeGuard() const {
+  std::lock_guard lock(stateMutex_);
+  return addressed_.guard;
+}
+
+void SensorSimulator::setWriteGuard(const WriteGuard& guard) {
+  std::lock_guard lock(stateMutex_);
+  addressed_.guard = guard;
+}
+
+int SensorSimulator::speed() const {
+  std::lock_guard lock(stateMutex_);
+  return speed_;
+}
+
+void SensorSimulator::setSpeed(int baud) {
+  std::lock_guard lock(stateMutex_);
+  speed_ = baud;
+}
+
+// ---- flash ----
+
+std::map<std::uint32_t, std::uint8_t> SensorSimulator::flash() const {
+  std::lock_guard lock(stateMutex_);
+  return boot_.flash;
+}
+
+Bytes SensorSimulator::flashBytes(std::uint32_t from, std::size_t n, std::uint8_t erased) const {
+  std::lock_guard lock(stateMutex_);
+  Bytes out(n, erased);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto cell = boot_.flash.find(from + static_cast<std::uint32_t>(i));
+    if (cell != boot_.flash.end()) out[i] = cell->second;
+  }
+  return out;
+}
+
+std::size_t SensorSimulator::eraseCount() const {
+  std::lock_guard lock(stateMutex_);
+  return boot_.eraseCount;
+}
+
+// ---- faults ----
+
+SimFaults SensorSimulator::faults() const {
+  std::lock_guard lock(stateMutex_);
+  return faults_;
+}
+
+void SensorSimulator::setFaults(const SimFaults& faults) {
+  std::lock_guard lock(stateMutex_);
+  faults_ = faults;
+}
+
+void SensorSimulator::clearFaults() { setFaults({}); }
+
+void SensorSimulator::setSilent(bool on) {
+  std::lock_guard lock(stateMutex_);
+  faults_.silent = on;
+}
+
+void SensorSimulator::cutAnswersTo(std::optional<std::size_t> bytes) {
+  std::lock_guard lock(stateMutex_);
+  faults_.cutAnswersTo = bytes;
+}
+
+void SensorSimulator::setWrongCheckByte(bool on) {
+  std::lock_guard lock(stateMutex_);
+  faults_.wrongCheckByte = on;
+}
+
+void SensorSimulator::refuseBootRecord(std::optional<std::size_t> k) {
+  std::lock_guard lock(stateMutex_);
+  faults_.refuseRecord = k;
+}
+
+void SensorSimulator::ignoreBootRecord(std::optional<std::size_t> k) {
+  std::lock_guard lock(stateMutex_);
+  faults_.ignoreRecord = k;
+}
+
+void SensorSimulator::setRefuseSync(bool on) {
+  std::lock_guard lock(stateMutex_);
+  faults_.refuseSync = on;
+}
+
+void SensorSimulator::dropLineAfter(std::optional<std::size_t> requests) {
+  std::lock_guard lock(stateMutex_);
+  faults_.lineGoneAfter = requests;
+}
+
+void SensorSimulator::setPacing(bool on) {
+  std::lock_guard lock(stateMutex_);
+  pacing_ = on;
+}
+
+// ---- log ----
+
+std::vector<LogEntry> SensorSimulator::log() const { return log_.entries(); }
+std::vector<Bytes> SensorSimulator::framesReceived() const { return log_.frames(Direction::Received); }
+std::vector<Bytes> SensorSimulator::framesSent() const { return log_.frames(Direction::Sent); }
+void SensorSimulator::clearLog() { log_.clear(); }
+
+bool SensorSimulator::waitForReceived(std::size_t n, std::chrono::milliseconds timeout) const {
+  return log_.waitFor(Direction::Received, n, timeout);
+}
+
+bool SensorSimulator::waitForSent(std::size_t n, std::chrono::milliseconds timeout) const {
+  return log_.waitFor(Direction::Sent, n, timeout);
+}
+
+void SensorSimulator::setLogObserver(SimLog::Observer observer) { log_.setObserver(std::move(observer)); }
+
+}  // namespace orv
