@@ -1,0 +1,61 @@
+#pragma once
+// Remote configuration strings: the request frames of the addressed family written as
+// hexadecimal text, and the summary of a status answer pasted back as text. No port, no display:
+// text in, text out, callable from any thread.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "protocol/bytes.h"
+
+namespace orv {
+
+// Request types as the type combo box shows them ("сотояние" is how the box spells it).
+inline constexpr std::string_view kZaprStatus = "Текущие настройки и сотояние";
+inline constexpr std::string_view kZaprSetFull = "Установить полный";
+inline constexpr std::string_view kZaprSetEmpty = "Установить пустой";
+inline constexpr std::string_view kZaprChangeSettings = "Изменение настроек";
+
+struct RequestInputs {
+  QString type;      // Zapr: one of the four texts above; anything else builds nothing
+  QString address;   // valueIPforGen
+  QString level;     // Newlevel (set full / set empty)
+  int range = 1;     // NewVarD: 1 = readings 1..4095, 0 = 1..1023
+  int thermal = 0;   // NewvarT
+  int frequency = 0; // NewvarFreq
+  int selfGeneration = 0;  // NewvarG
+  QString filter;    // NewvarS: "Максимальная", "Средняя", "Минимальная" or "Отключена"
+};
+
+struct RequestResult {
+  // The new StrZapr; nullopt when the inputs build nothing and StrZapr keeps its text.
+  std::optional<QString> request;
+  // Self-generation and frequency were both ticked: the caller unticks NewvarG.
+  bool selfGenerationCleared = false;
+};
+
+// Upper-case hexadecimal, two digits per byte, no separators.
+QString hexString(std::span<const std::uint8_t> bytes);
+
+// A whole decimal number with optional blanks around the digits, within [low, high].
+std::optional<std::uint32_t> parseWholeNumber(const QString& text, std::uint32_t low,
+                                              std::uint32_t high);
+
+RequestResult CreateZapr(const RequestInputs& inputs, const WriteGuard& guard);
+
+// The message box for a pasted status answer. NotHex shows nothing.
+struct DecodeResult {
+  enum class Kind { NotFound, TooShort, NotHex, Lines } kind;
+  QString title;
+  QString text;
+};
+
+inline constexpr std::string_view kDecodeTitle = "Текущие настройки";
+
+DecodeResult Decode(const QString& answer);
+
+}  // namespace orv
