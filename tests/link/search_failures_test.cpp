@@ -1,0 +1,122 @@
+// Searches that end without a connection, and the cases in which a search does nothing.
+
+#include <gtest/gtest.h>
+
+#include "link/search.h"
+#include "poll_harness.h"
+#include "protocol/frames.h"
+
+namespace orv {
+namespace {
+
+TEST(SearchEnds, NoOpenablePortShowsBanner13AndTheIdleLook) {
+  LinkHarness h;
+  h.usePorts({});
+  FindCom(h.link);
+  EXPECT_EQ(h.ui.banners(), std::vector{13});
+  EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
+  EXPECT_FALSE(h.state.Connect);
+}
+
+TEST(SearchEnds, UnknownFamilyLetterStopsAtThatPort) {
+  SimulatorOptions odd = simOptions(SimFamily::DIGITAL);
+  SensorSimulator first(odd);
+  Page page0 = first.page(0);
+  page0[0] = 'X';
+  first.setPage(0, page0);
+  SensorSimulator second(simOptions(SimFamily::ANALOG));
+
+  LinkHarness h;
+  h.usePorts({first.portPath(), second.portPath()});
+  FindCom(h.link);
+
+  EXPECT_EQ(h.state.family, SensorFamily::NONE);
+  EXPECT_FALSE(h.state.Connect);
+  EXPECT_EQ(h.ui.banners(), std::vector{1});
+  EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
+  EXPECT_TRUE(h.ui.layouts().empty());
+  EXPECT_FALSE(h.port.isOpen());
+  EXPECT_TRUE(heardBytes(second).empty()) << "no port after the answering one is tried";
+}
+
+TEST(SearchEnds, At9600NoProbeIsSentAndAnAddressedSensorIsNeverFound) {
+  std::vector<std::unique_ptr<SensorSimulator>> sensors;
+  std::vector<std::string> ports;
+  for (int i = 0; i < 2; ++i) {
+    SimulatorOptions o = simOptions(SimFamily::ADDRESSED);
+    o.speed = 9600;
+    sensors.push_back(std::make_unique<SensorSimulator>(o));
+    ports.push_back(sensors.back()->portPath());
+  }
+  LinkHarness h;
+  h.usePorts(ports);
+  h.ui.setNumber(Field::VarComSpeed, 9600);
+  FindCom(h.link);
+
+  for (const auto& sensor : sensors) EXPECT_EQ(heardBytes(*sensor), joined({kReadPage0}));
+  EXPECT_EQ(h.ui.banners(), std::vector{1});
+  EXPECT_FALSE(h.state.Connect);
+}
+
+TEST(SearchEnds, FixedPortIsTheOnlyOneTried) {
+  SensorSimulator lower(simOptions(SimFamily::DIGITAL));
+  SensorSimulator fixed(simOptions(SimFamily::ANALOG));
+  LinkHarness h;
+  h.usePorts({lower.portPath(), fixed.portPath()});
+  h.ui.setText(Field::valueCOM, QString::fromStdString(fixed.portPath()));
+  FindCom(h.link);
+
+  EXPECT_TRUE(h.state.Connect);
+  EXPECT_EQ(h.state.family, SensorFamily::ANALOG);
+  EXPECT_TRUE(heardBytes(lower).empty());
+}
+
+TEST(SearchEnds, PortThatCannotBeOpenedEndsTheSearchQuietly) {
+  SensorSimulator sensor(simOptions(SimFamily::ANALOG));
+  LinkHarness h;
+  h.usePorts({sensor.portPath()});
+  h.ui.setText(Field::valueCOM, kNoPortEntry);
+  FindCom(h.link);
+
+  EXPECT_TRUE(h.ui.banners().empty());
+  EXPECT_EQ(h.ui.findLooks(), std::vector{FindLook::Busy});
+  EXPECT_FALSE(h.state.Connect);
+  EXPECT_TRUE(heardBytes(sensor).empty());
+}
+
+TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
+  SensorSimulator sensor(simOptions(SimFamily::ADDRESSED));
+  sensor.setWrongCheckByte(true);
+  LinkHarness h;
+  h.usePorts({sensor.portPath()});
+  FindCom(h.link);
+
+  EXPECT_FALSE(h.state.Connect);
+  EXPECT_TRUE(h.ui.banners().empty());
+  EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
+  EXPECT_TRUE(h.port.isOpen());
+  EXPECT_EQ(h.state.family, SensorFamily::ADDRESSED);
+  EXPECT_EQ(h.state.firmware, kNoFirmware);
+
+  // The port we still hold must not hide the sensor from the next search.
+  sensor.clearFaults();
+  FindCom(h.link);
+  EXPECT_TRUE(h.state.Connect);
+  EXPECT_EQ(h.ui.banners(), std::vector{2});
+}
+
+TEST(SearchEnds, FindDeviceWhileConnectedDoesNothing) {
+  SensorSimulator sensor(simOptions(SimFamily::ANALOG));
+  LinkHarness h;
+  h.usePorts({sensor.portPath()});
+  h.attach(sensor, SensorFamily::ANALOG);
+  FindCom(h.link);
+
+  EXPECT_TRUE(h.ui.findLooks().empty());
+  EXPECT_TRUE(h.state.Set);
+  EXPECT_TRUE(h.port.isOpen());
+  EXPECT_TRUE(heardBytes(sensor).empty());
+}
+
+}  // namespace
+}  // namespace orv
