@@ -1,0 +1,253 @@
+// Status reads that fail: which end the connection through the disconnect routine, which keep it,
+// and the ANALOG recovery that reopens the port.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "link/diagnostics.h"
+#include "link/poll.h"
+#include "poll_harness.h"
+#include "protocol/frames.h"
+
+namespace orv {
+namespace {
+
+void expectDisconnected(LinkHarness& h) {
+  EXPECT_EQ(h.ui.banner(), 1);
+  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.port.isOpen());
+  EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
+  for (Label l : {Label::LabelCNT, Label::Labellevel, Label::LabelTemp}) EXPECT_EQ(h.ui.label(l), "0");
+}
+
+std::size_t heardCount(const SensorSimulator& sim, std::span<const std::uint8_t> frame) {
+  std::size_t n = 0;
+  for (const Bytes& f : sim.framesReceived())
+    if (std::equal(f.begin(), f.end(), frame.begin(), frame.end())) ++n;
+  return n;
+}
+
+// Reads fail with a line error while `failReads` is above zero; everything else passes through.
+class FailingReads : public SerialPort {
+ public:
+  explicit FailingReads(SerialPort& port) : port_(port) {}
+  int failReads = 0;
+
+  PortError setName(const std::string& name) override { return port_.setName(name); }
+  std::string name() const override { return port_.name(); }
+  PortError open() override { return port_.open(); }
+  void close() override { port_.close(); }
+  bool isOpen() const override { return port_.isOpen(); }
+  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
+  int speed() const override { return port_.speed(); }
+  void setReadTimeout(std::chrono::milliseconds t) override { port_.setReadTimeout(t); }
+  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
+  PortError write(std::span<const std::uint8_t> bytes) override { return port_.write(bytes); }
+  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override {
+    if (failReads > 0) {
+      --failReads;
+      out.clear();
+      return PortError::Io;
+    }
+    return port_.read(n, out);
+  }
+  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
+  PortError drain() override { return port_.drain(); }
+
+ private:
+  SerialPort& port_;
+};
+
+// ---- ADDRESSED ----
+
+TEST(AddressedStatusFails, SilentSensorDisconnects) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ADDRESSED);
+  h.ui.setNumber(Field::varFrequency, 1);
+  sim.setSilent(true);
+
+  status(h.link);
+
+  expectDisconnected(h);
+  // The empty bar of frequency mode: (0 - 300) / 40.95.
+  EXPECT_NEAR(h.ui.levelBar(), -300 / 40.95, 1e-9);
+  EXPECT_EQ(heardCount(sim, statusRequest(1)), 1u);
+}
+
+TEST(AddressedStatusFails, WrongCheckByteShowsNothingAndKeepsTheConnection) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ADDRESSED);
+  sim.setWrongCheckByte(true);
+  DiagnosticCapture diagnostics;
+
+  status(h.link);
+
+  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.port.isOpen());
+  EXPECT_TRUE(h.ui.labelHistory().empty());
+  EXPECT_TRUE(h.ui.banners().empty());
+  EXPECT_TRUE(diagnostics.contains("status check byte mismatch"));
+}
+
+TEST(AddressedStatusFails, TenByteAnswerDisconnects) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ADDRESSED);
+  sim.cutAnswersTo(10);
+
+  status(h.link);
+
+  expectDisconnected(h);
+}
+
+TEST(AddressedStatusFails, UnknownFirmwareVersionDisconnects) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ADDRESSED);
+  h.state.firmware = kNoFirmware;
+
+  status(h.link);
+
+  expectDisconnected(h);
+}
+
+// ---- DIGITAL ----
+
+struct DigitalFault {
+  const char* name;
+  std::function<void(SensorSimulator&)> apply;
+  std::size_t dataReads;  // attempts made before the disconnect
+};
+
+class DigitalStatusFails : public ::testing::TestWithParam<DigitalFault> {};
+
+TEST_P(DigitalStatusFails, Disconnects) {
+  const DigitalFault& c = GetParam();
+  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::DIGITAL);
+  c.apply(sim);
+
+  status(h.link);
+
+  expectDisconnected(h);
+  EXPECT_EQ(heardCount(sim, kDataReadRequest), c.dataReads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DigitalStatusFails,
+    ::testing::Values(
+        DigitalFault{"Silent", [](SensorSimulator& s) { s.setSilent(true); }, 3},
+        DigitalFault{"WrongCheckBytes", [](SensorSimulator& s) { s.setWrongCheckByte(true); }, 3},
+        // The line goes away with the first request: a port error ends the read at once.
+        DigitalFault{"LineGone", [](SensorSimulator& s) { s.dropLineAfter(0); }, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- ANALOG ----
+
+TEST(AnalogStatusRecovers, PortClosedUnderItIsReopenedAndTheReadGoesOn) {
+  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  sim.setCalibration(1000, 3000);
+  sim.setCounter(2000);
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ANALOG);
+  h.port.close();  // as the port-list refresh does
+
+  status(h.link);
+
+  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.port.isOpen());
+  EXPECT_EQ(h.ui.banners(), (std::vector{3, 5, 6}));
+  EXPECT_EQ(h.ui.label(Label::Labellevel), "50%");
+}
+
+struct AnalogFault {
+  const char* name;
+  int failingReads;
+  std::uint32_t empty;
+  std::uint32_t full;
+};
+
+class AnalogStatusFaults : public ::testing::TestWithParam<AnalogFault> {};
+
+TEST_P(AnalogStatusFaults, ThreeFaultsReopenEachTimeThenDisconnect) {
+  const AnalogFault& c = GetParam();
+  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  sim.setCalibration(c.empty, c.full);
+  LinkHarness h;
+  FailingReads line(h.port);
+  line.failReads = c.failingReads;
+  Link link{line, h.state, h.ui, h.pause, h.settings, h.ops};
+  h.attach(sim, SensorFamily::ANALOG);
+  h.state.cntstab = static_cast<int>(sim.counter());  // no stabilisation banner in between
+
+  status(link);
+
+  EXPECT_EQ(h.ui.banners(), (std::vector{3, 3, 3, 1}));
+  expectDisconnected(h);
+  EXPECT_EQ(heardCount(sim, kReadPage2), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AnalogStatusFaults,
+                         ::testing::Values(AnalogFault{"ReadErrors", 3, 1000, 3000},
+                                           AnalogFault{"EqualCalibrationPoints", 0, 2000, 2000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnalogStatusFails, ReopenFailureDisconnectsAtOnce) {
+  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ANALOG);
+  sim.hangUp();
+
+  status(h.link);
+
+  EXPECT_EQ(h.ui.banners(), (std::vector{3, 1}));
+  expectDisconnected(h);
+}
+
+TEST(AnalogStatusFails, ThreeShortAnswersDisconnectWithoutReopening) {
+  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ANALOG);
+  sim.setSilent(true);
+
+  status(h.link);
+
+  EXPECT_EQ(h.ui.banners(), std::vector{1});
+  expectDisconnected(h);
+  EXPECT_EQ(heardCount(sim, kReadPage2), 3u);
+}
+
+// ---- the disconnect routine ----
+
+TEST(DisconnectRoutine, TwiceIsLikeOnceAndNothingElseChanges) {
+  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::DIGITAL);
+  h.state.queue.append({Task::Install});
+  h.state.message_Adr = 7;
+  h.state.level = 1234;
+  h.state.cntstab = 40000;
+  h.state.count = 3;
+
+  Nondata(h.link);
+  const auto labelsOnce = h.ui.labelHistory().size();
+  Nondata(h.link);
+
+  expectDisconnected(h);
+  EXPECT_EQ(h.ui.labelHistory().size(), 2 * labelsOnce);
+  EXPECT_EQ(h.ui.levelBars(), (std::vector{0.0, 0.0}));
+  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Install});
+  EXPECT_TRUE(h.state.Set);
+  EXPECT_EQ(h.state.family, SensorFamily::DIGITAL);
+  EXPECT_EQ(h.state.message_Adr, 7);
+  EXPECT_EQ(h.state.level, 1234);
+  EXPECT_EQ(h.state.cntstab, 40000);
+  EXPECT_EQ(h.state.count, 3);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,132 @@
+// What one status read shows: level label, level bar and counter for each family, with the
+// simulated sensor set up for the case.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "link/poll.h"
+#include "poll_harness.h"
+#include "protocol/bytes.h"
+#include "protocol/pages.h"
+
+namespace orv {
+namespace {
+
+void setDigitalRange(SensorSimulator& sim, std::uint16_t minimum, std::uint16_t maximum) {
+  Page page2 = sim.page(2);
+  // Frame offsets 9 and 11 hold the minimum and maximum reading.
+  writeLE(page2, 9 - 4, 2, minimum);
+  writeLE(page2, 11 - 4, 2, maximum);
+  sim.setPage(2, page2);
+}
+
+struct ReadingCase {
+  const char* name;
+  SimFamily simFamily;
+  std::function<void(SensorSimulator&, LinkHarness&)> setUp;
+  QString levelLabel;
+  double bar;
+};
+
+class StatusShows : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(StatusShows, LevelLabelAndBar) {
+  const ReadingCase& c = GetParam();
+  SensorSimulator sim(simOptions(c.simFamily));
+  LinkHarness h;
+  const SensorFamily family = c.simFamily == SimFamily::ADDRESSED ? SensorFamily::ADDRESSED
+                              : c.simFamily == SimFamily::DIGITAL ? SensorFamily::DIGITAL
+                                                                  : SensorFamily::ANALOG;
+  h.attach(sim, family);
+  c.setUp(sim, h);
+
+  status(h.link);
+
+  EXPECT_TRUE(h.state.Connect);
+  EXPECT_EQ(h.ui.label(Label::Labellevel), c.levelLabel);
+  ASSERT_EQ(h.ui.levelBars().size(), 1u);
+  EXPECT_NEAR(h.ui.levelBar(), c.bar, 1e-9);
+}
+
+ReadingCase digital(const char* name, std::uint16_t minimum, std::uint16_t maximum, std::uint16_t level,
+                    double bar) {
+  return {name, SimFamily::DIGITAL,
+          [=](SensorSimulator& sim, LinkHarness&) {
+            setDigitalRange(sim, minimum, maximum);
+            sim.setLevel(level);
+          },
+          QString::number(level), bar};
+}
+
+ReadingCase analog(const char* name, std::uint32_t counter, double bar) {
+  return {name, SimFamily::ANALOG,
+          [=](SensorSimulator& sim, LinkHarness&) {
+            sim.setCalibration(1000, 3000);
+            sim.setCounter(counter);
+          },
+          QString::number(bar) + "%", bar};
+}
+
+ReadingCase addressed(const char* name, bool frequency, int range, std::uint16_t level, QString label,
+                      double bar) {
+  return {name, SimFamily::ADDRESSED,
+          [=](SensorSimulator& sim, LinkHarness& h) {
+            sim.setLevel(level);
+            h.ui.setNumber(Field::varFrequency, frequency ? 1 : 0);
+            h.state.progressbar_Diapazon = range;
+          },
+          label, bar};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, StatusShows,
+    ::testing::Values(
+        digital("DigitalHalfOfFullRange", 0, 4095, 2047, 50),
+        digital("DigitalHalfGoesDownToEven", 0, 200, 5, 2),
+        digital("DigitalHalfGoesUpToEven", 0, 200, 7, 4),
+        digital("DigitalEqualLimitsGiveFullBar", 300, 300, 7, 100),
+        analog("AnalogMiddle", 2000, 50), analog("AnalogBelowEmptyIsZero", 500, 0),
+        analog("AnalogAboveFullIsHundred", 3500, 100),
+        addressed("AddressedFrequencyWideRange", true, 1, 1000, "1300", 1000 / 40.95),
+        addressed("AddressedFrequencyNarrowRange", true, 0, 1000, "1300", 1000 / 10.24),
+        addressed("AddressedNarrowRange", false, 0, 512, "512", 50)),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatusShowsAnalog, ZeroEmptyPointLeavesLevelAloneButFollowsTheCounter) {
+  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  sim.setCalibration(0, 3000);
+  sim.setCounter(2000);
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ANALOG);
+
+  status(h.link);
+
+  EXPECT_TRUE(h.state.Connect);
+  EXPECT_EQ(h.ui.label(Label::LabelCNT), "2000");
+  EXPECT_EQ(h.ui.banners(), std::vector{5});
+  EXPECT_FALSE(h.ui.hasLabel(Label::Labellevel));
+  EXPECT_TRUE(h.ui.levelBars().empty());
+  EXPECT_EQ(h.state.level, kNoLevel);
+}
+
+TEST(StatusShowsDigital, NoCounterValueKeepsTheLabelButBreaksTheStableRun) {
+  // The sensor's "no reading" mark in page 2; the simulator never sends it, so the page is built.
+  Bytes page2(kPageFrameLength, 0);
+  writeLE(page2, kDigitalCounterAt, 3, kNoCounter);
+  LinkHarness h;
+  h.state.family = SensorFamily::DIGITAL;
+  h.state.Set = true;
+  h.state.cntstab = 500;
+  h.state.count = 4;
+
+  statusrun(h.link, page2);
+
+  EXPECT_FALSE(h.ui.hasLabel(Label::LabelCNT));
+  EXPECT_EQ(h.ui.banners(), std::vector{5});
+  EXPECT_EQ(h.state.count, 0);
+  EXPECT_EQ(h.state.cntstab, static_cast<int>(kNoCounter));
+}
+
+}  // namespace
+}  // namespace orv
