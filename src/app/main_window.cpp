@@ -1,0 +1,231 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/banner.h"
+#include "app/theme.h"
+#include "ui/button_look.h"
+#include "ui/colours.h"
+#include "ui/form_model.h"
+#include "ui/settings_page.h"
+#include "ui/tab_forms.h"
+#include "ui/tank_page.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kBannerFontSize = 14;
+constexpr QRect kBannerPlace{40, 25, 180, 46};
+constexpr QRect kFindPlace{255, 25, 275, 42};
+constexpr QRect kNotebookPlace{115, 95, 420, 440};
+constexpr QRect kLevelBarPlace{40, 190, 25, 300};
+constexpr int kStripeTop = 555;
+constexpr int kLabelHeight = 24;
+constexpr int kValueWidth = 75;   // up to the notebook's left edge
+constexpr int kPortWidth = 105;
+
+const QStringList kSpeeds{"115200", "57600", "38400", "19200", "9600"};
+
+const QString kAbout = QStringLiteral(
+    "Программное обеспечение(ПО)Универсальный конфигуратор датчиков уровня топлива разработано "
+    "компанией Orvanta Данное ПО предназначено для проверки работоспособности и настройки датчиков "
+    "уровня топлива. Конфигуратор является универсальным – совместим с датчиками уровня топлива "
+    "различных производителей.");
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int width) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(x, y, width, kLabelHeight);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return label;
+}
+
+void paintBanner(QLabel* banner, const BannerState& state) {
+  banner->setText(QString::fromUtf8(state.text));
+  banner->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border: none; }")
+                            .arg(QString::fromLatin1(state.colour).toLower(),
+                                 QString::fromLatin1(state.background).toLower()));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(QStringLiteral("Orvanta Monitor 6.1"));
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client);
+  // The window takes the size of the menu bar plus the client area and keeps it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  interfeceFmenu();
+
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(colours::kWindow));
+  setPalette(p);
+  client->setAutoFillBackground(true);
+
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) set_app_style(*app);
+
+  notebook_ = new TabForms(client);
+  notebook_->setGeometry(kNotebookPlace);
+
+  buildHeader(client);
+  buildLeftColumn(client);
+  notebook_->setTemperatureReadout(textTemp_, LabelTemp_);
+
+  auto* stripe = new QWidget(client);
+  stripe->setObjectName(QStringLiteral("bottomStripe"));
+  stripe->setGeometry(0, kStripeTop, kClientWidth, kClientHeight - kStripeTop);
+  stripe->setAutoFillBackground(true);
+  QPalette sp = stripe->palette();
+  sp.setColor(QPalette::Window, QColor(colours::kAccent));
+  stripe->setPalette(sp);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::interfeceFmenu() {
+  QMenu* settings = menuBar()->addMenu(QStringLiteral("Настройка"));
+  speedMenu_ = settings->addMenu(QStringLiteral("Скорость COM подключения"));
+  for (const QString& speed : kSpeeds) {
+    speedMenu_->addAction(speed, this, [this, speed] { changeEntrySpeedCom(speed); });
+  }
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+  help->addAction(QStringLiteral("О программе"), this, [this] { openmessange_boxinf(); });
+}
+
+void MainWindow::buildHeader(QWidget* client) {
+  textConnect_ = new QLabel(client);
+  textConnect_->setObjectName(QStringLiteral("textConnect"));
+  textConnect_->setGeometry(kBannerPlace);
+  textConnect_->setAlignment(Qt::AlignCenter);
+  QFont bannerFont = textConnect_->font();
+  bannerFont.setPointSize(kBannerFontSize);
+  textConnect_->setFont(bannerFont);
+  paintBanner(textConnect_, kBannerAtStart);
+
+  btnFindCom_ = new QPushButton(QStringLiteral("Поиск устройства"), client);
+  btnFindCom_->setObjectName(QStringLiteral("btnFindCom"));
+  btnFindCom_->setGeometry(kFindPlace);
+  btnFindCom_->setFlat(true);
+  btnFindCom_->setCursor(Qt::PointingHandCursor);
+  setFindLook(FindLook::Start);
+}
+
+void MainWindow::buildLeftColumn(QWidget* client) {
+  labelCom_ = makeLabel(client, "labelCom", "COM", 10, 95, kPortWidth);
+  textComSpeed_ = makeLabel(client, "textComSpeed", "19200", 10, 130, kPortWidth);
+  makeLabel(client, "textCNT", "CNT:", 0, 160, 40);
+  LabelCNT_ = makeLabel(client, "LabelCNT", " ", 40, 160, kValueWidth);
+
+  levelBar_ = new QProgressBar(client);
+  levelBar_->setObjectName(QStringLiteral("progressbar"));
+  levelBar_->setOrientation(Qt::Vertical);
+  levelBar_->setRange(0, 100);
+  levelBar_->setValue(0);
+  levelBar_->setTextVisible(false);
+  levelBar_->setGeometry(kLevelBarPlace);
+
+  textlevel_ = makeLabel(client, "textlevel", "N:", 10, 490, 30);
+  Labellevel_ = makeLabel(client, "Labellevel", " ", 40, 490, kValueWidth);
+  textTemp_ = makeLabel(client, "textT", "T:", 10, 520, 30);
+  LabelTemp_ = makeLabel(client, "LabelTemp", " ", 40, 520, kValueWidth);
+}
+
+void MainWindow::infwin(int state) {
+  if (const auto s = bannerState(state)) paintBanner(textConnect_, *s);
+}
+
+void MainWindow::setFindLook(FindLook look) {
+  switch (look) {
+    case FindLook::Start:
+      setButtonLook(btnFindCom_, QColor(colours::kAccent), QColor(colours::kActive));
+      break;
+    case FindLook::Busy:
+      setButtonLook(btnFindCom_, QColor(colours::kIdle), QColor(colours::kIdle));
+      break;
+    case FindLook::Idle:
+      setButtonLook(btnFindCom_, QColor(colours::kFindIdle), QColor(colours::kActive));
+      break;
+  }
+}
+
+QLabel* MainWindow::label(Label which) const {
+  switch (which) {
+    case Label::labelCom:
+      return labelCom_;
+    case Label::textComSpeed:
+      return textComSpeed_;
+    case Label::LabelCNT:
+      return LabelCNT_;
+    case Label::Labellevel:
+      return Labellevel_;
+    case Label::LabelTemp:
+      return LabelTemp_;
+    case Label::textlevel:
+      return textlevel_;
+    case Label::textN:
+      return tankPage()->textN();
+    case Label::textMaxD:
+      return settingsPage()->textMaxD();
+    case Label::textMinD:
+      return settingsPage()->textMinD();
+  }
+  return nullptr;
+}
+
+void MainWindow::setLabel(Label which, const QString& text) {
+  if (QLabel* l = label(which)) l->setText(text);
+}
+
+void MainWindow::setLevelBar(double value) {
+  valueP_ = value;
+  const double shown = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 100.0);
+  levelBar_->setValue(static_cast<int>(std::lround(shown)));
+}
+
+void MainWindow::changeintrf(SensorFamily family) { notebook_->changeintrf(family); }
+
+void MainWindow::changeEntrySpeedCom(const QString& speed) {
+  textComSpeed_->setText(speed);
+  form().setNumber(Field::VarComSpeed, speed.toInt());
+}
+
+QMessageBox* MainWindow::openmessange_boxinf() {
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("О программе"), kAbout,
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("aboutBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+  return box;
+}
+
+FormModel& MainWindow::form() const { return notebook_->form(); }
+SettingsPage* MainWindow::settingsPage() const { return notebook_->settingsPage(); }
+CalibrationPage* MainWindow::calibrationPage() const { return notebook_->calibrationPage(); }
+TankPage* MainWindow::tankPage() const { return notebook_->tankPage(); }
+ServicePage* MainWindow::servicePage() const { return notebook_->servicePage(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!closing_) {
+    closing_ = true;
+    emit closing();
+  }
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace orv

@@ -1,0 +1,89 @@
+#pragma once
+// The one window: header (status banner, find-device button), left column of live readouts, the
+// notebook with the tab forms, the bottom stripe and the menu bar.
+//
+// Thread rule: UI thread only; other threads reach it through WindowDisplay.
+
+#include <QMainWindow>
+
+#include "link/display.h"
+#include "link/sensor_family.h"
+
+class QLabel;
+class QMenu;
+class QMessageBox;
+class QProgressBar;
+class QPushButton;
+
+namespace orv {
+
+class CalibrationPage;
+class FormModel;
+class ServicePage;
+class SettingsPage;
+class TabForms;
+class TankPage;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kClientWidth = 550;
+  static constexpr int kClientHeight = 565;
+
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Banner states 1 to 14; any other number changes nothing.
+  void infwin(int state);
+  void setFindLook(FindLook look);
+  void setLabel(Label label, const QString& text);
+  QLabel* label(Label label) const;
+  // valueP: kept as given; the bar shows it limited to 0..100.
+  void setLevelBar(double value);
+  double valueP() const { return valueP_; }
+  void changeintrf(SensorFamily family);
+  // A speed from the menu: shown in the speed label and stored in VarComSpeed for the next search.
+  void changeEntrySpeedCom(const QString& speed);
+  // Opens the About box without waiting for it to close.
+  QMessageBox* openmessange_boxinf();
+
+  FormModel& form() const;
+  TabForms* notebook() const { return notebook_; }
+  SettingsPage* settingsPage() const;
+  CalibrationPage* calibrationPage() const;
+  TankPage* tankPage() const;
+  ServicePage* servicePage() const;
+  QLabel* textConnect() const { return textConnect_; }
+  QPushButton* btnFindCom() const { return btnFindCom_; }
+  QProgressBar* levelBar() const { return levelBar_; }
+  QMenu* speedMenu() const { return speedMenu_; }
+
+ signals:
+  // The user closed the window; emitted before it goes.
+  void closing();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void interfeceFmenu();
+  void buildHeader(QWidget* client);
+  void buildLeftColumn(QWidget* client);
+
+  TabForms* notebook_ = nullptr;
+  QLabel* textConnect_ = nullptr;
+  QPushButton* btnFindCom_ = nullptr;
+  QLabel* labelCom_ = nullptr;
+  QLabel* textComSpeed_ = nullptr;
+  QLabel* LabelCNT_ = nullptr;
+  QProgressBar* levelBar_ = nullptr;
+  QLabel* textlevel_ = nullptr;
+  QLabel* Labellevel_ = nullptr;
+  QLabel* textTemp_ = nullptr;
+  QLabel* LabelTemp_ = nullptr;
+  QMenu* speedMenu_ = nullptr;
+  double valueP_ = 0.0;
+  bool closing_ = false;
+};
+
+}  // namespace orv

@@ -1,0 +1,78 @@
+#include "ui/controls.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/field_strip.h"
+#include "ui/flat_combo.h"
+
+namespace orv {
+
+QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
+  auto* caption = new QLabel(text, parent);
+  caption->setObjectName(name);
+  caption->setGeometry(place);
+  caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return caption;
+}
+
+QLineEdit* makeEntry(QWidget* parent, const QString& name, const QRect& place, Qt::Alignment alignment) {
+  auto* entry = new QLineEdit(parent);
+  entry->setObjectName(name);
+  entry->setGeometry(place);
+  entry->setFrame(false);
+  entry->setAlignment(alignment | Qt::AlignVCenter);
+  underline(entry);
+  return entry;
+}
+
+FlatCombo* makeCombo(QWidget* parent, const QString& name, const QStringList& entries, const QRect& place) {
+  auto* combo = new FlatCombo(parent);
+  combo->setObjectName(name);
+  combo->setGeometry(place);
+  combo->addItems(entries);
+  combo->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+  maskComboEdges(combo);
+  return combo;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setGeometry(place);
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, const QPoint& place) {
+  auto* check = new QCheckBox(text, parent);
+  check->setObjectName(name);
+  check->adjustSize();
+  check->move(place);
+  return check;
+}
+
+QRadioButton* makeRadio(QWidget* parent, const QString& name, const QString& text, const QPoint& place) {
+  auto* radio = new QRadioButton(text, parent);
+  radio->setObjectName(name);
+  radio->adjustSize();
+  radio->move(place);
+  return radio;
+}
+
+void tie(QLabel* caption, QWidget* field) {
+  caption->setBuddy(field);
+  field->setAccessibleName(caption->text().remove(QLatin1Char('\n')));
+}
+
+void setPointSize(QWidget* widget, int points) {
+  QFont font = widget->font();
+  font.setPointSize(points);
+  widget->setFont(font);
+}
+
+}  // namespace orv

@@ -1,0 +1,175 @@
+#include "ui/service_page.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/controls.h"
+#include "ui/flat_combo.h"
+#include "ui/form_model.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kLeftX = 15;
+constexpr int kCaptionWidth = 120;
+constexpr int kFieldX = 140;
+constexpr int kFieldWidth = 260;
+constexpr int kFullWidth = kFieldX + kFieldWidth - kLeftX;
+constexpr int kShortFieldX = 250;
+constexpr int kShortFieldWidth = 150;
+constexpr int kRightHalfX = 210;
+
+// Normal mode.
+constexpr int kPortY = 55;
+constexpr int kPortButtonsY = 95;
+constexpr int kPortButtonsX = 190;
+constexpr int kPasswordY = 150;
+constexpr int kRestoreY = 200;
+
+// Remote mode: the group area lies between the request type and the request string.
+constexpr int kTargetY = 50;
+constexpr int kTypeY = 90;
+constexpr int kGroupY = 130;
+constexpr int kRequestCaptionY = 262;
+constexpr int kRequestY = 290;
+constexpr int kGenerateY = 330;
+constexpr int kSmallRowPitch = 28;
+
+const QString kStatusRequest = QStringLiteral("Текущие настройки и сотояние");
+const QString kSetFull = QStringLiteral("Установить полный");
+const QString kSetEmpty = QStringLiteral("Установить пустой");
+const QString kChangeSettings = QStringLiteral("Изменение настроек");
+
+template <class W>
+W* small(W* widget) {
+  setPointSize(widget, kSmallFont);
+  return widget;
+}
+
+}  // namespace
+
+ServicePage::ServicePage(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setObjectName(QStringLiteral("ServicePage"));
+  remote_ = makeCheck(this, "RemoteCheckbutton", "Удаленное конфигурирование", {kLeftX, 12});
+  form.bindCheck(Field::VarDistance, remote_);
+  buildNormalMode(form);
+  buildRemoteMode(form);
+  buildGroups(form);
+  // The mode follows the value, whoever sets it; the group only a pick by the user.
+  connect(remote_, &QCheckBox::toggled, this, [this] { ChangeF4(); });
+  connect(optionZapr_, &QComboBox::activated, this, [this] { ChengeTypeZapr(); });
+  ChangeF4();
+}
+
+void ServicePage::buildNormalMode(FormModel& form) {
+  auto* textPort = makeCaption(this, "textfw", "COM:", {kLeftX, kPortY, kCaptionWidth, kFieldHeight});
+  optionfw_ = makeCombo(this, "optionfw", {}, {kFieldX, kPortY, kFieldWidth, kFieldHeight});
+  tie(textPort, optionfw_);
+  form.bindCombo(Field::comFWUP, optionfw_);
+  btnInstallCOM_ = makeButton(this, "btnInstallCOM", "Установить",
+                              {kPortButtonsX, kPortButtonsY, kSmallButtonWidth, kButtonHeight});
+  btnUpdateCOM_ = makeButton(this, "btnUpdateCOM", "Обновить",
+                             {kPortButtonsX + kSmallButtonWidth + 10, kPortButtonsY, kSmallButtonWidth,
+                              kButtonHeight});
+
+  auto* textPassword =
+      makeCaption(this, "textPassword", "Пароль:", {kLeftX, kPasswordY, kCaptionWidth, kFieldHeight});
+  password_ = makeEntry(this, "PasswordEntry", {kFieldX, kPasswordY, kFieldWidth, kFieldHeight}, Qt::AlignHCenter);
+  password_->setEchoMode(QLineEdit::Password);
+  tie(textPassword, password_);
+  form.bindText(Field::PasswordEntry, password_);
+
+  btnInstallFrimware_ = makeButton(this, "btnInstallFrimware", "Восстановить ПО",
+                                   {kRightHalfX, kRestoreY, kButtonWidth, kButtonHeight});
+  normal_ = {textPort, optionfw_, btnInstallCOM_, btnUpdateCOM_, textPassword, password_, btnInstallFrimware_};
+}
+
+void ServicePage::buildRemoteMode(FormModel& form) {
+  auto* textTarget = makeCaption(this, "textIPforGen", "Установленный сетевой адрес:",
+                                 {kLeftX, kTargetY, kShortFieldX - kLeftX - 5, kFieldHeight});
+  auto* target = makeEntry(this, "IPforGen", {kShortFieldX, kTargetY, kShortFieldWidth, kFieldHeight});
+  tie(textTarget, target);
+  form.bindText(Field::valueIPforGen, target);
+
+  auto* textType = makeCaption(this, "textZapr", "Тип запроса:", {kLeftX, kTypeY, kCaptionWidth, kFieldHeight});
+  optionZapr_ = small(makeCombo(this, "optionZapr", {kStatusRequest, kSetFull, kSetEmpty, kChangeSettings},
+                                {kFieldX, kTypeY, kFieldWidth, kFieldHeight}));
+  optionZapr_->showText(QString());  // nothing picked
+  tie(textType, optionZapr_);
+  form.bindCombo(Field::Zapr, optionZapr_);
+
+  auto* textRequest =
+      makeCaption(this, "textStrZapr", "Строка запроса:", {kLeftX, kRequestCaptionY, kFullWidth, kFieldHeight});
+  auto* request = small(makeEntry(this, "StrZaprEntry", {kLeftX, kRequestY, kFullWidth, kFieldHeight}, Qt::AlignLeft));
+  tie(textRequest, request);
+  form.bindText(Field::StrZapr, request);
+
+  btnGeneration_ = makeButton(this, "btnGeneration", "Создать запрос",
+                              {kRightHalfX, kGenerateY, kButtonWidth, kButtonHeight});
+  remoteMode_ = {textTarget, target, textType, optionZapr_, textRequest, request, btnGeneration_};
+}
+
+void ServicePage::buildGroups(FormModel& form) {
+  // Answer group.
+  auto* textDecode =
+      makeCaption(this, "textDecode", "Строка ответа :", {kLeftX, kGroupY, kFullWidth, kFieldHeight});
+  decode_ = small(makeEntry(this, "DecodeEntry", {kLeftX, kGroupY + 28, kFullWidth, kFieldHeight}, Qt::AlignLeft));
+  tie(textDecode, decode_);
+  form.bindText(Field::DecodeEntry, decode_);
+  btnDecode_ = makeButton(this, "btnDecode", "Декодирование",
+                          {kRightHalfX, kGroupY + 70, kButtonWidth, kButtonHeight});
+  answerGroup_ = {textDecode, decode_, btnDecode_};
+
+  // Level group.
+  auto* textLevel = makeCaption(this, "textNewlevel", "Уровень:", {kLeftX, kGroupY + 10, kCaptionWidth, kFieldHeight});
+  auto* level = makeEntry(this, "NewlevelEntry", {kShortFieldX, kGroupY + 10, kShortFieldWidth, kFieldHeight});
+  tie(textLevel, level);
+  form.bindText(Field::Newlevel, level);
+  levelGroup_ = {textLevel, level};
+
+  // Settings group, all in the small font.
+  auto* wide = small(makeRadio(this, "NewDiapazon4095Radio", "Диапазон 1 - 4095", {kLeftX, kGroupY}));
+  auto* narrow = small(makeRadio(this, "NewDiapazon1023Radio", "Диапазон 1 - 1023", {kRightHalfX, kGroupY}));
+  auto* thermal = small(makeCheck(this, "NewTermoCheckbutton", "термокомпенсация", {kLeftX, kGroupY + kSmallRowPitch}));
+  auto* frequency = small(makeCheck(this, "NewFreqCheckbutton", "частотный", {kRightHalfX, kGroupY + kSmallRowPitch}));
+  auto* generation =
+      small(makeCheck(this, "NewGenCheckbutton", "режим ген. данных", {kLeftX, kGroupY + 2 * kSmallRowPitch}));
+  for (QWidget* w : std::initializer_list<QWidget*>{wide, narrow, thermal, frequency, generation}) w->adjustSize();
+  form.bindRadio(Field::NewVarD, wide, 1);
+  form.bindRadio(Field::NewVarD, narrow, 0);
+  form.bindCheck(Field::NewvarT, thermal);
+  form.bindCheck(Field::NewvarFreq, frequency);
+  form.bindCheck(Field::NewvarG, generation);
+  const int filterY = kGroupY + 3 * kSmallRowPitch + 4;
+  auto* textFilter = small(makeCaption(this, "textNewFilter", "Фильтрация:", {kLeftX, filterY, kCaptionWidth, kFieldHeight}));
+  auto* filter = small(makeCombo(this, "optionNewFilter", {"Максимальная", "Средняя", "Минимальная", "Отключена"},
+                                 {kFieldX, filterY, kFieldWidth, kFieldHeight}));
+  tie(textFilter, filter);
+  form.bindCombo(Field::NewvarS, filter);
+  settingsGroup_ = {wide, narrow, thermal, frequency, generation, textFilter, filter};
+}
+
+void ServicePage::showGroups(bool answer, bool level, bool settings) {
+  for (QWidget* w : answerGroup_) w->setVisible(answer);
+  for (QWidget* w : levelGroup_) w->setVisible(level);
+  for (QWidget* w : settingsGroup_) w->setVisible(settings);
+}
+
+void ServicePage::ChangeF4() {
+  const bool remote = form_.number(Field::VarDistance) == 1;
+  for (QWidget* w : normal_) w->setVisible(!remote);
+  for (QWidget* w : remoteMode_) w->setVisible(remote);
+  // A group appears only when a type is picked, never with the mode.
+  showGroups(false, false, false);
+}
+
+void ServicePage::ChengeTypeZapr() {
+  const QString type = form_.text(Field::Zapr);
+  showGroups(type == kStatusRequest, type == kSetFull || type == kSetEmpty, type == kChangeSettings);
+}
+
+}  // namespace orv

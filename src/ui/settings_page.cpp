@@ -1,0 +1,211 @@
+#include "ui/settings_page.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/controls.h"
+#include "ui/flat_combo.h"
+#include "ui/form_model.h"
+
+namespace orv {
+
+namespace {
+
+// Column geometry: captions at the left; full-width fields in rows 1, 6 and 7, narrower ones beside
+// the two-line captions of rows 2 to 5.
+constexpr int kCaptionX = 15;
+constexpr int kFullFieldX = 140;
+constexpr int kFullFieldWidth = 260;
+constexpr int kNarrowFieldX = 235;
+constexpr int kNarrowFieldWidth = 165;
+constexpr int kShortCaptionWidth = kFullFieldX - kCaptionX - 5;
+constexpr int kLongCaptionWidth = kNarrowFieldX - kCaptionX - 5;
+constexpr int kTallCaptionHeight = 42;
+constexpr int kRightHalfX = 210;
+constexpr int kPullUpX = 20;
+constexpr int kPullUpY = 210;
+
+constexpr int rowY(int row) { return 15 + 45 * (row - 1); }
+
+QRect fullField(int row) { return {kFullFieldX, rowY(row), kFullFieldWidth, kFieldHeight}; }
+QRect narrowField(int row) { return {kNarrowFieldX, rowY(row), kNarrowFieldWidth, kFieldHeight}; }
+QRect shortCaption(int row) { return {kCaptionX, rowY(row), kShortCaptionWidth, kFieldHeight}; }
+// Two lines high, centred on the field's row.
+QRect tallCaption(int row, int width) {
+  return {kCaptionX, rowY(row) + kFieldHeight / 2 - kTallCaptionHeight / 2, width, kTallCaptionHeight};
+}
+QPoint buttonRow(int row) { return {kCaptionX, rowY(row) + 2}; }
+
+const QString kFrequency = QStringLiteral("Частотный");
+
+}  // namespace
+
+SettingsPage::SettingsPage(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setObjectName(QStringLiteral("SettingsPage"));
+  build();
+  arrange(SensorFamily::ADDRESSED);
+}
+
+void SettingsPage::build() {
+  // Row 1: network address, or the output type of an ANALOG sensor.
+  auto* textIP = makeCaption(this, "textIP", "Сетевой адрес:", shortCaption(1));
+  auto* ipEntry = makeEntry(this, "IPEntry", fullField(1));
+  tie(textIP, ipEntry);
+  form_.bindText(Field::valueIP, ipEntry);
+  addressRow_ = {textIP, ipEntry};
+
+  auto* textTypeA = makeCaption(this, "textTypeA", "Тип выходного сигнала:", tallCaption(1, kShortCaptionWidth));
+  textTypeA->setWordWrap(true);
+  optionTypeA_ = makeCombo(this, "optionTypeA", {"Аналоговый", kFrequency}, fullField(1));
+  tie(textTypeA, optionTypeA_);
+  form_.bindCombo(Field::varTypeA, optionTypeA_);
+  // Only a pick by the user rearranges; a value set by the fill does not.
+  connect(optionTypeA_, &QComboBox::activated, this, [this] { chengeTypeA(); });
+  typeRow_ = {textTypeA, optionTypeA_};
+
+  // Rows 2 to 5 of the ADDRESSED arrangement: mode choices.
+  auto* wide = makeRadio(this, "Diapazon4095Radio", "Диапазон показаний от 1 до 4095", buttonRow(2));
+  auto* narrow = makeRadio(this, "Diapazon1023Radio", "Диапазон показаний от 1 до 1023", buttonRow(3));
+  form_.bindRadio(Field::varD, wide, 1);
+  form_.bindRadio(Field::varD, narrow, 0);
+  rangeRadios_ = {wide, narrow};
+
+  auto* thermal = makeCheck(this, "TermoCheckbutton", "термокомпенсация", buttonRow(4));
+  auto* frequency = makeCheck(this, "FreqCheckbutton", "частотный", {kRightHalfX, rowY(4) + 2});
+  auto* selfGeneration =
+      makeCheck(this, "GenCheckbutton", "Режим самостоятельной генерации данных", buttonRow(5));
+  form_.bindCheck(Field::varT, thermal);
+  form_.bindCheck(Field::varFrequency, frequency);
+  form_.bindCheck(Field::varG, selfGeneration);
+  modeChecks_ = {thermal, frequency, selfGeneration};
+
+  // Rows 2 to 5 of the paged families.
+  textMaxD_ = makeCaption(this, "textMaxD", "Максимальное показание:", tallCaption(2, kLongCaptionWidth));
+  auto* maxEntry = makeEntry(this, "MaxDEntry", narrowField(2));
+  tie(textMaxD_, maxEntry);
+  form_.bindText(Field::varMaxD, maxEntry);
+  form_.setText(Field::varMaxD, QStringLiteral("4095"));
+  maxRow_ = {textMaxD_, maxEntry};
+
+  textMinD_ = makeCaption(this, "textMinD", "Минимальное показание:", tallCaption(3, kLongCaptionWidth));
+  auto* minEntry = makeEntry(this, "MinDEntry", narrowField(3));
+  tie(textMinD_, minEntry);
+  form_.bindText(Field::varMinD, minEntry);
+  form_.setText(Field::varMinD, QStringLiteral("0"));
+  minRow_ = {textMinD_, minEntry};
+
+  auto* textGenType =
+      makeCaption(this, "textTypeAutoGen", "Режим генерации данных:", tallCaption(4, kLongCaptionWidth));
+  textGenType->setWordWrap(true);
+  optionTypeAutoGen_ = makeCombo(this, "optionTypeAutoGen", {"Нет", "Бинарная", "Символьная"}, narrowField(4));
+  tie(textGenType, optionTypeAutoGen_);
+  form_.bindCombo(Field::varAutoGenType, optionTypeAutoGen_);
+
+  auto* textGenInterval =
+      makeCaption(this, "textAutoGenint", "Интервал генерации данных:", tallCaption(5, kLongCaptionWidth));
+  textGenInterval->setWordWrap(true);
+  auto* intervalEntry = makeEntry(this, "AutoGenintEntry", narrowField(5));
+  tie(textGenInterval, intervalEntry);
+  form_.bindText(Field::varAutoGenint, intervalEntry);
+  generationRows_ = {textGenType, optionTypeAutoGen_, textGenInterval, intervalEntry};
+
+  rezPodt_ = makeCheck(this, "RezPodtCheckbutton", "Резистор подтяжки", {kPullUpX, kPullUpY});
+  form_.bindCheck(Field::varRez, rezPodt_);
+
+  // Row 6, in every layout.
+  auto* textFilter = makeCaption(this, "textFilter", "Фильтрация:", shortCaption(6));
+  optionFilter_ =
+      makeCombo(this, "optionFilter", {"Максимальная", "Средняя", "Минимальная", "Отключена"}, fullField(6));
+  tie(textFilter, optionFilter_);
+  form_.bindCombo(Field::varS, optionFilter_);
+
+  // Row 7: link speed of a DIGITAL sensor.
+  auto* textSpeed = makeCaption(this, "textCOMSpeed", "Скорость COM:", shortCaption(7));
+  optionCOMSpeed_ =
+      makeCombo(this, "optionCOMSpeed", {"115200", "57600", "38400", "19200", "9600"}, fullField(7));
+  tie(textSpeed, optionCOMSpeed_);
+  form_.bindCombo(Field::VarComSpeed, optionCOMSpeed_);
+  form_.setNumber(Field::VarComSpeed, 19200);
+  speedRow_ = {textSpeed, optionCOMSpeed_};
+
+  // Row 8, in every layout.
+  btnInstall_ = makeButton(this, "btnInstall", "Установить", {kRightHalfX, rowY(8), kButtonWidth, kButtonHeight});
+}
+
+void SettingsPage::showAll(const std::vector<QWidget*>& widgets, bool shown) {
+  for (QWidget* w : widgets) w->setVisible(shown);
+}
+
+void SettingsPage::changeintrf(SensorFamily family) {
+  if (family == SensorFamily::NONE) return;
+  arrange(family);
+  if (family == SensorFamily::ADDRESSED) {
+    // The box stays hidden; its value is kept even when it is no longer an entry. The start
+    // arrangement still offers all five speeds.
+    form_.setEntries(Field::VarComSpeed, {QStringLiteral("19200")}, FormModel::Entries::KeepValue);
+  }
+}
+
+void SettingsPage::arrange(SensorFamily family) {
+  switch (family) {
+    case SensorFamily::NONE:
+      return;
+    case SensorFamily::ADDRESSED:
+      showAll(maxRow_, false);
+      showAll(minRow_, false);
+      showAll(generationRows_, false);
+      showAll(speedRow_, false);
+      showAll(typeRow_, false);
+      rezPodt_->hide();
+      showAll(addressRow_, true);
+      showAll(rangeRadios_, true);
+      showAll(modeChecks_, true);
+      break;
+    case SensorFamily::DIGITAL:
+      showAll(rangeRadios_, false);
+      showAll(modeChecks_, false);
+      showAll(typeRow_, false);
+      rezPodt_->hide();
+      showAll(addressRow_, true);
+      showAll(maxRow_, true);
+      showAll(minRow_, true);
+      showAll(generationRows_, true);
+      showAll(speedRow_, true);
+      textMaxD_->setText(QStringLiteral("Максимальное показание:\n(1000 - 4095)"));
+      textMinD_->setText(QStringLiteral("Минимальное показание:\n(0 - 4094)"));
+      break;
+    case SensorFamily::ANALOG:
+      showAll(addressRow_, false);
+      showAll(rangeRadios_, false);
+      showAll(modeChecks_, false);
+      showAll(generationRows_, false);
+      showAll(speedRow_, false);
+      showAll(typeRow_, true);
+      showAll(maxRow_, true);
+      showAll(minRow_, true);
+      rezPodt_->setVisible(form_.text(Field::varTypeA) == kFrequency);
+      break;
+  }
+  arrangement_ = family;
+}
+
+void SettingsPage::chengeTypeA() {
+  if (form_.text(Field::varTypeA) == kFrequency) {
+    form_.setText(Field::varMaxD, form_.text(Field::varMaxI));
+    form_.setText(Field::varMinD, form_.text(Field::varMinI));
+    rezPodt_->show();
+    textMaxD_->setText(QStringLiteral("Максимальное показание:\n(100 - 2000)"));
+    textMinD_->setText(QStringLiteral("Минимальное показание:\n(30 - 1900)"));
+  } else {
+    form_.setText(Field::varMaxD, form_.text(Field::varMaxA));
+    form_.setText(Field::varMinD, form_.text(Field::varMinA));
+    rezPodt_->hide();
+    textMaxD_->setText(QStringLiteral("Максимальное показание:\n(5 - 20)"));
+    textMinD_->setText(QStringLiteral("Минимальное показание:\n(0 - 15)"));
+  }
+}
+
+}  // namespace orv

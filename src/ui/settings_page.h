@@ -1,0 +1,69 @@
+#pragma once
+// The settings tab "Настройки": a column of eight rows whose controls follow the sensor family
+// (changeintrf) and, for the ANALOG family, the output type (chengeTypeA).
+//
+// Thread rule: UI thread only.
+
+#include <QWidget>
+
+#include <vector>
+
+#include "link/sensor_family.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace orv {
+
+class FlatCombo;
+class FormModel;
+
+class SettingsPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SettingsPage(FormModel& form, QWidget* parent = nullptr);
+
+  // Shows the rows of the family's layout and hides the others; NONE changes nothing. Sets no
+  // form value: hidden controls keep theirs.
+  void changeintrf(SensorFamily family);
+  // The user picked an output type: the limits of that type replace the maximum and minimum
+  // fields, and the captions and the pull-up check follow.
+  void chengeTypeA();
+  // The arrangement on screen; the start arrangement is the ADDRESSED one.
+  SensorFamily arrangement() const { return arrangement_; }
+
+  QPushButton* btnInstall() const { return btnInstall_; }
+  FlatCombo* optionTypeA() const { return optionTypeA_; }
+  FlatCombo* optionCOMSpeed() const { return optionCOMSpeed_; }
+  FlatCombo* optionTypeAutoGen() const { return optionTypeAutoGen_; }
+  FlatCombo* optionFilter() const { return optionFilter_; }
+  QCheckBox* rezPodtCheckbutton() const { return rezPodt_; }
+  QLabel* textMaxD() const { return textMaxD_; }
+  QLabel* textMinD() const { return textMinD_; }
+
+ private:
+  void build();
+  void arrange(SensorFamily family);
+  static void showAll(const std::vector<QWidget*>& widgets, bool shown);
+
+  FormModel& form_;
+  SensorFamily arrangement_ = SensorFamily::ADDRESSED;
+
+  QPushButton* btnInstall_ = nullptr;
+  FlatCombo* optionTypeA_ = nullptr;
+  FlatCombo* optionCOMSpeed_ = nullptr;
+  FlatCombo* optionTypeAutoGen_ = nullptr;
+  FlatCombo* optionFilter_ = nullptr;
+  QCheckBox* rezPodt_ = nullptr;
+  QLabel* textMaxD_ = nullptr;
+  QLabel* textMinD_ = nullptr;
+
+  // Rows and controls that the layouts show and hide, captions with their fields.
+  std::vector<QWidget*> addressRow_, typeRow_, rangeRadios_, modeChecks_, maxRow_, minRow_,
+      generationRows_, speedRow_;
+};
+
+}  // namespace orv

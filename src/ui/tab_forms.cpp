@@ -1,0 +1,65 @@
+#include "ui/tab_forms.h"
+
+#include <QPushButton>
+
+#include "ui/button_look.h"
+#include "ui/calibration_page.h"
+#include "ui/colours.h"
+#include "ui/form_model.h"
+#include "ui/service_page.h"
+#include "ui/settings_page.h"
+#include "ui/tank_page.h"
+
+namespace orv {
+
+namespace {
+
+// Every tab page is a white frame.
+template <class Page>
+Page* whitePage(Page* page) {
+  page->setAutoFillBackground(true);
+  QPalette p = page->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  page->setPalette(p);
+  return page;
+}
+
+}  // namespace
+
+TabForms::TabForms(QWidget* parent)
+    : QTabWidget(parent),
+      form_(new FormModel(this)),
+      settings_(whitePage(new SettingsPage(*form_))),
+      calibration_(whitePage(new CalibrationPage(*form_))),
+      tank_(whitePage(new TankPage(*form_))),
+      service_(whitePage(new ServicePage(*form_))) {
+  setObjectName(QStringLiteral("notebook"));
+  addTab(settings_, QStringLiteral("Настройки"));
+  addTab(calibration_, QStringLiteral("Калибровка"));
+  addTab(tank_, QStringLiteral("Тарирование"));
+  addTab(service_, QStringLiteral("Сервис"));
+  setCurrentIndex(0);
+  // The restore button starts blue, as for an ADDRESSED sensor.
+  setButtonLook(service_->btnInstallFrimware(), QColor(colours::kAccent), QColor(colours::kActive));
+}
+
+TabForms::~TabForms() = default;
+
+void TabForms::setTemperatureReadout(QWidget* caption, QWidget* value) {
+  temperatureCaption_ = caption;
+  temperatureValue_ = value;
+}
+
+void TabForms::changeintrf(SensorFamily family) {
+  if (family == SensorFamily::NONE) return;
+  settings_->changeintrf(family);
+  const bool addressed = family == SensorFamily::ADDRESSED;
+  // A paged family cannot be restored; the button stays pressable but looks idle.
+  setButtonLook(service_->btnInstallFrimware(), QColor(addressed ? colours::kAccent : colours::kIdle),
+                QColor(addressed ? colours::kActive : colours::kIdle));
+  const bool temperature = family != SensorFamily::ANALOG;
+  if (temperatureCaption_) temperatureCaption_->setVisible(temperature);
+  if (temperatureValue_) temperatureValue_->setVisible(temperature);
+}
+
+}  // namespace orv

@@ -1,0 +1,183 @@
+#include "ui/tank_controller.h"
+
+#include <QDate>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "calibration/form_numbers.h"
+#include "calibration/tank_table.h"
+#include "link/app_state.h"
+#include "link/diagnostics.h"
+#include "ui/button_look.h"
+#include "ui/chart_canvas.h"
+#include "ui/colours.h"
+#include "ui/form_model.h"
+#include "ui/tank_page.h"
+
+namespace orv {
+namespace {
+
+constexpr const char* kRecordingAdd = "GREEN";
+constexpr const char* kRecordingAddActive = "#21b316";
+constexpr const char* kRecordingDelete = "#ff6f18";
+constexpr const char* kRecordingDeleteActive = "#ff2e18";
+constexpr double kSegmentWidth = 2.0;
+
+// The reading of a row in the sensor's own units; ANALOG levels are percent.
+std::optional<std::int64_t> rowReading(int level, SensorFamily family, const QString& outputType,
+                                       const FormModel& form) {
+  if (family != SensorFamily::ANALOG) return level;
+  return analogReading(level, outputType,
+                       {form.text(Field::varMinA), form.text(Field::varMaxA), form.text(Field::varMinI),
+                        form.text(Field::varMaxI)});
+}
+
+}  // namespace
+
+TankController::TankController(TankPage& page, FormModel& form, const AppState& state)
+    : QObject(&page), page_(page), form_(form), state_(state) {
+  showEmptyLook();
+}
+
+void TankController::connectButtons() {
+  connect(page_.btnPortion(), &QPushButton::clicked, this, &TankController::addPortion);
+  connect(page_.btnPortionDel(), &QPushButton::clicked, this, &TankController::delPortion);
+  connect(page_.btnSaveLog(), &QPushButton::clicked, this, &TankController::savelog);
+}
+
+int TankController::paramL() const { return page_.Portion_listbox()->count(); }
+
+QStringList TankController::rows() const {
+  QStringList texts;
+  const QListWidget* list = page_.Portion_listbox();
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+bool TankController::hasUnsavedRows() const { return rows() != savedRows_.value_or(QStringList()); }
+
+void TankController::addPortion() {
+  if (holding_) return;
+  const int level = state_.level.load();
+  if (level == kNoLevel) return;
+
+  const auto portion = digitsValue(form_.text(Field::valuePortion));
+  if (!portion) {
+    form_.setText(Field::valuePortion, QStringLiteral("0"));
+    return;
+  }
+
+  // Family and output type as they are at the moment of the press.
+  const SensorFamily family = state_.family.load();
+  const QString outputType = form_.text(Field::varTypeA);
+  const int base = rowSpacingBase(family, outputType);
+
+  if (paramL() == 0) {
+    // Limits that are no numbers leave the table empty rather than start it without a row.
+    const auto reading = rowReading(level, family, outputType, form_);
+    if (!reading) return;
+    const auto text = readableTankRow({0, *reading}, base);
+    if (!text) return;
+    showRecordingLook();
+    page_.Portion_listbox()->addItem(*text);
+    return;
+  }
+
+  if (*portion == 0) return;
+  const auto scale = chartScale(family, outputType, form_.text(Field::varMaxD));
+  if (!scale) return;
+  const auto reading = rowReading(level, family, outputType, form_);
+  if (!reading) return;
+
+  // Always from the last row's text, so the table continues from whatever row is last.
+  const auto previous = parseTankRow(page_.Portion_listbox()->item(paramL() - 1)->text());
+  if (!previous) return;
+  const TankRow added{previous->litres + *portion, *reading};
+  // A row whose columns would run together could not be continued from: refuse it.
+  const auto text = readableTankRow(added, base);
+  if (!text) return;
+
+  if (family == SensorFamily::ANALOG && !holdForAnalog()) return;
+
+  appendRow(*text);
+  if (const auto segment = tankSegment(*previous, added, *scale, paramL())) {
+    page_.graf()->addSegment(segment->from.x(), segment->from.y(), segment->to.x(), segment->to.y(),
+                             QColor(segment->colour), kSegmentWidth);
+  }
+}
+
+void TankController::delPortion() {
+  if (holding_) return;
+  QListWidget* list = page_.Portion_listbox();
+  if (list->count() > 0) delete list->takeItem(list->count() - 1);
+  if (list->count() == 0) showEmptyLook();
+}
+
+void TankController::savelog() {
+  if (holding_) return;
+  const TankSaveRequest request{
+      QStringLiteral("Сохранение таблицы калибровки датчика уровня топлива"),
+      QStringLiteral("table") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+      QStringLiteral("txt"),
+      {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")},
+  };
+  const QString path = saveDialog_(page_.window(), request);
+  if (path.isEmpty()) {
+    diag("file not found");
+    return;
+  }
+  const QStringList table = rows();
+  if (saveTankTable(table, path)) savedRows_ = table;
+}
+
+QString TankController::platformSaveDialog(QWidget* parent, const TankSaveRequest& request) {
+  QFileDialog dialog(parent, request.title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(request.filters);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  dialog.selectFile(request.initialName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void TankController::showEmptyLook() {
+  page_.btnPortion()->setText(QStringLiteral("Начать"));
+  setButtonLook(page_.btnPortion(), QColor(colours::kAccent), QColor(colours::kActive));
+  setButtonLook(page_.btnPortionDel(), QColor(colours::kIdle), QColor(colours::kIdle));
+}
+
+void TankController::showRecordingLook() {
+  page_.btnPortion()->setText(QStringLiteral("Добавить"));
+  setButtonLook(page_.btnPortion(), QColor(kRecordingAdd), QColor(kRecordingAddActive));
+  setButtonLook(page_.btnPortionDel(), QColor(kRecordingDelete), QColor(kRecordingDeleteActive));
+}
+
+bool TankController::holdForAnalog() {
+  // Paint and serve the link thread's display calls, but leave clicks and keys queued until the
+  // row is in; the window manager's close waits too.
+  QPointer<TankController> alive(this);
+  holding_ = true;
+  QEventLoop loop;
+  QTimer::singleShot(kAnalogRowHold, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!alive) return false;
+  holding_ = false;
+  return true;
+}
+
+void TankController::appendRow(const QString& text) {
+  QListWidget* list = page_.Portion_listbox();
+  list->clearSelection();
+  list->addItem(text);
+  QListWidgetItem* item = list->item(list->count() - 1);
+  list->setCurrentItem(item);
+  item->setSelected(true);
+  list->scrollToBottom();
+}
+
+}  // namespace orv

@@ -1,0 +1,78 @@
+#pragma once
+// The tank table tab's three handlers: add a portion, delete the last row, save the table. The
+// rows live in the page's list (its row count is the table's paramL); the rules for their text,
+// the ANALOG conversion and the chart are in calibration/tank_table.h.
+//
+// Thread rule: UI thread only. `level` and the family are read once per press from the AppState,
+// which the link thread writes.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace orv {
+
+struct AppState;
+class FormModel;
+class TankPage;
+
+// An ANALOG sensor's row waits this long before it is added; the window paints meanwhile but
+// takes no input.
+inline constexpr std::chrono::milliseconds kAnalogRowHold{1000};
+
+// What the save dialog is asked to show.
+struct TankSaveRequest {
+  QString title;          // "Сохранение таблицы калибровки датчика уровня топлива"
+  QString initialName;    // "table" + local date yyyy-MM-dd
+  QString defaultSuffix;  // "txt"
+  QStringList filters;    // "Text files (*.txt)", "All files (*.*)"
+};
+
+class TankController : public QObject {
+  Q_OBJECT
+ public:
+  // Returns the chosen path, or an empty text when the user cancels.
+  using SaveDialog = std::function<QString(QWidget* parent, const TankSaveRequest& request)>;
+
+  // The page, the form and the state must outlive the controller; it becomes a child of the page.
+  TankController(TankPage& page, FormModel& form, const AppState& state);
+
+  // Connects btnPortion, btnPortionDel and btnSaveLog to the three handlers.
+  void connectButtons();
+
+  void addPortion();
+  void delPortion();
+  void savelog();
+
+  // Rows that a close would lose: the list differs from what was saved last (from an empty
+  // table while nothing was saved).
+  bool hasUnsavedRows() const;
+
+  int paramL() const;
+  QStringList rows() const;
+
+  // Replaces the platform dialog, e.g. in tests.
+  void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+
+  static QString platformSaveDialog(QWidget* parent, const TankSaveRequest& request);
+
+ private:
+  void showEmptyLook();
+  void showRecordingLook();
+  // False when the controller went away meanwhile.
+  bool holdForAnalog();
+  void appendRow(const QString& text);
+
+  TankPage& page_;
+  FormModel& form_;
+  const AppState& state_;
+  SaveDialog saveDialog_ = &TankController::platformSaveDialog;
+  std::optional<QStringList> savedRows_;  // what the last successful save wrote
+  bool holding_ = false;                  // inside the ANALOG hold: every handler waits its turn
+};
+
+}  // namespace orv

@@ -1,0 +1,84 @@
+#include "ui/tank_page.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "ui/button_look.h"
+#include "ui/chart_canvas.h"
+#include "ui/colours.h"
+#include "ui/controls.h"
+#include "ui/form_model.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kListX = 10;
+constexpr int kListY = 35;
+constexpr int kListWidth = 150;
+constexpr int kListHeight = 333;
+constexpr int kScrollBarWidth = 20;
+constexpr int kHeadingY = 8;
+constexpr int kReadingHeadingX = 110;
+
+constexpr int kRightX = 205;
+constexpr int kChartY = 10;
+constexpr int kPortionY = 205;
+constexpr int kPortionCaptionWidth = 65;
+constexpr int kPortionFieldX = 270;
+constexpr int kPortionFieldWidth = 130;
+constexpr int kFirstButtonY = 250;
+constexpr int kButtonPitch = 42;
+
+}  // namespace
+
+TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TankPage"));
+
+  makeCaption(this, "textLitres", "Литры", {kListX + 5, kHeadingY, 80, kFieldHeight});
+  textN_ = makeCaption(this, "textN", "N", {kReadingHeadingX, kHeadingY, 50, kFieldHeight});
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("Portion_listbox"));
+  list_->setGeometry(kListX, kListY, kListWidth, kListHeight);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setPointSize(list_, kListFont);
+
+  // The list's own bar is off; this one stands beside it and the two follow each other.
+  scrollBar_ = new QScrollBar(Qt::Vertical, this);
+  scrollBar_->setObjectName(QStringLiteral("PortionScrollbar"));
+  scrollBar_->setGeometry(kListX + kListWidth, kListY, kScrollBarWidth, kListHeight);
+  QScrollBar* inner = list_->verticalScrollBar();
+  scrollBar_->setRange(inner->minimum(), inner->maximum());
+  connect(inner, &QScrollBar::rangeChanged, scrollBar_, [this, inner](int min, int max) {
+    scrollBar_->setRange(min, max);
+    scrollBar_->setPageStep(inner->pageStep());
+  });
+  connect(inner, &QScrollBar::valueChanged, scrollBar_, &QScrollBar::setValue);
+  connect(scrollBar_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+
+  graf_ = new ChartCanvas(this);
+  graf_->move(kRightX, kChartY);
+
+  auto* textPortion =
+      makeCaption(this, "textPortion", "Порция:", {kRightX - 5, kPortionY, kPortionCaptionWidth, kFieldHeight});
+  auto* portionEntry = makeEntry(this, "PortionEntry",
+                                 {kPortionFieldX, kPortionY, kPortionFieldWidth, kFieldHeight}, Qt::AlignHCenter);
+  tie(textPortion, portionEntry);
+  form.bindText(Field::valuePortion, portionEntry);
+
+  btnPortion_ = makeButton(this, "btnPortion", "Начать", {kRightX, kFirstButtonY, kButtonWidth, kButtonHeight});
+  btnPortionDel_ = makeButton(this, "btnPortionDel", "Удалить",
+                              {kRightX, kFirstButtonY + kButtonPitch, kButtonWidth, kButtonHeight});
+  // Grey while the table is empty: nothing to delete.
+  setButtonLook(btnPortionDel_, QColor(colours::kIdle), QColor(colours::kIdle));
+  btnSaveLog_ = makeButton(this, "btnSaveLog", "Сохранить",
+                           {kRightX, kFirstButtonY + 2 * kButtonPitch, kButtonWidth, kButtonHeight});
+}
+
+}  // namespace orv

@@ -1,0 +1,42 @@
+#pragma once
+// The tank table tab "Тарирование": the list of rows (litres, reading) with its own scroll bar, the
+// chart, the portion field and the start/add, delete and save buttons.
+//
+// Thread rule: UI thread only.
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+
+namespace orv {
+
+class ChartCanvas;
+class FormModel;
+
+class TankPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TankPage(FormModel& form, QWidget* parent = nullptr);
+
+  QListWidget* Portion_listbox() const { return list_; }
+  QScrollBar* listScrollBar() const { return scrollBar_; }
+  ChartCanvas* graf() const { return graf_; }
+  QLabel* textN() const { return textN_; }
+  QPushButton* btnPortion() const { return btnPortion_; }
+  QPushButton* btnPortionDel() const { return btnPortionDel_; }
+  QPushButton* btnSaveLog() const { return btnSaveLog_; }
+
+ private:
+  QListWidget* list_ = nullptr;
+  QScrollBar* scrollBar_ = nullptr;
+  ChartCanvas* graf_ = nullptr;
+  QLabel* textN_ = nullptr;
+  QPushButton* btnPortion_ = nullptr;
+  QPushButton* btnPortionDel_ = nullptr;
+  QPushButton* btnSaveLog_ = nullptr;
+};
+
+}  // namespace orv
