@@ -1,0 +1,174 @@
+#include "link/settings.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QStringList>
+
+#include <optional>
+
+#include "link/diagnostics.h"
+
+namespace orv {
+namespace {
+
+constexpr const char* kAccessPasswordKey = "sensor/access_password";
+constexpr const char* kWriteGuardKey = "sensor/write_guard";
+constexpr const char* kRestorePasswordKey = "service/restore_password";
+constexpr const char* kFirmwareFileKey = "service/firmware_file";
+constexpr const char* kExtraPortsKey = "ports/extra";
+
+constexpr std::size_t kAccessPasswordLength = 8;
+constexpr const char* kDefaultRestorePassword = "31415926";
+constexpr const char* kDefaultFirmwareFile = "firmware/sensor.hex";
+
+constexpr const char* kHashScheme = "pbkdf2-sha256";
+// Slow enough to make guessing from a copied settings file costly, fast enough for the tests.
+constexpr int kHashIterations = 50000;
+constexpr int kMaxHashIterations = 10'000'000;  // a larger count in a file is taken as malformed
+constexpr qsizetype kSaltBytes = 16;
+constexpr qsizetype kKeyBytes = 32;
+// The salt of the default hash only; every hash made by hashRestorePassword gets a random one.
+constexpr char kDefaultSalt[] = "orvanta-monitor.";
+
+struct HashLine {
+  int iterations;
+  QByteArray salt;
+  QByteArray key;
+};
+
+QByteArray deriveKey(const std::string& password, const QByteArray& salt, int iterations, qsizetype length) {
+  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                            QByteArray::fromStdString(password), salt, iterations,
+                                            static_cast<quint64>(length));
+}
+
+std::string formatHashLine(int iterations, const QByteArray& salt, const QByteArray& key) {
+  return std::string(kHashScheme) + "$" + std::to_string(iterations) + "$" + salt.toHex().toStdString() +
+         "$" + key.toHex().toStdString();
+}
+
+std::optional<QByteArray> fromHex(const QString& text) {
+  if (text.isEmpty() || text.size() % 2 != 0) return std::nullopt;
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (!(u >= u'0' && u <= u'9') && !(u >= u'a' && u <= u'f') && !(u >= u'A' && u <= u'F')) return std::nullopt;
+  }
+  return QByteArray::fromHex(text.toLatin1());
+}
+
+std::optional<HashLine> parseHashLine(const std::string& line) {
+  const QStringList parts = QString::fromStdString(line).split('$');
+  if (parts.size() != 4 || parts[0] != kHashScheme) return std::nullopt;
+  for (QChar c : parts[1])
+    if (c.unicode() < u'0' || c.unicode() > u'9') return std::nullopt;
+  bool ok = false;
+  const int iterations = parts[1].toInt(&ok);
+  if (!ok || iterations < 1 || iterations > kMaxHashIterations) return std::nullopt;
+  const auto salt = fromHex(parts[2]);
+  const auto key = fromHex(parts[3]);
+  if (!salt || !key || key->size() != kKeyBytes) return std::nullopt;
+  return HashLine{iterations, *salt, *key};
+}
+
+const std::string& defaultRestoreHash() {
+  static const std::string line = [] {
+    const QByteArray salt(kDefaultSalt, kSaltBytes);
+    return formatHashLine(kHashIterations, salt, deriveKey(kDefaultRestorePassword, salt, kHashIterations, kKeyBytes));
+  }();
+  return line;
+}
+
+std::string defaultFirmwareFile() {
+  if (QCoreApplication::instance() == nullptr) return kDefaultFirmwareFile;
+  return QDir(QCoreApplication::applicationDirPath()).filePath(kDefaultFirmwareFile).toStdString();
+}
+
+// INI values with a comma come back as lists; joined again, they are the text of the file.
+std::optional<QString> readText(QSettings& file, const char* key) {
+  if (!file.contains(key)) return std::nullopt;
+  const QVariant value = file.value(key);
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(',');
+  return value.toString();
+}
+
+void reportMalformed(const char* key, const std::string& what) {
+  diag(std::string("settings: ") + key + " " + what + "; the default is used");
+}
+
+bool isAccessPassword(const QString& text) {
+  if (text.size() != static_cast<qsizetype>(kAccessPasswordLength)) return false;
+  for (QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+  return true;
+}
+
+}  // namespace
+
+Settings loadSettings(QSettings& file) {
+  Settings s;
+  if (file.status() == QSettings::FormatError) diag("settings: the file is not in INI format; defaults are used");
+
+  if (auto text = readText(file, kAccessPasswordKey)) {
+    if (isAccessPassword(*text))
+      s.accessPassword = text->toStdString();
+    else
+      reportMalformed(kAccessPasswordKey, "is not 8 ASCII characters");
+  }
+
+  if (auto text = readText(file, kWriteGuardKey)) {
+    const auto bytes = fromHex(*text);
+    if (bytes && bytes->size() == static_cast<qsizetype>(s.writeGuard.size()))
+      std::copy(bytes->begin(), bytes->end(), s.writeGuard.begin());
+    else
+      reportMalformed(kWriteGuardKey, "is not 6 hex digits");
+  }
+
+  s.restorePasswordHash = defaultRestoreHash();
+  if (auto text = readText(file, kRestorePasswordKey)) {
+    if (parseHashLine(text->toStdString()))
+      s.restorePasswordHash = text->toStdString();
+    else
+      reportMalformed(kRestorePasswordKey, "is not a pbkdf2-sha256 hash line");
+  }
+
+  s.firmwareFile = defaultFirmwareFile();
+  if (auto text = readText(file, kFirmwareFileKey); text && !text->isEmpty()) s.firmwareFile = text->toStdString();
+
+  if (file.contains(kExtraPortsKey)) {
+    // A quoted value stays one string; split it here as well.
+    for (const QString& item : file.value(kExtraPortsKey).toStringList())
+      for (const QString& path : item.split(','))
+        if (const QString trimmed = path.trimmed(); !trimmed.isEmpty()) s.extraPorts.push_back(trimmed.toStdString());
+  }
+  return s;
+}
+
+Settings loadUserSettings() {
+  QSettings file(QSettings::IniFormat, QSettings::UserScope, "orvanta-monitor", "orvanta-monitor");
+  return loadSettings(file);
+}
+
+std::string hashRestorePassword(const std::string& password) {
+  QByteArray salt(kSaltBytes, '\0');
+  QRandomGenerator::system()->generate(salt.begin(), salt.end());
+  return formatHashLine(kHashIterations, salt, deriveKey(password, salt, kHashIterations, kKeyBytes));
+}
+
+bool checkRestorePassword(const std::string& typed, const std::string& hashLine) {
+  const auto stored = parseHashLine(hashLine);
+  if (!stored) return false;
+  const QByteArray derived = deriveKey(typed, stored->salt, stored->iterations, stored->key.size());
+  if (derived.size() != stored->key.size()) return false;
+  // Every byte is looked at, so the time taken says nothing about how much matched.
+  unsigned char difference = 0;
+  for (qsizetype i = 0; i < derived.size(); ++i)
+    difference |= static_cast<unsigned char>(derived[i] ^ stored->key[i]);
+  return difference == 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,222 @@
+// The settings file and the restore password hash.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/diagnostics.h"
+#include "link/settings.h"
+
+namespace orv {
+namespace {
+
+using Guard = std::array<std::uint8_t, 3>;
+const Guard kDefaultGuard{0x5A, 0xA5, 0x3C};
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  // Loads the settings from a new file with exactly this text (a new name each time: the INI
+  // reader caches files by name and may not see a rewrite within the same second).
+  Settings load(const std::string& iniText) {
+    const QString path = dir.filePath(QString("settings-%1.ini").arg(++files));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(iniText));
+    file.close();
+    QSettings settings(path, QSettings::IniFormat);
+    return loadSettings(settings);
+  }
+
+  QTemporaryDir dir;
+  int files = 0;
+};
+
+TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsSilently) {
+  DiagnosticCapture diagnostics;
+  QSettings absent(dir.filePath("none.ini"), QSettings::IniFormat);
+  const Settings s = loadSettings(absent);
+  EXPECT_EQ(s.accessPassword, "12345678");
+  EXPECT_EQ(s.writeGuard, kDefaultGuard);
+  EXPECT_TRUE(checkRestorePassword("31415926", s.restorePasswordHash));
+  EXPECT_TRUE(s.extraPorts.empty());
+  EXPECT_TRUE(s.scanSystemPorts);
+  EXPECT_TRUE(diagnostics.lines().empty());
+}
+
+TEST_F(SettingsFileTest, WellFormedValuesAreTaken) {
+  DiagnosticCapture diagnostics;
+  const std::string restore = hashRestorePassword("r3st0re");
+  const Settings s = load(
+      "[sensor]\n"
+      "access_password=\"ab,dEF#!\"\n"
+      "write_guard=0102fe\n"
+      "[service]\n"
+      "restore_password=" + restore + "\n"
+      "firmware_file=/opt/fw/sensor.bin\n");
+  EXPECT_EQ(s.accessPassword, "ab,dEF#!");
+  EXPECT_EQ(s.writeGuard, (Guard{0x01, 0x02, 0xFE}));
+  EXPECT_EQ(s.restorePasswordHash, restore);
+  EXPECT_EQ(s.firmwareFile, "/opt/fw/sensor.bin");
+  EXPECT_TRUE(diagnostics.lines().empty());
+}
+
+TEST_F(SettingsFileTest, AccessPasswordWithAnUnquotedCommaStaysWhole) {
+  // The INI reader turns an unquoted comma into a list; the password is still the text of the file.
+  EXPECT_EQ(load("[sensor]\naccess_password=1234,678\n").accessPassword, "1234,678");
+}
+
+TEST_F(SettingsFileTest, WriteGuardIsSixHexDigitsInEitherCase) {
+  struct Case {
+    const char* text;
+    Guard guard;
+  };
+  const Case cases[] = {
+      {"5AA53C", {0x5A, 0xA5, 0x3C}},
+      {"a5b6c7", {0xA5, 0xB6, 0xC7}},
+      {"000000", {0x00, 0x00, 0x00}},
+      {"FFffFF", {0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(load(std::string("[sensor]\nwrite_guard=") + c.text + "\n").writeGuard, c.guard);
+  }
+}
+
+TEST_F(SettingsFileTest, MalformedValueFallsBackWithOneLineThatKeepsPasswordsSecret) {
+  struct Case {
+    const char* section;
+    const char* key;
+    std::string text;
+    bool secret;
+  };
+  const std::string goodHash = hashRestorePassword("31415926");
+  const std::string hashTail = goodHash.substr(goodHash.find('$', goodHash.find('$') + 1));
+  const Case cases[] = {
+      {"sensor", "access_password", "seven77", true},
+      {"sensor", "access_password", "nine99999", true},
+      {"sensor", "access_password", "1234567\xD0\xAF", true},  // 8 characters, one not ASCII
+      {"sensor", "access_password", "1234\t678", true},
+      {"sensor", "write_guard", "5AA53", false},
+      {"sensor", "write_guard", "5AA53G", false},
+      {"sensor", "write_guard", "5AA53C00", false},
+      {"sensor", "write_guard", "0x5AA5", false},
+      {"service", "restore_password", "27182818", true},  // a bare password instead of its hash
+      {"service", "restore_password", "pbkdf2-sha256$0" + hashTail, true},
+      {"service", "restore_password", "pbkdf2-sha1$50000" + hashTail, true},
+  };
+  const Settings defaults = load("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    DiagnosticCapture capture;
+    const Settings s = load(std::string("[") + c.section + "]\n" + c.key + "=\"" + c.text + "\"\n");
+    EXPECT_EQ(s.accessPassword, defaults.accessPassword);
+    EXPECT_EQ(s.writeGuard, defaults.writeGuard);
+    EXPECT_EQ(s.restorePasswordHash, defaults.restorePasswordHash);
+    const std::vector<std::string> lines = capture.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string(c.section) + "/" + c.key), std::string::npos) << lines[0];
+    if (c.secret) {
+      EXPECT_EQ(lines[0].find(c.text), std::string::npos) << lines[0];
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, ExtraPortsAreSplitAtCommas) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> ports;
+  };
+  const Case cases[] = {
+      {"/dev/ttyUSB3", {"/dev/ttyUSB3"}},
+      {"/tmp/ttyV0, /dev/pts/7 ,,COM7", {"/tmp/ttyV0", "/dev/pts/7", "COM7"}},
+      {"\"/tmp/a,/tmp/b\"", {"/tmp/a", "/tmp/b"}},  // quoted: one string for the INI reader
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(load(std::string("[ports]\nextra=") + c.text + "\n").extraPorts, c.ports);
+  }
+}
+
+TEST_F(SettingsFileTest, UserFileIsTheIniUnderTheMonitorsName) {
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+  ASSERT_TRUE(QDir(dir.path()).mkpath("orvanta-monitor"));
+  QFile file(dir.filePath("orvanta-monitor/orvanta-monitor.ini"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[sensor]\nwrite_guard=010203\n");
+  file.close();
+  EXPECT_EQ(loadUserSettings().writeGuard, (Guard{0x01, 0x02, 0x03}));
+}
+
+TEST_F(SettingsFileTest, DefaultFirmwareFileLiesBesideTheExecutable) {
+  std::unique_ptr<QCoreApplication> app;
+  if (QCoreApplication::instance() == nullptr) {
+    // Without an application there is no executable's folder: the path is relative.
+    EXPECT_EQ(load("").firmwareFile, "firmware/sensor.hex");
+    static int argc = 1;
+    static char arg0[] = "tests_link";
+    static char* argv[] = {arg0, nullptr};
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  EXPECT_EQ(load("").firmwareFile,
+            QDir(QCoreApplication::applicationDirPath()).filePath("firmware/sensor.hex").toStdString());
+}
+
+TEST(RestorePassword, OnlyTheExactPasswordMatches) {
+  const std::string line = hashRestorePassword("Pa55word");
+  struct Case {
+    const char* typed;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"Pa55word", true}, {"Pa55word ", false}, {" Pa55word", false},
+      {"pa55word", false}, {"PA55WORD", false}, {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(checkRestorePassword(c.typed, line), c.matches);
+  }
+}
+
+TEST(RestorePassword, EachHashHasItsOwnSalt) {
+  const std::string first = hashRestorePassword("31415926");
+  const std::string second = hashRestorePassword("31415926");
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(checkRestorePassword("31415926", first));
+  EXPECT_TRUE(checkRestorePassword("31415926", second));
+}
+
+TEST(RestorePassword, MalformedLineNeverMatches) {
+  const std::string good = hashRestorePassword("31415926");
+  const std::size_t keyStart = good.rfind('$') + 1;
+  const std::string prefix = good.substr(0, keyStart);
+  const std::string key = good.substr(keyStart);
+  const std::string cases[] = {
+      "",
+      "31415926",
+      prefix,                                   // no key
+      good.substr(0, good.size() - 2),          // key one byte short
+      good + "00",                              // key one byte long
+      good.substr(0, good.size() - 1),          // odd number of hex digits
+      prefix + "zz" + key.substr(2),            // not hex
+      good + "$",                               // a fifth field
+      "PBKDF2-SHA256" + good.substr(13),        // scheme in another case
+      "pbkdf2-sha256$-1" + good.substr(good.find('$', 14)),
+      "pbkdf2-sha256$99999999999" + good.substr(good.find('$', 14)),
+  };
+  for (const std::string& line : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(checkRestorePassword("31415926", line));
+  }
+}
+
+}  // namespace
+}  // namespace orv
