@@ -1,0 +1,108 @@
+// The poll loop and its task queue: the order in which queued tasks and status reads run, the
+// form refill after a task, the end of the loop, and what the task buttons queue.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "link/poll.h"
+#include "poll_harness.h"
+#include "protocol/frames.h"
+
+namespace orv {
+namespace {
+
+std::size_t statusRequestsHeard(const SensorSimulator& sim) {
+  const Bytes request = statusRequest(sim.address());
+  std::size_t n = 0;
+  for (const Bytes& f : sim.framesReceived()) n += f == request;
+  return n;
+}
+
+TEST(PollLoop, EachTaskRunsOnceAndTheStatusReadAfterItRefillsTheForm) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ADDRESSED);
+  h.state.queue.append({Task::status, Task::Install, Task::Install});
+
+  std::vector<std::string> events;
+  h.ops.runTask = [&](Link& link, Task task) {
+    events.push_back(std::string(taskName(task)) + (link.state.Set ? " with Set" : ""));
+  };
+  h.ops.establishParameter = [&](Link& link, std::span<const std::uint8_t>) {
+    events.push_back("fill");
+    link.state.Connect = false;  // ends the loop after this pass
+  };
+
+  cycle(h.link);
+
+  EXPECT_EQ(events, (std::vector<std::string>{"Install", "Install", "fill"}));
+  EXPECT_EQ(statusRequestsHeard(sim), 2u);
+  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status});
+}
+
+TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndKeepsTheRest) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ADDRESSED);
+  h.state.queue.append({Task::status, Task::Install});
+  int tasks = 0;
+  h.ops.runTask = [&](Link&, Task) { ++tasks; };
+  sim.hangUp();
+
+  cycle(h.link);
+
+  EXPECT_FALSE(h.state.Connect);
+  EXPECT_EQ(h.ui.banner(), 1);
+  EXPECT_EQ(tasks, 0);
+  EXPECT_EQ(h.state.queue.snapshot(), (std::deque{Task::Install, Task::status}));
+}
+
+TEST(PollLoop, BetweenPassesRunsAtTheStartOfEveryPassWhileConnected) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ADDRESSED);
+  std::vector<std::size_t> heardAtPass;
+  cycle(h.link, [&] {
+    heardAtPass.push_back(statusRequestsHeard(sim));
+    if (heardAtPass.size() == 3) h.port.close();  // a port-list refresh between two passes
+  });
+
+  // Pass 1 only pauses, pass 2 reads, pass 3 fails on the closed port and disconnects.
+  EXPECT_EQ(heardAtPass, (std::vector<std::size_t>{0, 0, 1}));
+  EXPECT_FALSE(h.state.Connect);
+  EXPECT_EQ(h.ui.banner(), 1);
+}
+
+using AddTask = void (*)(AppState&);
+struct AddCase {
+  const char* name;
+  AddTask add;
+  Task task;
+};
+
+class TaskButtons : public ::testing::TestWithParam<AddCase> {};
+
+TEST_P(TaskButtons, QueueOnlyWhileConnected) {
+  const AddCase& c = GetParam();
+  AppState state;
+  c.add(state);
+  EXPECT_TRUE(state.queue.empty());
+
+  state.Connect = true;
+  c.add(state);
+  c.add(state);
+  EXPECT_EQ(state.queue.snapshot(), (std::deque{c.task, c.task}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adds, TaskButtons,
+    ::testing::Values(AddCase{"Install", addInstallTask, Task::Install},
+                      AddCase{"FullCurrent", addFullCurrentTask, Task::FullCurrent},
+                      AddCase{"EmptyCurrent", addEmptyCurrentTask, Task::EmptyCurrent},
+                      AddCase{"Fullforced", addFullforcedTask, Task::Fullforced},
+                      AddCase{"Emptyforced", addEmptyforcedTask, Task::Emptyforced}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,67 @@
+// The stabilisation indicator: how many steady counter readings each filter level needs, and
+// which jumps break the run.
+
+#include <gtest/gtest.h>
+
+#include "link/poll.h"
+#include "poll_harness.h"
+
+namespace orv {
+namespace {
+
+struct RunCase {
+  const char* filter;
+  int run;
+};
+
+class StableRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(StableRun, BannerSixOnceAtTheRunLength) {
+  const RunCase& c = GetParam();
+  LinkHarness h;
+  h.ui.setText(Field::varS, QString::fromUtf8(c.filter));
+
+  stabilization(h.link, 5000);  // a jump from 0: the run starts over
+  ASSERT_EQ(h.ui.banners(), std::vector{5});
+  for (int i = 1; i <= c.run + 3; ++i) {
+    stabilization(h.link, 5000 + (i % 2) * 99);
+    const std::vector<int> expected = i < c.run ? std::vector{5} : std::vector{5, 6};
+    ASSERT_EQ(h.ui.banners(), expected) << "reading " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FilterLevels, StableRun,
+                         ::testing::Values(RunCase{"Максимальная", 10}, RunCase{"Средняя", 9},
+                                           RunCase{"Минимальная", 8}, RunCase{"Отключена", 7}),
+                         [](const auto& info) { return "Run" + std::to_string(info.param.run); });
+
+struct StepCase {
+  int step;
+  bool breaksRun;
+};
+
+class CounterStep : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(CounterStep, OnlyStepsOfAHundredOrMoreBreakTheRun) {
+  const StepCase& c = GetParam();
+  LinkHarness h;
+  h.state.cntstab = 5000;
+  h.state.count = 3;
+
+  stabilization(h.link, static_cast<std::uint32_t>(5000 + c.step));
+
+  EXPECT_EQ(h.state.cntstab, 5000 + c.step);
+  EXPECT_EQ(h.state.count, c.breaksRun ? 0 : 4);
+  EXPECT_EQ(h.ui.banners(), c.breaksRun ? std::vector{5} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CounterStep,
+                         ::testing::Values(StepCase{0, false}, StepCase{99, false}, StepCase{-99, false},
+                                           StepCase{100, true}, StepCase{-100, true}, StepCase{3000, true}),
+                         [](const auto& info) {
+                           const int s = info.param.step;
+                           return (s < 0 ? "Minus" : "Plus") + std::to_string(s < 0 ? -s : s);
+                         });
+
+}  // namespace
+}  // namespace orv
