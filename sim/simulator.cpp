@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/bootloader.h"
+#include "protocol/code_tables.h"
 #include "protocol/pages.h"
 
 namespace orv {
@@ -356,11 +357,11 @@ std::uint8_t SensorSimulator::address() const {
 
 void SensorSimulator::setAddress(std::uint8_t address) {
   std::lock_guard lock(stateMutex_);
-  if (paged_) {
-    paged_->at(2, kDigitalConfigAt) = address;
-  } else {
+  if (!paged_) {
     addressed_.address = address;
-  }
+  } else if (paged_->family == SimFamily::DIGITAL) {
+    paged_->at(2, kDigitalConfigAt) = address;
+  }  // an ANALOG sensor has no address of its own
 }
 
 std::uint8_t SensorSimulator::firmware() const {
@@ -448,6 +449,13 @@ int SensorSimulator::speed() const {
 void SensorSimulator::setSpeed(int baud) {
   std::lock_guard lock(stateMutex_);
   speed_ = baud;
+  if (paged_ && paged_->family == SimFamily::DIGITAL) {
+    // The pages state the speed the sensor runs at.
+    if (const auto code = speedCodeOf(baud)) {
+      paged_->at(2, kDigitalConfigAt + 1) = *code;
+      paged_->at(3, kDigitalConfigAt + 1) = *code;
+    }
+  }
 }
 
 // ---- flash ----

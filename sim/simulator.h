@@ -84,7 +84,8 @@ class SensorSimulator {
   void setJumping(bool on);                  // large swings on every reading
 
   // ---- stored settings ----
-  std::uint8_t address() const;  // ADDRESSED network address, DIGITAL page-2 address
+  // ADDRESSED network address, DIGITAL page-2 address (ANALOG: 0xFF, it has none).
+  std::uint8_t address() const;
   void setAddress(std::uint8_t address);
   std::uint8_t firmware() const;
   void setFirmware(std::uint8_t version);
@@ -101,7 +102,7 @@ class SensorSimulator {
   WriteGuard writeGuard() const;
   void setWriteGuard(const WriteGuard& guard);
   int speed() const;
-  void setSpeed(int baud);
+  void setSpeed(int baud);  // DIGITAL: pages 2 and 3 state the new speed too
 
   // ---- flash memory behind the bootloader ----
   std::map<std::uint32_t, std::uint8_t> flash() const;
