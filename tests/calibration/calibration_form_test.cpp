@@ -1,0 +1,139 @@
+// The calibration tab's buttons: which entries queue which tasks, and the values computed from
+// the probe length.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_form.h"
+#include "link/diagnostics.h"
+#include "support/recording_display.h"
+
+namespace orv {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+const std::string kEmptyAboveFull = "Пустой больше Полного!";
+const std::string kOverLimit = "превышение допустимого значения!";
+const std::string kNegative = "Отрицательное значение не допустимо!";
+
+struct ButtonCase {
+  const char* name;
+  const char* empty;
+  const char* full;
+  bool editMode;
+  CalibrationButton button;
+  std::deque<Task> queued;
+  std::string diagnostic;  // empty: no line expected
+};
+
+class CalibrationButtons : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(CalibrationButtons, CheckTheEntriesThenQueue) {
+  const ButtonCase& c = GetParam();
+  RecordingDisplay ui;
+  AppState state;
+  state.Connect = true;
+  ui.setText(Field::valueE, u8(c.empty));
+  ui.setText(Field::valueF, u8(c.full));
+  ui.setNumber(Field::Varedit, c.editMode ? 1 : 0);
+  DiagnosticCapture diags;
+
+  calibration(ui, state, c.button);
+
+  EXPECT_EQ(state.queue.snapshot(), c.queued);
+  if (c.diagnostic.empty())
+    EXPECT_TRUE(diags.lines().empty());
+  else
+    EXPECT_EQ(diags.lines(), std::vector<std::string>{c.diagnostic});
+}
+
+using B = CalibrationButton;
+const std::deque<Task> kForcedPair{Task::Fullforced, Task::Emptyforced};
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, CalibrationButtons,
+    ::testing::Values(
+        ButtonCase{"EmptyAboveFull", "500", "400", false, B::Full, {}, kEmptyAboveFull},
+        ButtonCase{"EmptyAboveFullEdit", "500", "400", true, B::Empty, {}, kEmptyAboveFull},
+        ButtonCase{"BothZero", "0", "0", false, B::Empty, {}, kEmptyAboveFull},
+        ButtonCase{"BothZeroEdit", "0", "0", true, B::Empty, {}, kEmptyAboveFull},
+        ButtonCase{"FullAtLimit", "0", "16000000", false, B::Full, {}, kOverLimit},
+        ButtonCase{"FullAtLimitEdit", "0", "16000000", true, B::Empty, {}, kOverLimit},
+        ButtonCase{"FullBelowLimit", "0", "15999999", false, B::Full, {Task::FullCurrent}, ""},
+        ButtonCase{"FullBelowLimitEdit", "0", "15999999", true, B::Empty, kForcedPair, ""},
+        ButtonCase{"NegativeEmpty", "-5", "400", false, B::Empty, {}, kNegative},
+        ButtonCase{"NegativeEmptyEdit", "-5", "400", true, B::Empty, {}, kNegative},
+        ButtonCase{"BothNegativeEdit", "-500", "-400", true, B::Full, {}, kNegative},
+        ButtonCase{"EmptyButton", "100", "400", false, B::Empty, {Task::EmptyCurrent}, ""},
+        ButtonCase{"FullButtonEdit", "100", "400", true, B::Full, kForcedPair, ""},
+        ButtonCase{"SignAndBlanks", " +100 ", " 400", false, B::Full, {Task::FullCurrent}, ""},
+        ButtonCase{"NotANumber", "1e3", "400", false, B::Full, {}, ""},
+        ButtonCase{"EmptyEntry", "", "400", true, B::Empty, {}, ""},
+        ButtonCase{"Overlong", "0", "99999999999999999999999", false, B::Full, {}, kOverLimit}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CalibrationButton, QueuesNothingWithoutAConnection) {
+  RecordingDisplay ui;
+  AppState state;
+  ui.setText(Field::valueE, "100");
+  ui.setText(Field::valueF, "400");
+  for (int edit : {0, 1}) {
+    ui.setNumber(Field::Varedit, edit);
+    calibration(ui, state, CalibrationButton::Empty);
+  }
+  EXPECT_TRUE(state.queue.empty());
+}
+
+struct LengthCase {
+  const char* name;
+  const char* length;
+  const char* lengthAfter;
+  const char* empty;  // valueE afterwards ("-" as before)
+  const char* full;
+  std::string diagnostic;
+};
+
+class ProbeLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ProbeLength, ComputesOrCorrectsTheEntry) {
+  const LengthCase& c = GetParam();
+  RecordingDisplay ui;
+  ui.setText(Field::valueE, "-");
+  ui.setText(Field::valueF, "-");
+  ui.setText(Field::lengthFUEL, u8(c.length));
+  DiagnosticCapture diags;
+
+  calculation_Full_Empty(ui);
+
+  EXPECT_EQ(ui.text(Field::lengthFUEL), u8(c.lengthAfter));
+  EXPECT_EQ(ui.text(Field::valueE), u8(c.empty));
+  EXPECT_EQ(ui.text(Field::valueF), u8(c.full));
+  if (c.diagnostic.empty())
+    EXPECT_TRUE(diags.lines().empty());
+  else
+    EXPECT_EQ(diags.lines(), std::vector<std::string>{c.diagnostic});
+}
+
+const std::string kTooShort = "Длина меньше 15см не допустима";
+const std::string kTooLong = "Длина больше 100см не рассчитывается";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ProbeLength,
+    ::testing::Values(LengthCase{"Shortest", "15", "15", "20956", "31291", ""},
+                      LengthCase{"Longest", "100", "100", "65958", "124597", ""},
+                      // Exact halves go to the even neighbour, both ways.
+                      LengthCase{"FullHalfDown", "31", "31", "29427", "48854", ""},
+                      LengthCase{"EmptyHalfDown", "39", "39", "33662", "57636", ""},
+                      LengthCase{"EmptyHalfUp", "23", "23", "25192", "40073", ""},
+                      LengthCase{"TooShort", "14", "0", "-", "-", kTooShort},
+                      LengthCase{"TooLong", "101", "100", "-", "-", kTooLong},
+                      LengthCase{"NotANumber", "abc", "0", "-", "-", kTooShort},
+                      LengthCase{"Negative", "-20", "0", "-", "-", kTooShort}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orv
