@@ -1,0 +1,210 @@
+// The link thread end to end: requests from the test thread, the search and the poll loop on
+// the link thread, refusals while busy, the port-list refresh while connected, and shutdown.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "link/link_thread.h"
+#include "poll_harness.h"
+#include "protocol/frames.h"
+
+namespace orv {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kWait = 10s;  // generous: only a failure waits this long
+
+// What the test can see of the port the link thread makes and owns.
+struct PortProbe {
+  std::atomic<bool> open{false};
+  std::atomic<int> closes{0};
+  std::atomic<bool> made{false};
+};
+
+class TrackedPort : public SerialPort {
+ public:
+  explicit TrackedPort(std::shared_ptr<PortProbe> probe) : probe_(std::move(probe)) { probe_->made = true; }
+
+  PortError setName(const std::string& name) override { return port_.setName(name); }
+  std::string name() const override { return port_.name(); }
+  PortError open() override {
+    const PortError e = port_.open();
+    probe_->open = port_.isOpen();
+    return e;
+  }
+  void close() override {
+    port_.close();
+    probe_->open = false;
+    ++probe_->closes;
+  }
+  bool isOpen() const override { return port_.isOpen(); }
+  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
+  int speed() const override { return port_.speed(); }
+  void setReadTimeout(std::chrono::milliseconds t) override { port_.setReadTimeout(t); }
+  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
+  PortError write(std::span<const std::uint8_t> bytes) override { return port_.write(bytes); }
+  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override { return port_.read(n, out); }
+  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
+  PortError drain() override { return port_.drain(); }
+
+ private:
+  std::shared_ptr<PortProbe> probe_;
+  QtSerialPort port_;
+};
+
+class LinkThreadTest : public ::testing::Test {
+ protected:
+  void start(const std::vector<std::string>& ports) {
+    settings.scanSystemPorts = false;
+    settings.extraPorts = ports;
+    ui.setNumber(Field::VarComSpeed, kDefaultBaud);
+    ui.setText(Field::varS, kMaximumFilter);
+    thread = std::make_unique<LinkThread>(state, ui, settings, ops, pause,
+                                          [p = probe] { return std::make_unique<TrackedPort>(p); });
+  }
+  bool waitFor(const std::function<bool()>& predicate) { return ui.waitUntil(predicate, kWait); }
+  bool connected() {
+    return waitFor([&] { return state.Connect.load(); });
+  }
+
+  RecordingDisplay ui;
+  Settings settings;
+  AppState state;
+  Operations ops;
+  Pause pause{kTestPauseScale};
+  std::shared_ptr<PortProbe> probe = std::make_shared<PortProbe>();
+  std::unique_ptr<LinkThread> thread;
+};
+
+TEST_F(LinkThreadTest, SearchConnectsAndThePollLoopReachesStability) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  start({sim.portPath()});
+
+  ASSERT_TRUE(thread->requestSearch());
+  // The search waits a read timeout for page 0: everything touching the port is refused meanwhile.
+  EXPECT_TRUE(thread->busy());
+  EXPECT_FALSE(thread->requestSearch());
+  EXPECT_FALSE(thread->requestPortList());
+  EXPECT_FALSE(thread->requestJob([](Link&) {}));
+
+  ASSERT_TRUE(waitFor([&] { return ui.banner() == 6; }));
+  EXPECT_EQ(ui.banners(), (std::vector{2, 5, 6}));
+  EXPECT_TRUE(state.Connect);
+  EXPECT_FALSE(thread->busy());
+  EXPECT_FALSE(thread->requestJob([](Link&) {})) << "no restore while connected";
+
+  // Find-device while connected does nothing.
+  const auto looks = ui.findLooks().size();
+  EXPECT_TRUE(thread->requestSearch());
+  ASSERT_TRUE(waitFor([&] { return !thread->busy(); }));
+  EXPECT_EQ(ui.findLooks().size(), looks);
+  EXPECT_TRUE(state.Connect);
+}
+
+TEST_F(LinkThreadTest, PortListRefreshWhileConnectedEndsAnAddressedConnection) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  start({sim.portPath()});
+  ASSERT_TRUE(thread->requestSearch());
+  ASSERT_TRUE(connected());
+
+  ASSERT_TRUE(thread->requestPortList());
+  ASSERT_TRUE(waitFor([&] { return !state.Connect; }));
+
+  EXPECT_EQ(ui.banner(), 1);
+  EXPECT_EQ(ui.findLook(), FindLook::Idle);
+  EXPECT_FALSE(probe->open);
+  EXPECT_EQ(ui.entries(Field::comFWUP), QStringList{QString::fromStdString(sim.portPath())});
+}
+
+TEST_F(LinkThreadTest, JobRunsOnTheLinkThreadAndAConnectionItLeavesIsPolled) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  start({sim.portPath()});
+  std::atomic<bool> onOtherThread{false};
+  const auto testThread = std::this_thread::get_id();
+
+  // As a firmware restore ends: the sensor answers as ADDRESSED and the job declares it.
+  ASSERT_TRUE(thread->requestJob([&](Link& link) {
+    onOtherThread = std::this_thread::get_id() != testThread;
+    link.ser.setName(sim.portPath());
+    ASSERT_EQ(link.ser.open(), PortError::None);
+    link.state.family = SensorFamily::ADDRESSED;
+    link.state.message_Adr = 1;
+    link.state.firmware = 195;
+    link.state.Connect = true;
+  }));
+
+  const Bytes request = statusRequest(1);
+  ASSERT_TRUE(waitFor([&] {
+    std::size_t n = 0;
+    for (const Bytes& f : sim.framesReceived()) n += f == request;
+    return n >= 2;
+  }));
+  EXPECT_TRUE(onOtherThread);
+}
+
+enum class Moment { Connected, Searching, InStatusRead };
+
+class ShutdownTest : public LinkThreadTest, public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(ShutdownTest, ReturnsAndClosesThePort) {
+  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+  // Below 195 every status read waits out the read timeout.
+  if (GetParam() == Moment::InStatusRead) options.firmware = 194;
+  SensorSimulator sim(options);
+  if (GetParam() == Moment::Searching) sim.setSilent(true);
+  start({sim.portPath()});
+  ASSERT_TRUE(thread->requestSearch());
+
+  switch (GetParam()) {
+    case Moment::Connected:
+      ASSERT_TRUE(connected());
+      break;
+    case Moment::Searching:
+      ASSERT_TRUE(waitFor([&] { return !heardBytes(sim).empty(); }));
+      break;
+    case Moment::InStatusRead: {
+      ASSERT_TRUE(connected());
+      const std::size_t before = sim.framesReceived().size();
+      ASSERT_TRUE(waitFor([&] { return sim.framesReceived().size() > before; }));
+      break;
+    }
+  }
+
+  thread->shutdown();
+
+  EXPECT_TRUE(probe->made);
+  EXPECT_FALSE(probe->open);
+  EXPECT_GE(probe->closes, 1);
+  EXPECT_FALSE(thread->requestSearch());
+  EXPECT_FALSE(thread->requestPortList());
+  thread->shutdown();  // a second call is harmless
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ShutdownTest,
+                         ::testing::Values(Moment::Connected, Moment::Searching, Moment::InStatusRead),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Moment::Connected: return std::string("Connected");
+                             case Moment::Searching: return std::string("Searching");
+                             case Moment::InStatusRead: return std::string("InStatusRead");
+                           }
+                           return std::string();
+                         });
+
+TEST_F(LinkThreadTest, GoneDisplayEndsTheThreadAndClosesThePort) {
+  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  start({sim.portPath()});
+  ASSERT_TRUE(thread->requestSearch());
+  ASSERT_TRUE(connected());
+
+  ui.setGone();
+
+  ASSERT_TRUE(waitFor([&] { return probe->closes >= 1 && !probe->open; }));
+  EXPECT_TRUE(waitFor([&] { return !thread->requestPortList(); })) << "nobody is left to serve requests";
+}
+
+}  // namespace
+}  // namespace orv
