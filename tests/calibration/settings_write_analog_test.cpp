@@ -1,0 +1,110 @@
+// The settings write of an ANALOG sensor: output type and limits from the form or the sensor,
+// then the save sequence.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calibration/settings_write.h"
+#include "connected_sensor.h"
+
+namespace orv {
+namespace {
+
+constexpr std::uint16_t kStoredMinA = 205, kStoredMaxA = 4000;  // shown as 1.0 and 19.5
+constexpr std::uint16_t kStoredMinF = 50, kStoredMaxF = 1500;
+constexpr std::uint32_t kStoredEmpty = 1000, kStoredFull = 50000;
+
+Bytes bytesOf(std::span<const std::uint8_t> b) { return Bytes(b.begin(), b.end()); }
+
+class AnalogWrite : public ConnectedSensor {
+ protected:
+  void SetUp() override {
+    connect(SimFamily::ANALOG);
+    setPageNumber(2, 20, 2, kStoredMinA);
+    setPageNumber(2, 22, 2, kStoredMaxA);
+    setPageNumber(2, 28, 2, kStoredMinF);
+    setPageNumber(2, 30, 2, kStoredMaxF);
+    sim().setCalibration(kStoredEmpty, kStoredFull);
+    fillForm();
+  }
+
+  std::uint32_t written(std::size_t offset, std::size_t width) {
+    return *readLE(page3Write(), offset, width);
+  }
+};
+
+TEST_F(AnalogWrite, UnchangedFormWritesTheStoredLimitsBack) {
+  ASSERT_EQ(ui.text(Field::varMaxD), "19.5");
+
+  F2(link);
+
+  const auto ef = emptyFullBytes(kStoredEmpty, kStoredFull);
+  const Bytes write = analogPage3Write(
+      analogSettingsBody(20, ef, 10, kStoredMinA, kStoredMaxA, kStoredMinF, kStoredMaxF));
+  const Bytes restore = pageWriteFrame(1, sim().page(1));  // page 1 back as it was read
+  EXPECT_EQ(heard(), (std::vector<Bytes>{bytesOf(kReadPage2), bytesOf(kReadPage1), password(), write,
+                                         password(), password(), restore, bytesOf(kFinalCommand)}));
+  EXPECT_EQ(ui.banners(), (std::vector<int>{3, 6}));
+  EXPECT_EQ(sim().page(2)[19 - kPageDataAt], 10);  // the sensor took the image
+  expectConnected();
+}
+
+TEST_F(AnalogWrite, WholeAnalogValuesBecomeCounts) {
+  ui.setText(Field::varMaxD, "12");
+  ui.setText(Field::varMinD, "3");
+  F2(link);
+  EXPECT_EQ(written(19, 1), 10);
+  EXPECT_EQ(written(20, 2), 614);
+  EXPECT_EQ(written(22, 2), 2457);
+  EXPECT_EQ(written(28, 2), kStoredMinF);
+  EXPECT_EQ(written(30, 2), kStoredMaxF);
+}
+
+struct FrequencyCase {
+  const char* name;
+  int pullUp;
+  const char* max;
+  const char* min;
+  std::uint8_t outputType;
+  std::uint16_t minF, maxF;
+};
+
+class AnalogFrequency : public AnalogWrite, public ::testing::WithParamInterface<FrequencyCase> {};
+
+TEST_P(AnalogFrequency, LimitsFromTheFormOrAllFromTheSensor) {
+  const FrequencyCase& c = GetParam();
+  ui.setText(Field::varTypeA, u8("Частотный"));
+  ui.setNumber(Field::varRez, c.pullUp);
+  ui.setText(Field::varMaxD, c.max);
+  ui.setText(Field::varMinD, c.min);
+
+  F2(link);
+
+  EXPECT_EQ(written(19, 1), c.outputType);
+  EXPECT_EQ(written(28, 2), c.minF);
+  EXPECT_EQ(written(30, 2), c.maxF);
+  EXPECT_EQ(written(20, 2), kStoredMinA);
+  EXPECT_EQ(written(22, 2), kStoredMaxA);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, AnalogFrequency,
+    ::testing::Values(FrequencyCase{"Widest", 0, "2000", "30", 20, 30, 2000},
+                      FrequencyCase{"WidestPullUp", 1, "2000", "30", 21, 30, 2000},
+                      FrequencyCase{"MaximumTooHigh", 1, "2001", "30", 21, kStoredMinF, kStoredMaxF},
+                      FrequencyCase{"MinimumNotBelow", 0, "500", "500", 20, kStoredMinF, kStoredMaxF}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnalogWrite, SilentSensorFailsBeforePage3) {
+  sim().setSilent(true);
+
+  F2(link);
+
+  EXPECT_EQ(heard(), (std::vector<Bytes>{bytesOf(kReadPage2), bytesOf(kReadPage1), password()}));
+  expectDisconnected();
+}
+
+}  // namespace
+}  // namespace orv
