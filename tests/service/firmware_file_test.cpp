@@ -41,6 +41,8 @@ struct FileCase {
   std::size_t line = 0;                    // the line named with a record error
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
 class FirmwareFileTable : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(FirmwareFileTable, ReadsOrRefuses) {
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Bytes{0x02, 0x00, 0x8A, 0xFF}},
 
         FileCase{"RawBinaryOneByteTooMany", "fw.bin", counting(kProgramBytes + 1),
-                 FirmwareFileError::TooLong},
+                 FirmwareFileError::TooLong, {}},
         FileCase{"IntelHexChecksum", "fw.hex",
                  bytesOf(":048A00000102030468\n:028A1000AABBFE\n:00000001FF\n"),
                  FirmwareFileError::BadChecksum, {}, 2},
@@ -120,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                  FirmwareFileError::BadRecord, {}, 2},
         FileCase{"IntelHexNotHex", "fw.hex", bytesOf("this is no firmware\n"),
                  FirmwareFileError::BadRecord, {}, 1},
-        FileCase{"EmptyHexFile", "fw.hex", Bytes{}, FirmwareFileError::Empty},
-        FileCase{"HexWithoutData", "fw.hex", bytesOf(":00000001FF\n"), FirmwareFileError::Empty},
-        FileCase{"EmptyBinary", "fw.bin", Bytes{}, FirmwareFileError::Empty}),
+        FileCase{"EmptyHexFile", "fw.hex", Bytes{}, FirmwareFileError::Empty, {}},
+        FileCase{"HexWithoutData", "fw.hex", bytesOf(":00000001FF\n"), FirmwareFileError::Empty, {}},
+        FileCase{"EmptyBinary", "fw.bin", Bytes{}, FirmwareFileError::Empty, {}}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(FirmwareFile, MissingAndUnreadableAreTold) {

@@ -53,6 +53,8 @@ struct RequestCase {
   bool selfGenerationCleared = false;
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
 class RequestTable : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(RequestTable, BuildsTheString) {
@@ -146,6 +148,8 @@ struct DecodeCase {
   DecodeResult::Kind kind;
   QString text;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -1,0 +1,265 @@
+// The firmware restore: the checks of the restore button, the job on the link thread and the
+// whole run against a sensor waiting in its bootloader.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
+
+#include "boot_rig.h"
+#include "link/diagnostics.h"
+#include "link/link_thread.h"
+#include "protocol/frames.h"
+#include "service/bootloader_exchange.h"
+#include "service/restore.h"
+
+namespace orv {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kPassword = "31415926";
+
+class Restore : public BootRig {
+ protected:
+  void SetUp() override {
+    BootRig::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    settings.restorePasswordHash = hashRestorePassword(kPassword);
+    settings.firmwareFile = writeFile("fw.bin", testProgram());
+  }
+
+  std::string writeFile(const char* name, const Bytes& content) {
+    QFile f(dir.filePath(QString::fromUtf8(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(content.data()), static_cast<qint64>(content.size()));
+    return f.fileName().toStdString();
+  }
+
+  PassokOutcome press(LinkThread& thread, const char* typed) {
+    return passok(ui, state, settings, thread, QString::fromUtf8(typed), control);
+  }
+
+  QTemporaryDir dir;
+  RestoreControl control;
+  std::atomic<bool> cancel{false};
+};
+
+struct PassokCase {
+  const char* name;
+  std::optional<const char*> port;  // nullopt: the simulated sensor's port
+  bool connected;
+  const char* typed;
+  PassokOutcome outcome;
+  int banner;
+};
+
+void PrintTo(const PassokCase& c, std::ostream* os) { *os << c.name; }
+
+class PassokChecks : public Restore, public ::testing::WithParamInterface<PassokCase> {};
+
+// Every refusal shows its one banner and leaves the line alone.
+TEST_P(PassokChecks, RefusesWithItsBanner) {
+  const PassokCase& c = GetParam();
+  ui.setText(Field::comFWUP, QString::fromStdString(c.port ? *c.port : simPort()));
+  state.Connect = c.connected;
+  LinkThread thread(state, ui, settings, ops, pause);
+
+  EXPECT_EQ(press(thread, c.typed), c.outcome);
+  EXPECT_EQ(ui.banners(), std::vector<int>{c.banner});
+  EXPECT_FALSE(thread.busy());
+  thread.shutdown();
+  EXPECT_TRUE(sim().log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restore, PassokChecks,
+    ::testing::Values(
+        PassokCase{"PortListNotFilled", "", false, kPassword, PassokOutcome::NoPort, 13},
+        PassokCase{"NoPortCanBeOpened", "Non COM", false, kPassword, PassokOutcome::NoPort, 13},
+        PassokCase{"NoPortWinsOverConnected", "", true, kPassword, PassokOutcome::NoPort, 13},
+        PassokCase{"SensorConnected", std::nullopt, true, kPassword, PassokOutcome::Connected, 11},
+        PassokCase{"ConnectedWinsOverWrongPassword", std::nullopt, true, "x",
+                   PassokOutcome::Connected, 11},
+        PassokCase{"WrongPassword", std::nullopt, false, "31415927",
+                   PassokOutcome::WrongPassword, 12},
+        PassokCase{"TrailingBlank", std::nullopt, false, "31415926 ",
+                   PassokOutcome::WrongPassword, 12},
+        PassokCase{"EmptyPassword", std::nullopt, false, "", PassokOutcome::WrongPassword, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Restore, BusyLinkRefusesWithoutTouchingTheBanner) {
+  ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
+  LinkThread thread(state, ui, settings, ops, pause);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> running{false};
+  ASSERT_TRUE(thread.requestJob([&, released](Link&) {
+    running = true;
+    released.wait();
+  }));
+  ASSERT_TRUE(ui.waitUntil([&] { return running.load(); }, 5s));
+
+  EXPECT_EQ(press(thread, kPassword), PassokOutcome::Busy);
+  EXPECT_TRUE(ui.banners().empty());
+
+  release.set_value();
+  thread.shutdown();
+  EXPECT_TRUE(sim().log().empty());
+}
+
+// A file that cannot give the program is found before any byte goes out.
+struct BadFileCase {
+  const char* name;
+  const char* fileName;
+  std::optional<Bytes> content;  // nullopt: no such file
+  const char* reason;
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+
+class BadFirmwareFile : public Restore, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadFirmwareFile, ShowsErrorAndSendsNothing) {
+  const BadFileCase& c = GetParam();
+  settings.firmwareFile = c.content ? writeFile(c.fileName, *c.content)
+                                    : dir.filePath(QString::fromUtf8(c.fileName)).toStdString();
+  ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
+  DiagnosticCapture diags;
+  LinkThread thread(state, ui, settings, ops, pause);
+
+  EXPECT_EQ(press(thread, kPassword), PassokOutcome::Started);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == 9; }, 10s));
+  thread.shutdown();
+
+  EXPECT_EQ(ui.banners(), (std::vector<int>{7, 9}));
+  EXPECT_TRUE(diags.contains("Файл прошивки " + settings.firmwareFile + ": " + c.reason))
+      << ::testing::PrintToString(diags.lines());
+  EXPECT_TRUE(sim().log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restore, BadFirmwareFile,
+    ::testing::Values(
+        BadFileCase{"Missing", "sensor.hex", std::nullopt, "файл не найден"},
+        BadFileCase{"BadChecksum", "sensor.hex",
+                    Bytes{':', '0', '1', '8', 'A', '0', '0', '0', '0', '1', '1', '0', '0', '\n'},
+                    "неверная контрольная сумма записи, строка 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The whole restore as the button starts it: banner 7 at once, the transfer with the level bar,
+// then the status read and the search that connect the freshly started sensor.
+TEST_F(Restore, RightPasswordFlashesAndReconnects) {
+  ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
+  LinkThread thread(state, ui, settings, ops, pause);
+
+  EXPECT_EQ(press(thread, kPassword), PassokOutcome::Started);
+  ASSERT_FALSE(ui.banners().empty());
+  EXPECT_EQ(ui.banners().front(), 7);
+
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == 2 && state.Connect.load(); }, 60s))
+      << ::testing::PrintToString(ui.banners());
+  thread.shutdown();
+
+  const auto bars = ui.levelBars();
+  ASSERT_GE(bars.size(), kRecordCount);
+  EXPECT_DOUBLE_EQ(bars[0], 100.0 / 141);
+  EXPECT_EQ(bars[kRecordCount - 1], 100.0);
+  EXPECT_EQ(sim().flashBytes(kProgramStart, kProgramBytes, 0xEE), flashedProgram());
+  EXPECT_TRUE(sim().applicationStarted());
+  // The status read comes first after the synchronisation byte and the whole image.
+  EXPECT_TRUE(heardNext(sim(), 1 + kImageBytes, statusRequest(sim().address())));
+  EXPECT_EQ(state.family.load(), SensorFamily::ADDRESSED);
+}
+
+TEST_F(Restore, RefusedRecordStillReadsStatusAndSearches) {
+  sim().refuseBootRecord(2);
+  DiagnosticCapture diags;
+  fwrun(link, testImage(), cancel);
+
+  const auto bars = ui.levelBars();
+  ASSERT_GE(bars.size(), 2u);
+  EXPECT_DOUBLE_EQ(bars[1], 200.0 / 141);
+  // After the sync byte, the erase and its refused argument: the status read.
+  EXPECT_TRUE(heardNext(sim(), 1 + 2 + 2, statusRequest(sim().address())));
+  const auto looks = ui.findLooks();
+  EXPECT_NE(std::find(looks.begin(), looks.end(), FindLook::Busy), looks.end());
+  const auto banners = ui.banners();
+  EXPECT_EQ(std::find(banners.begin(), banners.end(), 9), banners.end());
+  EXPECT_FALSE(diags.contains(kFlashFailed));
+}
+
+// A port failure ends the restore with banner 9; no search follows and the line is left at its
+// usual timeout.
+enum class Failure { OpenFails, LineGoneWhileWaiting, LineGoneDuringTransfer };
+
+struct FailureCase {
+  const char* name;
+  Failure failure;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FwrunFailure : public Restore, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FwrunFailure, ReportsError) {
+  const Failure failure = GetParam().failure;
+  switch (failure) {
+    case Failure::OpenFails:
+      port.setName(simPort() + "-absent");
+      break;
+    case Failure::LineGoneWhileWaiting:
+      sim().setSilent(true);
+      sim().dropLineAfter(2);
+      break;
+    case Failure::LineGoneDuringTransfer:
+      sim().dropLineAfter(20);
+      break;
+  }
+  DiagnosticCapture diags;
+  fwrun(link, testImage(), cancel);
+
+  EXPECT_EQ(ui.banner(), 9);
+  EXPECT_TRUE(diags.contains(kFlashFailed));
+  EXPECT_EQ(port.readTimeout(), kReadTimeout);
+  EXPECT_TRUE(ui.findLooks().empty());
+  EXPECT_FALSE(state.Connect.load());
+  if (failure == Failure::LineGoneDuringTransfer) {
+    ASSERT_FALSE(ui.levelBars().empty());
+    EXPECT_LT(ui.levelBars().back(), 100.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Restore, FwrunFailure,
+                         ::testing::Values(FailureCase{"OpenFails", Failure::OpenFails},
+                                           FailureCase{"LineGoneWhileWaiting",
+                                                       Failure::LineGoneWhileWaiting},
+                                           FailureCase{"LineGoneDuringTransfer",
+                                                       Failure::LineGoneDuringTransfer}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Restore, CancelWhileWaitingClosesThePort) {
+  sim().setSilent(true);
+  std::thread canceller([&] {
+    sim().waitForReceived(3, 10s);
+    control.cancel();
+  });
+  fwrun(link, testImage(), *control.flag());
+  canceller.join();
+
+  EXPECT_EQ(ui.banners(), std::vector<int>{1});
+  EXPECT_FALSE(port.isOpen());
+  EXPECT_EQ(port.readTimeout(), kReadTimeout);
+  EXPECT_TRUE(ui.findLooks().empty());
+  EXPECT_TRUE(ui.levelBars().empty());
+  EXPECT_FALSE(state.Connect.load());
+}
+
+}  // namespace
+}  // namespace orv
