@@ -1,0 +1,198 @@
+// The four calibration tasks on each family: the frames, the fields taken from page 2, and the
+// endings that keep or drop the connection.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_tasks.h"
+#include "connected_sensor.h"
+
+namespace orv {
+namespace {
+
+using TaskFn = void (*)(Link&);
+
+Bytes bytesOf(std::span<const std::uint8_t> b) { return Bytes(b.begin(), b.end()); }
+
+constexpr std::uint32_t kStoredEmpty = 1000, kStoredFull = 50000;
+constexpr std::uint32_t kCounter = 0x002710;  // 10000: bytes 10 27 00
+
+// ---- ADDRESSED ----
+
+struct AddressedCase {
+  const char* name;
+  TaskFn task;
+  std::function<Bytes(std::uint8_t, const WriteGuard&)> frame;
+  std::vector<int> banners;
+  SensorSimulator::Calibration after;
+};
+
+class AddressedCalibration : public ConnectedSensor, public ::testing::WithParamInterface<AddressedCase> {};
+
+TEST_P(AddressedCalibration, SendsOneGuardedFrame) {
+  const AddressedCase& c = GetParam();
+  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+  options.address = 9;
+  connect(options);
+  sim().setCalibration(kStoredEmpty, kStoredFull);
+  sim().setCounter(kCounter);
+  ui.setText(Field::valueF, "30000");
+  ui.setText(Field::valueE, " 1234 ");
+
+  c.task(link);
+
+  EXPECT_EQ(heard(), std::vector<Bytes>{c.frame(9, settings.writeGuard)});
+  EXPECT_EQ(ui.banners(), c.banners);
+  EXPECT_EQ(sim().calibration().empty, c.after.empty);
+  EXPECT_EQ(sim().calibration().full, c.after.full);
+  expectConnected();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, AddressedCalibration,
+    ::testing::Values(
+        AddressedCase{"FullCurrent", &FullCurrent, fullFromCurrent, {8, 3, 6}, {kStoredEmpty, kCounter}},
+        AddressedCase{"EmptyCurrent", &EmptyCurrent, emptyFromCurrent, {3, 6}, {kCounter, kStoredFull}},
+        AddressedCase{"Fullforced", &Fullforced,
+                      [](std::uint8_t a, const WriteGuard& g) { return fullToValue(a, g, 30000); },
+                      {3, 6}, {kStoredEmpty, 30000}},
+        AddressedCase{"Emptyforced", &Emptyforced,
+                      [](std::uint8_t a, const WriteGuard& g) { return emptyToValue(a, g, 1234); },
+                      {3, 6}, {1234, kStoredFull}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class AddressedForced : public ConnectedSensor {};
+
+TEST_F(AddressedForced, ValueTravelsBigEndian) {
+  connect(SimFamily::ADDRESSED);
+  ui.setText(Field::valueF, "30000");
+  Fullforced(link);
+  ASSERT_EQ(heard().size(), 1u);
+  EXPECT_EQ(slice(heard()[0], 6, 4), (Bytes{0x00, 0x00, 0x75, 0x30}));
+}
+
+struct EntryCase {
+  const char* name;
+  const char* entry;
+};
+
+class UnwritableEntry : public ConnectedSensor, public ::testing::WithParamInterface<EntryCase> {};
+
+// The tab refuses these, but the entry may change between queueing and running.
+TEST_P(UnwritableEntry, EndsTheConnectionWithNothingSent) {
+  connect(SimFamily::ADDRESSED);
+  ui.setText(Field::valueF, u8(GetParam().entry));
+  Fullforced(link);
+  EXPECT_TRUE(heard().empty());
+  expectDisconnected();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, UnwritableEntry,
+                         ::testing::Values(EntryCase{"Negative", "-1"}, EntryCase{"NotANumber", "abc"},
+                                           EntryCase{"Beyond32Bits", "4294967296"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- paged families ----
+
+class PagedCalibration : public ConnectedSensor {
+ protected:
+  void connectPaged(SimFamily family) {
+    connect(family);
+    sim().setCalibration(kStoredEmpty, kStoredFull);
+    sim().setCounter(kCounter);
+    sim().clearLog();
+  }
+  Bytes page2Now() { return pageWriteFrame(2, sim().page(2)); }  // page bytes at frame offsets
+};
+
+class PagedForced : public PagedCalibration, public ::testing::WithParamInterface<SimFamily> {};
+
+TEST_P(PagedForced, TypedFullGoesLittleEndianBesideTheStoredEmpty) {
+  connectPaged(GetParam());
+  ui.setText(Field::valueF, "30000");
+
+  Fullforced(link);
+
+  const Bytes write = page3Write();
+  EXPECT_EQ(slice(write, 16, 3), (Bytes{0x30, 0x75, 0x00}));
+  EXPECT_EQ(*readLE(write, 13, 3), kStoredEmpty);
+  EXPECT_EQ(*readLE(sim().page(3), 16 - kPageDataAt, 3), 30000u);  // what the sensor stored
+  EXPECT_TRUE(ui.banners().empty());
+  expectConnected();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PagedForced, ::testing::Values(SimFamily::DIGITAL, SimFamily::ANALOG),
+                         [](const auto& info) { return std::string(simFamilyName(info.param)); });
+
+TEST_F(PagedCalibration, DigitalEmptyFromTheCounterKeepsTheRestOfPage2) {
+  connectPaged(SimFamily::DIGITAL);
+  const Bytes page2 = page2Now();
+  ASSERT_EQ(slice(page2, 55, 3), (Bytes{0x10, 0x27, 0x00}));
+
+  EmptyCurrent(link);
+
+  std::array<std::uint8_t, kDigitalConfigLength> fields{};
+  std::copy_n(page2.begin() + 4, 9, fields.begin());
+  const std::array<std::uint8_t, 3> counter{0x10, 0x27, 0x00};
+  std::copy(counter.begin(), counter.end(), fields.begin() + 9);
+  std::copy_n(page2.begin() + 16, 3, fields.begin() + 12);
+  EXPECT_EQ(heard(), (std::vector<Bytes>{password(), bytesOf(kReadPage2), digitalPage3Write(fields)}));
+  expectConnected();
+}
+
+TEST_F(PagedCalibration, AnalogFullFromTheCounterAsksForAccessOnceMore) {
+  connectPaged(SimFamily::ANALOG);
+  const Bytes page2 = page2Now();
+
+  FullCurrent(link);
+
+  const auto ef = emptyFullBytes(kStoredEmpty, kCounter);
+  const Bytes write = analogPage3Write(analogCalibrationBody(page2, ef));
+  EXPECT_EQ(heard(), (std::vector<Bytes>{password(), bytesOf(kReadPage2), bytesOf(kReadPage1), password(),
+                                         write, password(), password(), pageWriteFrame(1, sim().page(1)),
+                                         bytesOf(kFinalCommand)}));
+  EXPECT_EQ(slice(write, 19, 15), slice(page2, 19, 15));  // output type and limits kept
+  EXPECT_EQ(ui.banners(), std::vector<int>{8});  // stays until the counter settles
+  EXPECT_EQ(sim().calibration().full, kCounter);
+  expectConnected();
+}
+
+struct QuietCase {
+  const char* name;
+  SimFamily family;
+  void (*fault)(SensorSimulator&);
+  TaskFn task;
+};
+
+class PagedQuietEnd : public PagedCalibration, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(PagedQuietEnd, WritesNothingAndKeepsTheConnection) {
+  const QuietCase& c = GetParam();
+  connectPaged(c.family);
+  ui.setText(Field::valueF, "30000");
+  c.fault(sim());
+
+  c.task(link);
+
+  EXPECT_TRUE(heardStartingWith({kRequestPrefix, kBroadcast, kCmdPageWrite}).empty());
+  EXPECT_EQ(sim().calibration().empty, kStoredEmpty);
+  EXPECT_EQ(sim().calibration().full, kStoredFull);
+  expectConnected();
+}
+
+void wrongPassword(SensorSimulator& s) { s.setPassword("00000000"); }
+void shortPage2(SensorSimulator& s) { s.cutAnswersTo(kPageRead - 1); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PagedQuietEnd,
+    ::testing::Values(QuietCase{"DigitalWrongPassword", SimFamily::DIGITAL, wrongPassword, &Fullforced},
+                      QuietCase{"DigitalShortPage2", SimFamily::DIGITAL, shortPage2, &EmptyCurrent},
+                      QuietCase{"AnalogWrongPassword", SimFamily::ANALOG, wrongPassword, &FullCurrent},
+                      QuietCase{"AnalogShortPage2", SimFamily::ANALOG, shortPage2, &Fullforced}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orv
