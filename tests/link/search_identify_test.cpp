@@ -109,8 +109,9 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
     // ADDRESSED: 2047 / 40.95; DIGITAL: percent of the range 0..4095, rounded.
     EXPECT_NEAR(h.ui.levelBar(), c.family == SensorFamily::ADDRESSED ? 49.9878 : 50, 1e-3);
   }
-  if (c.firmware < kLongRecordFirmware)
+  if (c.firmware < kLongRecordFirmware) {
     EXPECT_TRUE(diagnostics.contains("status answer: 24 bytes"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

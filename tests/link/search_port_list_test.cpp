@@ -33,7 +33,7 @@ TEST(ServicePorts, NoOpenablePortGivesTheSinglePlaceholder) {
 
 TEST(ServicePorts, ChangeComFixesTheChosenPortOrPutsBackTheFullScan) {
   RecordingDisplay ui;
-  for (const QString port : {QString("ttyUSB1"), QString()}) {
+  for (const QString& port : {QString("ttyUSB1"), QString()}) {
     ui.setText(Field::comFWUP, port);
     changeCom(ui);
     EXPECT_EQ(ui.label(Label::labelCom), port);
