@@ -81,7 +81,8 @@ PtyEndpoint::PtyEndpoint(int baud, const std::string& linkPath) {
 
   if (!linkPath.empty()) {
     std::error_code ec;
-    std::filesystem::remove(linkPath, ec);
+    // A stale link of an earlier run is replaced; anything else at the path is left alone.
+    if (std::filesystem::is_symlink(linkPath, ec)) std::filesystem::remove(linkPath, ec);
     std::filesystem::create_symlink(slavePath_, linkPath, ec);
     if (ec) {
       closeFd(slaveFd_);

@@ -18,7 +18,8 @@ class PtyEndpoint {
  public:
   // Opens a master in raw mode at `baud` and keeps the slave open too, so that the line does not
   // hang up between the monitor's opens. A non-empty `linkPath` becomes a symbolic link to the
-  // slave (an existing link or file there is replaced). Throws std::system_error on failure.
+  // slave (an existing symbolic link there is replaced, any other file is an error). Throws
+  // std::system_error on failure.
   PtyEndpoint(int baud, const std::string& linkPath);
   ~PtyEndpoint();
   PtyEndpoint(const PtyEndpoint&) = delete;

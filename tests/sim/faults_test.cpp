@@ -69,7 +69,7 @@ TEST(SimFaults, LineGoesAwayAfterNRequests) {
 }
 
 TEST(SimFaults, ReconnectBringsTheLineBackUnderTheSameLink) {
-  const std::string link = ::testing::TempDir() + "orv-sim-reconnect-link";
+  const std::string link = uniqueLinkPath("orv-sim-reconnect-link");
   auto options = optionsFor(SimFamily::ADDRESSED);
   options.linkPath = link;
   SensorSimulator sim(options);

@@ -12,7 +12,7 @@ namespace orv {
 namespace {
 
 TEST(SimLine, LinkPointsToTheLineAndGoesWithTheSimulator) {
-  const std::string link = ::testing::TempDir() + "orv-sim-line-link";
+  const std::string link = uniqueLinkPath("orv-sim-line-link");
   {
     auto options = optionsFor(SimFamily::DIGITAL);
     options.linkPath = link;

@@ -143,9 +143,10 @@ TEST(PagedSensor, TellsPasswordFromFramesWhateverTheChunks) {
   EXPECT_TRUE(passwordGranted(std::span(answers).first(2)));
   EXPECT_TRUE(pageAnswerValid(std::span(answers).subspan(2)));
 
+  constexpr std::chrono::milliseconds kBetweenBytes{5};  // well inside the sensor's frame gap
   for (const std::uint8_t b : kReadPage3) {
     ASSERT_TRUE(s.port.write(std::span(&b, 1)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(kBetweenBytes);
   }
   EXPECT_TRUE(pageAnswerValid(s.port.answer()));
 }

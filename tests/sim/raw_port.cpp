@@ -43,8 +43,9 @@ bool RawPort::write(std::span<const std::uint8_t> bytes) {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      constexpr int kRoomWaitMs = 10;
       pollfd p{fd_, POLLOUT, 0};
-      ::poll(&p, 1, 10);
+      ::poll(&p, 1, kRoomWaitMs);
     } else {
       failed_ = true;
       return false;

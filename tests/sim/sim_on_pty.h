@@ -1,6 +1,8 @@
 #pragma once
 // One simulated sensor and the test's raw port on its line.
 
+#include <string>
+
 #include "raw_port.h"
 #include "sim/simulator.h"
 
@@ -19,6 +21,9 @@ struct SimOnPty {
   SensorSimulator sim;
   RawPort port;
 };
+
+// A link path under the test temp folder that no other test process uses.
+std::string uniqueLinkPath(const std::string& name);
 
 // Last byte is the CRC-8 of all before it.
 bool endsWithCheckByte(const Bytes& bytes);
