@@ -58,9 +58,16 @@ void paintBanner(QLabel* banner, const BannerState& state) {
                                  QString::fromLatin1(state.background).toLower()));
 }
 
+// The theme and the common font must be in place before the first widget exists: widgets made
+// earlier keep the old font until the event loop runs.
+QWidget* themed(QWidget* parent) {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) set_app_style(*app);
+  return parent;
+}
+
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(themed(parent)) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Orvanta Monitor 6.1"));
 
@@ -77,8 +84,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   p.setColor(QPalette::Window, QColor(colours::kWindow));
   setPalette(p);
   client->setAutoFillBackground(true);
-
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) set_app_style(*app);
 
   notebook_ = new TabForms(client);
   notebook_->setGeometry(kNotebookPlace);

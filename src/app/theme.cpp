@@ -50,6 +50,10 @@ QProgressBar::chunk { background: #faca78; }
 
 QPushButton { background-color: #0062ae; color: white; border: none; padding: 8px 20px; }
 QPushButton:hover, QPushButton:pressed { background-color: #2f3c8b; }
+/* The tab buttons are 30 high: the caption is centred in that height, and the 100-wide port
+   buttons give their caption the whole width. */
+QStackedWidget QPushButton { padding: 0px 20px; }
+QPushButton#btnInstallCOM, QPushButton#btnUpdateCOM { padding: 0px 0px; }
 
 QStackedWidget QLabel, QStackedWidget QCheckBox, QStackedWidget QRadioButton {
   background: white; color: black; }

@@ -48,17 +48,21 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
   return button;
 }
 
-QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, const QPoint& place) {
+QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, const QPoint& place,
+                     int pointSize) {
   auto* check = new QCheckBox(text, parent);
   check->setObjectName(name);
+  if (pointSize > 0) setPointSize(check, pointSize);
   check->adjustSize();
   check->move(place);
   return check;
 }
 
-QRadioButton* makeRadio(QWidget* parent, const QString& name, const QString& text, const QPoint& place) {
+QRadioButton* makeRadio(QWidget* parent, const QString& name, const QString& text, const QPoint& place,
+                        int pointSize) {
   auto* radio = new QRadioButton(text, parent);
   radio->setObjectName(name);
+  if (pointSize > 0) setPointSize(radio, pointSize);
   radio->adjustSize();
   radio->move(place);
   return radio;

@@ -33,8 +33,12 @@ QLineEdit* makeEntry(QWidget* parent, const QString& name, const QRect& place,
 // A read-only combo box with its entries, its underline and the white masks of its edges.
 FlatCombo* makeCombo(QWidget* parent, const QString& name, const QStringList& entries, const QRect& place);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place);
-QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, const QPoint& place);
-QRadioButton* makeRadio(QWidget* parent, const QString& name, const QString& text, const QPoint& place);
+// Sized to their caption; a point size other than 0 replaces the common one. The font is set before
+// the first sizing, as the style sheet keeps the font a widget had when it was first styled.
+QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, const QPoint& place,
+                     int pointSize = 0);
+QRadioButton* makeRadio(QWidget* parent, const QString& name, const QString& text, const QPoint& place,
+                        int pointSize = 0);
 
 // Ties a caption to its field for keyboard and screen-reader users.
 void tie(QLabel* caption, QWidget* field);

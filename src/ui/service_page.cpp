@@ -132,13 +132,14 @@ void ServicePage::buildGroups(FormModel& form) {
   levelGroup_ = {textLevel, level};
 
   // Settings group, all in the small font.
-  auto* wide = small(makeRadio(this, "NewDiapazon4095Radio", "Диапазон 1 - 4095", {kLeftX, kGroupY}));
-  auto* narrow = small(makeRadio(this, "NewDiapazon1023Radio", "Диапазон 1 - 1023", {kRightHalfX, kGroupY}));
-  auto* thermal = small(makeCheck(this, "NewTermoCheckbutton", "термокомпенсация", {kLeftX, kGroupY + kSmallRowPitch}));
-  auto* frequency = small(makeCheck(this, "NewFreqCheckbutton", "частотный", {kRightHalfX, kGroupY + kSmallRowPitch}));
+  auto* wide = makeRadio(this, "NewDiapazon4095Radio", "Диапазон 1 - 4095", {kLeftX, kGroupY}, kSmallFont);
+  auto* narrow = makeRadio(this, "NewDiapazon1023Radio", "Диапазон 1 - 1023", {kRightHalfX, kGroupY}, kSmallFont);
+  auto* thermal =
+      makeCheck(this, "NewTermoCheckbutton", "термокомпенсация", {kLeftX, kGroupY + kSmallRowPitch}, kSmallFont);
+  auto* frequency =
+      makeCheck(this, "NewFreqCheckbutton", "частотный", {kRightHalfX, kGroupY + kSmallRowPitch}, kSmallFont);
   auto* generation =
-      small(makeCheck(this, "NewGenCheckbutton", "режим ген. данных", {kLeftX, kGroupY + 2 * kSmallRowPitch}));
-  for (QWidget* w : std::initializer_list<QWidget*>{wide, narrow, thermal, frequency, generation}) w->adjustSize();
+      makeCheck(this, "NewGenCheckbutton", "режим ген. данных", {kLeftX, kGroupY + 2 * kSmallRowPitch}, kSmallFont);
   form.bindRadio(Field::NewVarD, wide, 1);
   form.bindRadio(Field::NewVarD, narrow, 0);
   form.bindCheck(Field::NewvarT, thermal);

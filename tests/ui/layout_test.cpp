@@ -1,0 +1,232 @@
+// The settings tab's layouts by sensor family and by output type.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "ui/button_look.h"
+#include "ui/field_strip.h"
+#include "ui/flat_combo.h"
+#include "ui/form_model.h"
+#include "ui/service_page.h"
+#include "ui/settings_page.h"
+#include "ui_fixture.h"
+
+namespace orv::test {
+namespace {
+
+using Layout = WindowTest;
+
+const QStringList kAllSettingsControls{
+    "IPEntry",        "optionTypeA",       "Diapazon4095Radio", "Diapazon1023Radio", "TermoCheckbutton",
+    "FreqCheckbutton", "GenCheckbutton",   "MaxDEntry",         "MinDEntry",         "optionTypeAutoGen",
+    "AutoGenintEntry", "RezPodtCheckbutton", "optionFilter",    "optionCOMSpeed",    "btnInstall",
+};
+
+struct FamilyCase {
+  SensorFamily family;
+  QStringList shown;  // every other settings control is hidden
+  QColor restoreButton;
+  bool temperature;
+  QStringList speedEntries;
+  const char* maxCaption;
+  const char* minCaption;
+};
+
+const QStringList kFiveSpeeds{"115200", "57600", "38400", "19200", "9600"};
+
+const FamilyCase kFamilies[] = {
+    {SensorFamily::ADDRESSED,
+     {"IPEntry", "Diapazon4095Radio", "Diapazon1023Radio", "TermoCheckbutton", "FreqCheckbutton", "GenCheckbutton",
+      "optionFilter", "btnInstall"},
+     QColor("#0062ae"), true, {"19200"}, "Максимальное показание:", "Минимальное показание:"},
+    {SensorFamily::DIGITAL,
+     {"IPEntry", "MaxDEntry", "MinDEntry", "optionTypeAutoGen", "AutoGenintEntry", "optionFilter", "optionCOMSpeed",
+      "btnInstall"},
+     QColor("#e3e4ee"), true, kFiveSpeeds, "Максимальное показание:\n(1000 - 4095)",
+     "Минимальное показание:\n(0 - 4094)"},
+    // The ANALOG layout leaves the captions to the output type.
+    {SensorFamily::ANALOG,
+     {"optionTypeA", "MaxDEntry", "MinDEntry", "optionFilter", "btnInstall"},
+     QColor("#e3e4ee"), false, kFiveSpeeds, "Максимальное показание:", "Минимальное показание:"},
+};
+
+TEST_F(Layout, EachFamilyFromStart) {
+  for (const FamilyCase& c : kFamilies) {
+    SCOPED_TRACE(static_cast<int>(c.family));
+    window_ = std::make_unique<MainWindow>();
+    window().show();
+    window().changeintrf(c.family);
+    SettingsPage* page = window().settingsPage();
+    EXPECT_EQ(page->arrangement(), c.family);
+    for (const QString& name : kAllSettingsControls) {
+      EXPECT_EQ(shownOnPage(child(page, name)), c.shown.contains(name)) << name.toStdString();
+    }
+    EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}), c.restoreButton);
+    EXPECT_EQ(!child(&window(), "textT")->isHidden(), c.temperature);
+    EXPECT_EQ(!window().label(Label::LabelTemp)->isHidden(), c.temperature);
+    EXPECT_EQ(window().form().entries(Field::VarComSpeed), c.speedEntries);
+    EXPECT_EQ(page->textMaxD()->text(), QString::fromUtf8(c.maxCaption));
+    EXPECT_EQ(page->textMinD()->text(), QString::fromUtf8(c.minCaption));
+  }
+}
+
+TEST_F(Layout, NoneChangesNothing) {
+  window().changeintrf(SensorFamily::DIGITAL);
+  window().changeintrf(SensorFamily::NONE);
+  EXPECT_EQ(window().settingsPage()->arrangement(), SensorFamily::DIGITAL);
+  EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "optionCOMSpeed")));
+  EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}), QColor("#e3e4ee"));
+}
+
+// Finding a DIGITAL or ADDRESSED sensor after an ANALOG one brings back the address row with its
+// underline and the temperature readout.
+TEST_F(Layout, AfterAnalogTheAddressRowAndTemperatureReturn) {
+  for (SensorFamily next : {SensorFamily::DIGITAL, SensorFamily::ADDRESSED}) {
+    window().changeintrf(SensorFamily::ANALOG);
+    window().changeintrf(next);
+    QWidget* address = child(window().settingsPage(), "IPEntry");
+    EXPECT_TRUE(shownOnPage(address));
+    EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "IPEntryUnderline")));
+    EXPECT_FALSE(window().label(Label::LabelTemp)->isHidden());
+    EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}),
+              next == SensorFamily::ADDRESSED ? QColor("#0062ae") : QColor("#e3e4ee"));
+  }
+}
+
+TEST_F(Layout, ValuesOfHiddenControlsSurvive) {
+  FormModel& form = window().form();
+  window().changeintrf(SensorFamily::DIGITAL);
+  form.setText(Field::varMaxD, "3000");
+  form.setText(Field::varMinD, "12");
+  form.setText(Field::valueIP, "7");
+  form.setText(Field::varAutoGenType, "Символьная");
+  form.setText(Field::varAutoGenint, "5");
+  form.setNumber(Field::VarComSpeed, 9600);
+  form.setNumber(Field::varD, 1);
+  form.setNumber(Field::varT, 1);
+  form.setText(Field::varTypeA, "Частотный");
+  form.setNumber(Field::varRez, 1);
+
+  for (SensorFamily f : {SensorFamily::ADDRESSED, SensorFamily::ANALOG, SensorFamily::DIGITAL}) {
+    window().changeintrf(f);
+    SCOPED_TRACE(static_cast<int>(f));
+    EXPECT_EQ(form.text(Field::varMaxD), "3000");
+    EXPECT_EQ(form.text(Field::varMinD), "12");
+    EXPECT_EQ(form.text(Field::valueIP), "7");
+    EXPECT_EQ(form.text(Field::varAutoGenType), "Символьная");
+    EXPECT_EQ(form.text(Field::varAutoGenint), "5");
+    EXPECT_EQ(form.number(Field::VarComSpeed), 9600);
+    EXPECT_EQ(form.number(Field::varD), 1);
+    EXPECT_EQ(form.number(Field::varT), 1);
+    EXPECT_EQ(form.text(Field::varTypeA), "Частотный");
+    EXPECT_EQ(form.number(Field::varRez), 1);
+  }
+}
+
+TEST_F(Layout, PullUpFollowsOutputTypeWhenAnalogLayoutIsApplied) {
+  window().form().setText(Field::varTypeA, "Частотный");
+  window().changeintrf(SensorFamily::ANALOG);
+  EXPECT_TRUE(shownOnPage(window().settingsPage()->rezPodtCheckbutton()));
+  EXPECT_EQ(window().settingsPage()->rezPodtCheckbutton()->pos(), QPoint(20, 210));
+  window().changeintrf(SensorFamily::DIGITAL);
+  EXPECT_FALSE(shownOnPage(window().settingsPage()->rezPodtCheckbutton()));
+}
+
+class OutputType : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    window().changeintrf(SensorFamily::ANALOG);
+  }
+  SettingsPage* page() { return window().settingsPage(); }
+};
+
+TEST_F(OutputType, PickingEachTypeReplacesTheLimits) {
+  FormModel& form = window().form();
+  form.setText(Field::varMaxI, "2000");
+  form.setText(Field::varMinI, "30");
+  form.setText(Field::varMaxA, "20.0");
+  form.setText(Field::varMinA, "4.0");
+  QTest::keyClicks(child<QLineEdit>(page(), "MaxDEntry"), "99");  // typed by the user, then replaced
+
+  pickEntry(page()->optionTypeA(), "Частотный");
+  EXPECT_EQ(form.text(Field::varMaxD), "2000");
+  EXPECT_EQ(form.text(Field::varMinD), "30");
+  EXPECT_TRUE(shownOnPage(page()->rezPodtCheckbutton()));
+  EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(100 - 2000)");
+  EXPECT_EQ(page()->textMinD()->text(), "Минимальное показание:\n(30 - 1900)");
+
+  pickEntry(page()->optionTypeA(), "Аналоговый");
+  EXPECT_EQ(form.text(Field::varMaxD), "20.0");
+  EXPECT_EQ(form.text(Field::varMinD), "4.0");
+  EXPECT_FALSE(shownOnPage(page()->rezPodtCheckbutton()));
+  EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(5 - 20)");
+  EXPECT_EQ(page()->textMinD()->text(), "Минимальное показание:\n(0 - 15)");
+}
+
+// The current entry picked again still rearranges, as any pick does.
+TEST_F(OutputType, PickingTheCurrentTypeAgainApplies) {
+  window().form().setText(Field::varMaxA, "20.0");
+  pickEntry(page()->optionTypeA(), "Аналоговый");
+  EXPECT_EQ(window().form().text(Field::varMaxD), "20.0");
+  EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(5 - 20)");
+}
+
+TEST_F(OutputType, BeforeAnyFillTheLimitsBecomeEmpty) {
+  pickEntry(page()->optionTypeA(), "Частотный");
+  EXPECT_EQ(window().form().text(Field::varMaxD), "");
+  EXPECT_EQ(window().form().text(Field::varMinD), "");
+  pickEntry(page()->optionTypeA(), "Аналоговый");
+  EXPECT_EQ(window().form().text(Field::varMaxD), "");
+  EXPECT_EQ(window().form().text(Field::varMinD), "");
+}
+
+TEST_F(OutputType, SettingTheValueDoesNotRearrange) {
+  window().form().setText(Field::varMaxI, "2000");
+  window().form().setText(Field::varTypeA, "Частотный");
+  EXPECT_EQ(window().form().text(Field::varMaxD), "4095");
+  EXPECT_FALSE(shownOnPage(page()->rezPodtCheckbutton()));
+  EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:");
+}
+
+// Every underline and edge mask sits on its field and is on screen exactly while the field is.
+void expectStripesFollowFields(QWidget* root) {
+  for (FieldStrip* strip : root->findChildren<FieldStrip*>()) {
+    QWidget* field = strip->field();
+    SCOPED_TRACE(strip->objectName().toStdString());
+    EXPECT_EQ(shownOnPage(strip), shownOnPage(field));
+    if (strip->objectName().endsWith("Underline")) {
+      EXPECT_EQ(strip->geometry(), QRect(field->x(), field->geometry().bottom() + 1, field->width(), 2));
+    }
+  }
+}
+
+TEST_F(Layout, StripesFollowTheirFields) {
+  expectStripesFollowFields(window().notebook());
+  for (SensorFamily f : {SensorFamily::DIGITAL, SensorFamily::ANALOG, SensorFamily::ADDRESSED}) {
+    window().changeintrf(f);
+    expectStripesFollowFields(window().notebook());
+  }
+  window().form().setNumber(Field::VarDistance, 1);
+  expectStripesFollowFields(window().notebook());
+  pickEntry(window().servicePage()->optionZapr(), "Установить полный");
+  expectStripesFollowFields(window().notebook());
+  window().form().setNumber(Field::VarDistance, 0);
+  expectStripesFollowFields(window().notebook());
+}
+
+TEST_F(Layout, UnderlineIsBlueUnderTheField) {
+  window().changeintrf(SensorFamily::DIGITAL);
+  QWidget* page = window().settingsPage();
+  window().notebook()->setCurrentWidget(page);
+  QWidget* field = child(page, "MaxDEntry");
+  const QImage image = page->grab().toImage();
+  const QPoint below(field->x() + field->width() / 2, field->geometry().bottom() + 1);
+  EXPECT_EQ(image.pixelColor(below), QColor("#0062ae"));
+  EXPECT_EQ(image.pixelColor(below + QPoint(0, 2)), QColor(Qt::white));
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,107 @@
+// Renders the window in each layout and mode to PNG files for a look by eye: into the folder named
+// by ORVANTA_SCREENSHOTS, or build/screenshots.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "ui/calibration_page.h"
+#include "ui/chart_canvas.h"
+#include "ui/form_model.h"
+#include "ui/service_page.h"
+#include "ui/settings_page.h"
+#include "ui/tank_page.h"
+#include "ui_fixture.h"
+
+namespace orv::test {
+namespace {
+
+class Screenshots : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    folder_ = qEnvironmentVariable("ORVANTA_SCREENSHOTS", QStringLiteral("build/screenshots"));
+    ASSERT_TRUE(QDir().mkpath(folder_));
+  }
+
+  void shoot(const QString& name, QWidget* tab) {
+    window().notebook()->setCurrentWidget(tab);
+    const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
+    EXPECT_TRUE(window().grab().save(path)) << path.toStdString();
+  }
+
+  QString folder_;
+};
+
+TEST_F(Screenshots, EveryLayoutAndMode) {
+  FormModel& form = window().form();
+  shoot("01_start", window().settingsPage());
+
+  window().infwin(2);
+  window().changeintrf(SensorFamily::ADDRESSED);
+  form.setText(Field::valueIP, "1");
+  form.setNumber(Field::varD, 1);
+  form.setNumber(Field::varT, 1);
+  window().setLabel(Label::labelCom, "COM3");
+  window().setLabel(Label::LabelCNT, "31247");
+  window().setLabel(Label::Labellevel, "2048");
+  window().setLabel(Label::LabelTemp, "23");
+  window().setLevelBar(50);
+  shoot("02_addressed", window().settingsPage());
+
+  window().infwin(3);
+  window().changeintrf(SensorFamily::DIGITAL);
+  form.setText(Field::varMaxD, "4095");
+  form.setText(Field::varMinD, "0");
+  form.setText(Field::varAutoGenint, "10");
+  shoot("03_digital", window().settingsPage());
+
+  window().infwin(5);
+  window().changeintrf(SensorFamily::ANALOG);
+  form.setText(Field::varMaxA, "20.0");
+  form.setText(Field::varMinA, "4.0");
+  form.setText(Field::varMaxI, "2000");
+  form.setText(Field::varMinI, "30");
+  pickEntry(window().settingsPage()->optionTypeA(), "Аналоговый");
+  window().setLevelBar(120);
+  shoot("04_analog_analog_output", window().settingsPage());
+  pickEntry(window().settingsPage()->optionTypeA(), "Частотный");
+  shoot("05_analog_frequency_output", window().settingsPage());
+
+  window().infwin(8);
+  form.setText(Field::valueF, "4095000");
+  form.setText(Field::valueE, "12000");
+  shoot("06_calibration", window().calibrationPage());
+  window().calibrationPage()->editCheckbutton()->click();
+  form.setText(Field::lengthFUEL, "70");
+  shoot("07_calibration_edit", window().calibrationPage());
+
+  TankPage* tank = window().tankPage();
+  const QStringList rows{"0" + QString(17, ' ') + "1000", "50" + QString(15, ' ') + "2000",
+                         "100" + QString(13, ' ') + "2900"};
+  tank->Portion_listbox()->addItems(rows);
+  tank->graf()->addSegment(43.61, 180, 87.21, 170, QColor("green"));
+  tank->graf()->addSegment(87.21, 170, 126.46, 160, QColor("#ff6f18"));
+  form.setText(Field::valuePortion, "50");
+  shoot("08_tank", tank);
+
+  window().infwin(13);
+  form.setEntries(Field::comFWUP, {"COM1", "COM3"});
+  shoot("09_service_normal", window().servicePage());
+
+  ServicePage* service = window().servicePage();
+  service->remoteCheckbutton()->click();
+  form.setText(Field::valueIPforGen, "1");
+  pickEntry(service->optionZapr(), "Текущие настройки и сотояние");
+  form.setText(Field::StrZapr, "3101F0A4");
+  shoot("10_remote_status", service);
+  pickEntry(service->optionZapr(), "Установить полный");
+  form.setText(Field::Newlevel, "4095");
+  shoot("11_remote_level", service);
+  pickEntry(service->optionZapr(), "Изменение настроек");
+  shoot("12_remote_settings", service);
+}
+
+}  // namespace
+}  // namespace orv::test

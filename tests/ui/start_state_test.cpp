@@ -1,0 +1,168 @@
+// The window as the user first sees it.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include "ui/button_look.h"
+#include "ui/calibration_page.h"
+#include "ui/flat_combo.h"
+#include "ui/form_model.h"
+#include "ui/service_page.h"
+#include "ui/settings_page.h"
+#include "ui/tab_forms.h"
+#include "ui_fixture.h"
+
+namespace orv::test {
+namespace {
+
+using StartState = WindowTest;
+
+TEST_F(StartState, WindowHasItsFixedFrame) {
+  EXPECT_EQ(window().windowTitle(), QStringLiteral("Orvanta Monitor 6.1"));
+  EXPECT_EQ(window().centralWidget()->size(), QSize(550, 565));
+  EXPECT_EQ(window().centralWidget()->y(), window().menuBar()->height());
+  EXPECT_EQ(window().minimumSize(), window().maximumSize()) << "the window must not be resizable";
+  EXPECT_EQ(window().notebook()->geometry(), QRect(115, 95, 420, 440));
+  EXPECT_EQ(window().palette().color(QPalette::Window), QColor("#f0fcfe"));
+  QWidget* stripe = child(&window(), "bottomStripe");
+  EXPECT_EQ(stripe->geometry(), QRect(0, 555, 550, 10));
+  EXPECT_EQ(pixelAt(stripe, {5, 5}), QColor("#0062ae"));
+}
+
+TEST_F(StartState, TabsInOrderWithSettingsFirst) {
+  const QStringList expected{"Настройки", "Калибровка", "Тарирование", "Сервис"};
+  QStringList tabs;
+  for (int i = 0; i < window().notebook()->count(); ++i) tabs << window().notebook()->tabText(i);
+  EXPECT_EQ(tabs, expected);
+  EXPECT_EQ(window().notebook()->currentIndex(), 0);
+}
+
+TEST_F(StartState, HeaderShowsNoConnectionAndBlueFindButton) {
+  QLabel* banner = window().textConnect();
+  EXPECT_EQ(banner->text(), QStringLiteral("Нет подключения"));
+  EXPECT_EQ(banner->geometry(), QRect(40, 25, 180, 46));
+  EXPECT_EQ(banner->font().pointSize(), 14);
+  EXPECT_EQ(pixelAt(banner, {2, 2}), QColor(Qt::white));
+  EXPECT_TRUE(rendersColour(banner, Qt::black));
+
+  QPushButton* find = window().btnFindCom();
+  EXPECT_EQ(find->text(), QStringLiteral("Поиск устройства"));
+  EXPECT_EQ(find->geometry(), QRect(255, 25, 275, 42));
+  EXPECT_EQ(pixelAt(find, {3, 3}), QColor("#0062ae"));
+  EXPECT_TRUE(rendersColour(find, Qt::white));
+}
+
+TEST_F(StartState, LeftColumnReadouts) {
+  struct Case {
+    const char* name;
+    QString text;
+    QPoint place;
+  };
+  const Case cases[] = {
+      {"labelCom", "COM", {10, 95}},   {"textComSpeed", "19200", {10, 130}}, {"textCNT", "CNT:", {0, 160}},
+      {"LabelCNT", " ", {40, 160}},    {"textlevel", "N:", {10, 490}},       {"Labellevel", " ", {40, 490}},
+      {"textT", "T:", {10, 520}},      {"LabelTemp", " ", {40, 520}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* label = child<QLabel>(&window(), c.name);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), c.text);
+    EXPECT_EQ(label->pos(), c.place);
+    EXPECT_TRUE(label->isVisible());
+  }
+  QProgressBar* bar = window().levelBar();
+  EXPECT_EQ(bar->geometry(), QRect(40, 190, 25, 300));
+  EXPECT_EQ(bar->orientation(), Qt::Vertical);
+  EXPECT_FALSE(bar->invertedAppearance()) << "the bar fills upwards";
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(StartState, SettingsTabInAddressedArrangement) {
+  SettingsPage* page = window().settingsPage();
+  EXPECT_EQ(page->arrangement(), SensorFamily::ADDRESSED);
+  for (const char* name : {"IPEntry", "Diapazon4095Radio", "Diapazon1023Radio", "TermoCheckbutton",
+                           "FreqCheckbutton", "GenCheckbutton", "optionFilter", "btnInstall"}) {
+    EXPECT_TRUE(shownOnPage(child(page, name))) << name;
+  }
+  for (const char* name : {"MaxDEntry", "MinDEntry", "optionTypeAutoGen", "AutoGenintEntry", "optionCOMSpeed",
+                           "optionTypeA", "RezPodtCheckbutton"}) {
+    EXPECT_FALSE(shownOnPage(child(page, name))) << name;
+  }
+  EXPECT_TRUE(child<QRadioButton>(page, "Diapazon1023Radio")->isChecked());
+  EXPECT_FALSE(child<QRadioButton>(page, "Diapazon4095Radio")->isChecked());
+  EXPECT_EQ(window().form().entries(Field::VarComSpeed),
+            (QStringList{"115200", "57600", "38400", "19200", "9600"}));
+  EXPECT_EQ(buttonBackground(window().servicePage()->btnInstallFrimware()), QColor("#0062ae"));
+}
+
+TEST_F(StartState, FormDefaults) {
+  FormModel& form = window().form();
+  struct TextCase {
+    Field field;
+    const char* value;
+  };
+  const TextCase texts[] = {
+      {Field::valueIP, ""},         {Field::varS, "Максимальная"}, {Field::varMaxD, "4095"},
+      {Field::varMinD, "0"},        {Field::varAutoGenType, "Нет"}, {Field::varAutoGenint, ""},
+      {Field::varTypeA, "Аналоговый"}, {Field::valueF, ""},        {Field::valueE, ""},
+      {Field::lengthFUEL, ""},      {Field::valuePortion, ""},     {Field::comFWUP, ""},
+      {Field::valueCOM, ""},        {Field::Zapr, ""},             {Field::valueIPforGen, ""},
+      {Field::Newlevel, ""},        {Field::NewvarS, "Максимальная"}, {Field::StrZapr, ""},
+      {Field::varMaxA, ""},         {Field::varMinI, ""},
+  };
+  for (const TextCase& c : texts) EXPECT_EQ(form.text(c.field), QString::fromUtf8(c.value)) << fieldName(c.field).toStdString();
+
+  for (Field f : {Field::varD, Field::varT, Field::varFrequency, Field::varG, Field::varRez, Field::Varedit,
+                  Field::VarDistance, Field::NewVarD, Field::NewvarT, Field::NewvarFreq, Field::NewvarG}) {
+    EXPECT_EQ(form.number(f), 0) << fieldName(f).toStdString();
+  }
+  EXPECT_EQ(form.number(Field::VarComSpeed), 19200);
+}
+
+TEST_F(StartState, CalibrationAndServiceTabsInNormalMode) {
+  CalibrationPage* calibration = window().calibrationPage();
+  EXPECT_TRUE(shownOnPage(calibration->btnFullCurrent()));
+  EXPECT_TRUE(shownOnPage(calibration->btnEmptyCurrent()));
+  EXPECT_FALSE(shownOnPage(calibration->btnCalculation()));
+  EXPECT_EQ(calibration->btnFullCurrent()->geometry(), QRect(210, 100, 190, 30));
+
+  ServicePage* service = window().servicePage();
+  for (const char* name : {"optionfw", "btnInstallCOM", "btnUpdateCOM", "PasswordEntry", "btnInstallFrimware"}) {
+    EXPECT_TRUE(shownOnPage(child(service, name))) << name;
+  }
+  for (const char* name : {"IPforGen", "optionZapr", "StrZaprEntry", "btnGeneration", "DecodeEntry", "btnDecode",
+                           "NewlevelEntry", "NewDiapazon4095Radio", "optionNewFilter"}) {
+    EXPECT_FALSE(shownOnPage(child(service, name))) << name;
+  }
+  EXPECT_EQ(service->passwordEntry()->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(service->btnInstallCOM()->size(), QSize(100, 30));
+}
+
+// The common font reaches the widgets made first too (header, left column, tabs).
+TEST_F(StartState, ArialTwelveEverywhere) {
+  QWidget* early[] = {window().btnFindCom(), window().label(Label::labelCom), window().label(Label::textlevel),
+                      window().notebook()->tabBar(), child(window().settingsPage(), "textIP")};
+  for (QWidget* w : early) {
+    EXPECT_EQ(w->font().family(), "Arial") << w->objectName().toStdString();
+    EXPECT_EQ(w->font().pointSize(), 12) << w->objectName().toStdString();
+  }
+}
+
+// Every field can be reached from its caption.
+TEST_F(StartState, EveryFieldIsNamedForAssistiveTools) {
+  for (QWidget* field : window().notebook()->findChildren<QWidget*>()) {
+    if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<FlatCombo*>(field)) continue;
+    if (field->objectName() == QLatin1String("qt_spinbox_lineedit")) continue;
+    EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace orv::test

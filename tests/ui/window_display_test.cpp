@@ -1,0 +1,154 @@
+// The window's Display: calls from a worker thread carried out on the UI thread in order, and the
+// end of the window while a worker waits for it.
+
+#include <QLabel>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "app/window_display.h"
+#include "ui/form_model.h"
+#include "ui/settings_page.h"
+#include "ui_fixture.h"
+
+namespace orv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kDeadline = 5s;              // far beyond any hand-over
+constexpr auto kLetWorkerQueue = 100ms;     // the worker posts its call and waits meanwhile
+
+class DisplayHandOver : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    display_ = std::make_unique<WindowDisplay>(window());
+  }
+  void TearDown() override {
+    display_.reset();
+    WindowTest::TearDown();
+  }
+  std::unique_ptr<WindowDisplay> display_;
+};
+
+TEST_F(DisplayHandOver, CallsOnTheUiThreadActAtOnce) {
+  display_->infwin(2);
+  EXPECT_EQ(window().textConnect()->text(), "Подключен");
+  display_->setNumber(Field::varD, 1);
+  EXPECT_EQ(display_->number(Field::varD), 1);
+  display_->setLevelBar(150.5);
+  EXPECT_EQ(window().valueP(), 150.5);
+}
+
+TEST_F(DisplayHandOver, WorkerCallsArriveInOrderAndReadsSeeEarlierWrites) {
+  constexpr int kCalls = 100;
+  std::vector<std::pair<QString, QString>> seen;  // UI thread only: label and value at each change
+  QObject::connect(&window().form(), &FormModel::changed, [&](Field f) {
+    if (f == Field::valueF) seen.emplace_back(window().label(Label::LabelCNT)->text(), window().form().text(f));
+  });
+
+  std::atomic<bool> finished{false};
+  int lastRead = -1;
+  std::thread worker([&] {
+    for (int i = 0; i < kCalls; ++i) {
+      display_->setLabel(Label::LabelCNT, QString::number(i));
+      display_->setText(Field::valueF, QString::number(i));
+    }
+    lastRead = display_->number(Field::valueF);
+    finished = true;
+  });
+  const bool done = QTest::qWaitFor([&] { return finished.load(); }, 10000);
+  worker.join();
+  ASSERT_TRUE(done);
+
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(kCalls));
+  for (int i = 0; i < kCalls; ++i) {
+    EXPECT_EQ(seen[i].first, QString::number(i));
+    EXPECT_EQ(seen[i].second, QString::number(i));
+  }
+  EXPECT_EQ(lastRead, kCalls - 1);
+  EXPECT_EQ(window().label(Label::LabelCNT)->text(), QString::number(kCalls - 1));
+}
+
+// The worker is blocked in a call that the UI thread has not run yet when the window closes.
+TEST_F(DisplayHandOver, ClosingReleasesAWaitingWorker) {
+  std::atomic<bool> calling{false};
+  auto outcome = std::async(std::launch::async, [&] {
+    calling = true;
+    try {
+      display_->setLabel(Label::LabelTemp, "21");
+      return false;
+    } catch (const DisplayGone&) {
+      return true;
+    }
+  });
+  while (!calling) std::this_thread::yield();
+  std::this_thread::sleep_for(kLetWorkerQueue);  // no events run meanwhile: the call stays queued
+
+  window().close();
+  ASSERT_EQ(outcome.wait_for(kDeadline), std::future_status::ready) << "worker still waiting";
+  EXPECT_TRUE(outcome.get());
+  // The queued call is dropped, not run against a closed window.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window().label(Label::LabelTemp)->text(), " ");
+}
+
+TEST_F(DisplayHandOver, AfterCloseEveryCallThrowsAtOnce) {
+  window().close();
+  EXPECT_THROW(display_->infwin(2), DisplayGone);
+  EXPECT_THROW(display_->text(Field::valueIP), DisplayGone);
+  auto fromWorker = std::async(std::launch::async, [&] {
+    try {
+      display_->setNumber(Field::varD, 1);
+    } catch (const DisplayGone&) {
+      return true;
+    }
+    return false;
+  });
+  ASSERT_EQ(fromWorker.wait_for(kDeadline), std::future_status::ready);
+  EXPECT_TRUE(fromWorker.get());
+  EXPECT_NE(window().textConnect()->text(), "Подключен");
+}
+
+// Destroying the window without closing it also releases the worker, and no call touches it.
+TEST_F(DisplayHandOver, DestroyedWindowReleasesAWaitingWorker) {
+  std::atomic<bool> calling{false};
+  auto outcome = std::async(std::launch::async, [&] {
+    calling = true;
+    try {
+      display_->changeintrf(SensorFamily::ANALOG);
+      return false;
+    } catch (const DisplayGone&) {
+      return true;
+    }
+  });
+  while (!calling) std::this_thread::yield();
+  std::this_thread::sleep_for(kLetWorkerQueue);
+  window_.reset();
+  ASSERT_EQ(outcome.wait_for(kDeadline), std::future_status::ready);
+  EXPECT_TRUE(outcome.get());
+  QCoreApplication::processEvents();
+}
+
+TEST_F(DisplayHandOver, ShownControlAndEntriesFromAWorker) {
+  window().changeintrf(SensorFamily::ANALOG);
+  std::atomic<bool> finished{false};
+  std::thread worker([&] {
+    display_->setShown(Control::RezPodtCheckbutton, true);
+    display_->setEntries(Field::comFWUP, {"COM4", "COM9"});
+    finished = true;
+  });
+  const bool done = QTest::qWaitFor([&] { return finished.load(); }, 10000);
+  worker.join();
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "RezPodtCheckbutton")));
+  EXPECT_EQ(window().form().text(Field::comFWUP), "COM4");
+}
+
+}  // namespace
+}  // namespace orv::test
