@@ -59,8 +59,8 @@ TEST(TankRowText, IsLitresSpacingReading) {
   EXPECT_EQ(tankRowText({1234567890, 7}, 17), "12345678907");
 }
 
-// The previous row's numbers as the table's first implementation took them: the last six
-// characters without spaces are the reading, the rest without spaces the litres.
+// The rule the column layout was made for: the last six characters without spaces are the
+// reading, the rest without spaces the litres.
 TankRow lastSixCharacters(const QString& row) {
   auto digits = [](QString s) { return s.remove(u' ').toLongLong(); };
   return {digits(row.chopped(6)), digits(row.right(6))};
