@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 #include "calibration/form_numbers.h"
 #include "calibration/tank_table.h"
 #include "link/app_state.h"
@@ -113,7 +115,9 @@ void TankController::addPortion() {
 void TankController::delPortion() {
   if (holding_) return;
   QListWidget* list = page_.Portion_listbox();
-  if (list->count() > 0) delete list->takeItem(list->count() - 1);
+  if (list->count() > 0) {
+    const std::unique_ptr<QListWidgetItem> removed(list->takeItem(list->count() - 1));
+  }
   if (list->count() == 0) showEmptyLook();
 }
 
@@ -127,6 +131,7 @@ void TankController::savelog() {
   };
   const QString path = saveDialog_(page_.window(), request);
   if (path.isEmpty()) {
+    // A cancel opens no file either; the diagnostic says so alike.
     diag("file not found");
     return;
   }
