@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,19 +18,13 @@
 #include "ui/chart_canvas.h"
 #include "ui/form_model.h"
 #include "ui/tank_page.h"
+#include "ui/ui_fixture.h"
 
 namespace orv {
 namespace {
 
 const QString kAnalogText = QStringLiteral("Аналоговый");
 const QString kFrequencyText = QStringLiteral("Частотный");
-
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "tests_ui";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 QString row(const QString& litres, int spaces, const QString& reading) {
   return litres + QString(spaces, u' ') + reading;
@@ -76,7 +69,7 @@ class TankTab : public ::testing::Test {
   }
 
   struct Application {
-    Application() { ensureApplication(); }
+    Application() { test::ensureApplication(); }
   } application;  // before any widget
   FormModel form;
   TankPage page{form};
