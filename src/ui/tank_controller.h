@@ -72,7 +72,7 @@ class TankController : public QObject {
   const AppState& state_;
   SaveDialog saveDialog_ = &TankController::platformSaveDialog;
   std::optional<QStringList> savedRows_;  // what the last successful save wrote
-  bool holding_ = false;                  // inside the ANALOG hold: every handler waits its turn
+  bool holding_ = false;                  // inside the ANALOG hold: handlers called now do nothing
 };
 
 }  // namespace orv
