@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 #include "link/diagnostics.h"
 #include "link/page_sequences.h"
 #include "link/poll.h"
@@ -61,6 +63,7 @@ void firstConnect(Link& link, std::vector<std::string> ports) {
         return;
       }
       answer = exchange(link, kReadPage0, kPageRead);
+      diag("page 0 answer: " + std::to_string(answer.size()) + " bytes");
       if (!answer.empty()) {
         const auto letter = familyLetter(answer);
         if (letter == kFamilyLetterAnalog) {
@@ -79,6 +82,7 @@ void firstConnect(Link& link, std::vector<std::string> ports) {
       if (speed != kDefaultBaud) continue;
       answer = exchange(link, kAddressProbe, kProbeRead);
       if (!answer.empty()) {
+        diag("address " + std::to_string(answer.front()));
         link.state.family = SensorFamily::ADDRESSED;
         link.ui.changeintrf(SensorFamily::ADDRESSED);
         break;
