@@ -32,6 +32,7 @@ std::string hex(std::span<const std::uint8_t> bytes) {
 
 QString number(long long v) { return QString::number(v); }
 
+// Steady readings in a row that make the sensor count as stable, by filter level.
 std::optional<int> stableRunFor(const QString& filterText) {
   const auto level = filterLevelFromText(filterText.toStdString());
   if (!level) return std::nullopt;
