@@ -3,19 +3,20 @@
 #include <QApplication>
 
 #include "app/main_window.h"
+#include "app/monitor.h"
 #include "app/theme.h"
-#include "app/window_display.h"
+#include "link/settings.h"
 
 namespace orv {
 
 int runApplication(int argc, char** argv) {
   QApplication app(argc, argv);
   set_app_style(app);
-  MainWindow window;
-  WindowDisplay display(window);
-  window.show();
-  // Closing the window ends the loop; the display is gone from then on.
-  return app.exec();
+  Monitor monitor(loadUserSettings());
+  monitor.window().show();
+  const int code = app.exec();
+  monitor.shutdown();
+  return code;
 }
 
 }  // namespace orv

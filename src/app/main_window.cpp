@@ -226,6 +226,10 @@ TankPage* MainWindow::tankPage() const { return notebook_->tankPage(); }
 ServicePage* MainWindow::servicePage() const { return notebook_->servicePage(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!closing_ && closeGuard_ && !closeGuard_()) {
+    event->ignore();
+    return;
+  }
   if (!closing_) {
     closing_ = true;
     emit closing();

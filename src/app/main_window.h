@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 #include "link/display.h"
 #include "link/sensor_family.h"
 
@@ -57,6 +59,8 @@ class MainWindow : public QMainWindow {
   QPushButton* btnFindCom() const { return btnFindCom_; }
   QProgressBar* levelBar() const { return levelBar_; }
   QMenu* speedMenu() const { return speedMenu_; }
+  // Asked before the window closes; returning false keeps it open.
+  void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
  signals:
   // The user closed the window; emitted before it goes.
@@ -84,6 +88,7 @@ class MainWindow : public QMainWindow {
   QMenu* speedMenu_ = nullptr;
   double valueP_ = 0.0;
   bool closing_ = false;
+  std::function<bool()> closeGuard_;
 };
 
 }  // namespace orv

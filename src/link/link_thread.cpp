@@ -1,5 +1,7 @@
 #include "link/link_thread.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <string>
 
@@ -79,7 +81,9 @@ PortFactory qtPortFactory() {
 LinkThread::LinkThread(AppState& state, Display& ui, const Settings& settings, Operations ops,
                        Pause& pause, PortFactory makePort)
     : state_(state), ui_(ui), settings_(settings), ops_(std::move(ops)), pause_(pause) {
-  thread_ = std::thread(&LinkThread::run, this, std::move(makePort));
+  // A QThread rather than a std::thread: QSerialPort's notifiers want a Qt thread to belong to.
+  thread_.reset(QThread::create([this, factory = std::move(makePort)]() mutable { run(std::move(factory)); }));
+  thread_->start();
 }
 
 LinkThread::~LinkThread() { shutdown(); }
@@ -137,7 +141,7 @@ void LinkThread::shutdown() {
   wake_.notify_all();
   pause_.stop();
   // Called from the link thread itself (a job or a display call), it cannot wait for itself.
-  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+  if (thread_ && QThread::currentThread() != thread_.get()) thread_->wait();
 }
 
 bool LinkThread::next(Request& out) {

@@ -16,6 +16,8 @@
 
 #include "link/link.h"
 
+class QThread;
+
 namespace orv {
 
 using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
@@ -75,7 +77,7 @@ class LinkThread {
   bool runningSearchOrJob_ = false;  // guarded by mutex_
   bool stopping_ = false;         // guarded by mutex_
   std::mutex joinMutex_;          // serialises shutdown()
-  std::thread thread_;
+  std::unique_ptr<QThread> thread_;
 };
 
 }  // namespace orv

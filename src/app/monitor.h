@@ -1,0 +1,74 @@
+#pragma once
+// The whole program but the event loop: the window, the display hand-off, the link thread that owns
+// the port, and every control wired to its operation. runApplication makes one; UI tests make one
+// over a simulated sensor and click the real widgets.
+//
+// Thread rule: built, used and destroyed on the UI thread. The link thread reaches the window only
+// through the WindowDisplay.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "link/app_state.h"
+#include "link/link_thread.h"
+#include "link/pause.h"
+#include "link/settings.h"
+#include "service/restore.h"
+
+class QTimer;
+class QWidget;
+
+namespace orv {
+
+class MainWindow;
+class TankController;
+class WindowDisplay;
+
+class Monitor {
+ public:
+  // How the user is asked and told: replaceable so that tests never block on a modal box.
+  using Question = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+  using Message = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+
+  // pauseScale shortens the link thread's pauses (tests); port read timeouts stay real.
+  explicit Monitor(Settings settings, double pauseScale = 1.0, PortFactory makePort = {});
+  ~Monitor();
+  Monitor(const Monitor&) = delete;
+  Monitor& operator=(const Monitor&) = delete;
+
+  MainWindow& window() const { return *window_; }
+  AppState& state() { return state_; }
+  const Settings& settings() const { return settings_; }
+  TankController& tank() const { return *tank_; }
+  LinkThread& link() const { return *link_; }
+
+  void setQuestion(Question question) { ask_ = std::move(question); }
+  void setMessage(Message message) { tell_ = std::move(message); }
+
+  // Marks the display gone and ends the link thread; the port is closed. Idempotent.
+  void shutdown();
+
+ private:
+  void wire();
+  void restorePressed();
+  void createRequest();
+  void decodeAnswer();
+  bool mayClose();
+  void followRestore();
+
+  const Settings settings_;
+  AppState state_;
+  Pause pause_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<WindowDisplay> display_;
+  std::unique_ptr<LinkThread> link_;
+  TankController* tank_ = nullptr;  // owned by its page
+  RestoreControl restore_;
+  QTimer* restoreWatch_ = nullptr;  // owned by the window
+  Question ask_;
+  Message tell_;
+};
+
+}  // namespace orv

@@ -1,0 +1,35 @@
+// orvanta-password-hash: reads a new restore password from standard input (one line, not echoed
+// on a terminal) and prints the line to store under service/restore_password. The password
+// never appears on a command line, where other users and the shell history could see it.
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+
+#include "link/settings.h"
+
+int main() {
+  const bool terminal = isatty(STDIN_FILENO);
+  termios saved{};
+  if (terminal) {
+    std::cerr << "Новый пароль восстановления: " << std::flush;
+    tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  }
+  std::string password;
+  const bool read = static_cast<bool>(std::getline(std::cin, password));
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::cerr << '\n';
+  }
+  if (!read || password.empty()) {
+    std::cerr << "orvanta-password-hash: no password given\n";
+    return 1;
+  }
+  std::cout << "[service]\nrestore_password=" << orv::hashRestorePassword(password) << '\n';
+  return 0;
+}
