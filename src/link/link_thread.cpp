@@ -98,6 +98,9 @@ bool LinkThread::requestSearch() {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || searchOrJobLocked()) return false;
+    // FindCom does nothing while connected, and that is decided at the press: left for the next
+    // poll pass, it would become a real search if the sensor were lost before that pass.
+    if (state_.Connect) return true;
     pending_.push_back({Kind::Search, {}});
   }
   wake_.notify_all();
@@ -171,8 +174,8 @@ void LinkThread::serveBetweenPasses(Link& link) {
   std::deque<Request> now;
   {
     std::lock_guard lock(mutex_);
-    // Only requests that arrived while connected can be here: port lists, and searches that
-    // FindCom turns down while Connect is 1.
+    // Only requests that arrived while connected can be here: port lists (a search pressed while
+    // connected is not queued).
     for (auto it = pending_.begin(); it != pending_.end();) {
       if (it->kind == Kind::Job) {
         ++it;

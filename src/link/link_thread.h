@@ -36,7 +36,8 @@ class LinkThread {
   LinkThread(const LinkThread&) = delete;
   LinkThread& operator=(const LinkThread&) = delete;
 
-  // FindCom. Refused (false, nothing done) while a search or a job is queued or running.
+  // FindCom. Refused (false, nothing done) while a search or a job is queued or running; while a
+  // sensor is connected it is taken (true) and does nothing, as FindCom.
   bool requestSearch();
   // LisCOM: closes the port and refreshes the list; while connected it runs at the start of the
   // next poll pass. Refused while a search or a job is queued or running.
