@@ -144,7 +144,12 @@ void LinkThread::shutdown() {
   wake_.notify_all();
   pause_.stop();
   // Called from the link thread itself (a job or a display call), it cannot wait for itself.
-  if (thread_ && QThread::currentThread() != thread_.get()) thread_->wait();
+  if (thread_ && QThread::currentThread() != thread_.get()) {
+    thread_->wait();
+    // QThread's join goes through Qt's own futex lock, which ThreadSanitizer cannot see; taking
+    // the mutex that run() released last makes the end of the thread visibly come first.
+    std::lock_guard lock(mutex_);
+  }
 }
 
 bool LinkThread::next(Request& out) {
@@ -214,6 +219,8 @@ void LinkThread::run(PortFactory makePort) {
     diag("link thread: unknown failure");
   }
   if (port) port->close();
+  port.reset();
+  // The last thing the thread does; shutdown() takes this mutex after the join (see there).
   std::lock_guard lock(mutex_);
   runningSearchOrJob_ = false;
   stopping_ = true;
