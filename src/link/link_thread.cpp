@@ -1,7 +1,5 @@
 #include "link/link_thread.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <string>
 
@@ -81,9 +79,7 @@ PortFactory qtPortFactory() {
 LinkThread::LinkThread(AppState& state, Display& ui, const Settings& settings, Operations ops,
                        Pause& pause, PortFactory makePort)
     : state_(state), ui_(ui), settings_(settings), ops_(std::move(ops)), pause_(pause) {
-  // A QThread rather than a std::thread: QSerialPort's notifiers want a Qt thread to belong to.
-  thread_.reset(QThread::create([this, factory = std::move(makePort)]() mutable { run(std::move(factory)); }));
-  thread_->start();
+  thread_ = std::thread(&LinkThread::run, this, std::move(makePort));
 }
 
 LinkThread::~LinkThread() { shutdown(); }
@@ -144,12 +140,7 @@ void LinkThread::shutdown() {
   wake_.notify_all();
   pause_.stop();
   // Called from the link thread itself (a job or a display call), it cannot wait for itself.
-  if (thread_ && QThread::currentThread() != thread_.get()) {
-    thread_->wait();
-    // QThread's join goes through Qt's own futex lock, which ThreadSanitizer cannot see; taking
-    // the mutex that run() released last makes the end of the thread visibly come first.
-    std::lock_guard lock(mutex_);
-  }
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 bool LinkThread::next(Request& out) {
@@ -219,8 +210,6 @@ void LinkThread::run(PortFactory makePort) {
     diag("link thread: unknown failure");
   }
   if (port) port->close();
-  port.reset();
-  // The last thing the thread does; shutdown() takes this mutex after the join (see there).
   std::lock_guard lock(mutex_);
   runningSearchOrJob_ = false;
   stopping_ = true;

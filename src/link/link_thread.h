@@ -16,8 +16,6 @@
 
 #include "link/link.h"
 
-class QThread;
-
 namespace orv {
 
 using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
@@ -78,7 +76,9 @@ class LinkThread {
   bool runningSearchOrJob_ = false;  // guarded by mutex_
   bool stopping_ = false;         // guarded by mutex_
   std::mutex joinMutex_;          // serialises shutdown()
-  std::unique_ptr<QThread> thread_;
+  // A std::thread, not a QThread: ThreadSanitizer sees its join, and blocking QSerialPort calls need
+  // no event loop (Qt then warns once per port that its socket notifiers are idle; harmless).
+  std::thread thread_;
 };
 
 }  // namespace orv

@@ -17,7 +17,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -633,14 +632,11 @@ Tally soakSensor(const SensorKind& kind, std::size_t index, const RunLength& run
 TEST(Soak, ConnectedSensorsSurviveFaultsAndUserActions) {
   const RunLength run = runLength(kNormalCycles, kNormalSeed);
   std::array<Tally, kSensors.size()> tallies;
-  // Qt threads: a plain thread that makes QObjects (the link thread's QThread) gets Qt data of
-  // its own that Qt does not always free when the thread ends.
-  std::vector<std::unique_ptr<QThread>> workers;
-  for (std::size_t i = 0; i < kSensors.size(); ++i) {
-    workers.emplace_back(QThread::create([&, i] { tallies[i] = soakSensor(kSensors[i], i, run); }));
-    workers.back()->start();
-  }
-  for (auto& w : workers) w->wait();
+  // Plain threads: ThreadSanitizer sees their join, so the tallies are read after they are written.
+  std::vector<std::thread> workers;
+  for (std::size_t i = 0; i < kSensors.size(); ++i)
+    workers.emplace_back([&, i] { tallies[i] = soakSensor(kSensors[i], i, run); });
+  for (auto& w : workers) w.join();
 
   Tally total;
   for (const Tally& t : tallies) total.add(t);
