@@ -4,7 +4,7 @@
 ORVANTA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev
   fonts-liberation
 )
 
