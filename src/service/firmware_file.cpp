@@ -93,8 +93,9 @@ class ProgramArea {
   std::size_t end_ = 0;
 };
 
-// What one line of a text format did.
-enum class LineOutcome { More, End };
+// What one line of a text format did. Counted: a record count matched every data record before
+// it, so a file that ends right there is known to be whole.
+enum class LineOutcome { More, Counted, End };
 
 // Intel HEX: ":" count, address, type, data, checksum making the byte sum zero.
 class IntelHexReader {
@@ -163,24 +164,36 @@ class SRecordReader {
     const auto data = b.subspan(1 + addressBytes, b.size() - addressBytes - 2);
     switch (type) {
       case '1': case '2': case '3':
+        ++dataRecords_;
         if (auto e = area.put(address, data)) return *e;
         return LineOutcome::More;
+      case '5': case '6':  // the address field holds the number of data records so far
+        if (!data.empty()) return FirmwareFileError::BadRecord;
+        if (address != dataRecords_) return FirmwareFileError::BadCount;
+        return LineOutcome::Counted;
       case '7': case '8': case '9':
         return LineOutcome::End;
-      default:  // header and record counts carry no program bytes
+      default:  // the header carries no program bytes
         return LineOutcome::More;
     }
   }
+
+ private:
+  // Zero-length data records count too: the writer counted records, not bytes.
+  std::uint32_t dataRecords_ = 0;
 };
 
 // Runs a text format line by line. The end record is required so that a file cut short in
-// copying is refused rather than flashed half.
+// copying is refused rather than flashed half. S-records may end instead with a record count
+// that matches (srec_cat writes no end record without a start address); a count followed by
+// more records proves nothing about those.
 template <typename Reader>
 FirmwareFileResult parseText(std::span<const std::uint8_t> content) {
   const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
   Reader reader;
   ProgramArea area;
   bool ended = false;
+  bool counted = false;  // the last record was a matching count
   std::size_t lineNo = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -194,9 +207,10 @@ FirmwareFileResult parseText(std::span<const std::uint8_t> content) {
     const auto outcome = reader.line(line, area);
     if (const auto* e = std::get_if<FirmwareFileError>(&outcome)) return failure(*e, lineNo);
     ended = std::get<LineOutcome>(outcome) == LineOutcome::End;
+    counted = std::get<LineOutcome>(outcome) == LineOutcome::Counted;
   }
   FirmwareFileResult r = area.result();
-  if (r.ok() && !ended) return failure(FirmwareFileError::BadRecord, lineNo);
+  if (r.ok() && !ended && !counted) return failure(FirmwareFileError::BadRecord, lineNo);
   return r;
 }
 
@@ -264,6 +278,7 @@ std::string_view firmwareFileErrorText(FirmwareFileError error) {
     case FirmwareFileError::Unreadable: return "файл не читается";
     case FirmwareFileError::BadChecksum: return "неверная контрольная сумма записи";
     case FirmwareFileError::BadRecord: return "неверная запись";
+    case FirmwareFileError::BadCount: return "число записей данных не совпадает со счётчиком записей";
     case FirmwareFileError::OutsideRange: return "данные вне области 0x8A00..0x9EFF";
     case FirmwareFileError::TooLong: return "программа длиннее 5376 байт";
     case FirmwareFileError::Empty: return "нет данных программы";

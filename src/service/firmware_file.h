@@ -20,6 +20,7 @@ enum class FirmwareFileError {
   Unreadable,    // a directory, no permission, a read error
   BadChecksum,   // a record's own checksum is wrong
   BadRecord,     // not a record of its format, an unknown record type, no end record, a byte written twice
+  BadCount,      // an S-record count that differs from the data records before it: some went missing
   OutsideRange,  // data outside 0x8A00..0x9EFF
   TooLong,       // more than 5376 program bytes (raw binary) or an oversized file
   Empty,         // no program byte at all
