@@ -6,6 +6,7 @@ ORVANTA_PACKAGES=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev
   fonts-liberation
+  srecord binutils
 )
 
 orvanta_fail() {
