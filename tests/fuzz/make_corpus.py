@@ -152,6 +152,8 @@ def firmware_file():
     s19 += srec(5, 2, b"")
     s19 += srec(9, 0x8A00, b"")
     s37 = srec(3, 0x8A00, program[:16], 4) + srec(7, 0x8A00, b"", 4)
+    # As srec_cat writes it without a start address: the record count ends the file.
+    count_only = srec(0, 0, b"orvanta") + srec(1, 0x8A00, program[:32]) + srec(1, 0x8A20, program[32:]) + srec(5, 2, b"")
     # The whole program area, so that inputs may grow to a real file's size.
     full = bytes((i * 13 + 5) & 0xFF for i in range(5376))
     full_hex = ihex_record(0, 0x04, b"\x00\x00")
@@ -164,6 +166,7 @@ def firmware_file():
         "segment.hex": segment.encode(),
         "program.s19": s19.encode(),
         "program.s37": s37.encode(),
+        "count_only.s19": count_only.encode(),
         "program.bin": program,
         "full_area.hex": full_hex.encode(),
         "one_byte_too_many.bin": full + b"\x00",
