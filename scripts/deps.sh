@@ -40,14 +40,32 @@ orvanta_install_deps() {
     || orvanta_fail "apt-get install ${missing[*]} failed"
 }
 
-# Configures (once) and builds a tree. Usage: orvanta_build DIR [cmake options...]
+# Configures a tree when it is new or was configured with other options, then builds it.
+# Usage: orvanta_build DIR [cmake options...]
+# ORVANTA_WERROR=ON in the environment adds -DORVANTA_WERROR=ON (CI). A tree whose options changed is
+# configured from a fresh cache, so an option left out returns to its default; objects are kept and
+# Ninja rebuilds only what the new flags touch.
 orvanta_build() {
   local dir=$1
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ORVANTA_ROOT" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 \
-      || { cat "$dir.configure.log" >&2; orvanta_fail "cmake configuration of $dir failed"; }
+  local options=(-G Ninja "$@")
+  [ "${ORVANTA_WERROR:-}" = ON ] && options+=(-DORVANTA_WERROR=ON)
+  if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&1; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
-  cmake --build "$dir" -- --quiet >"$dir.build.log" 2>&1 \
+  local stamp="$dir/orvanta-configure-options"
+  local wanted
+  wanted=$(printf '%s\n' "${options[@]}")
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
+    mkdir -p "$dir"
+    rm -f "$dir/CMakeCache.txt"
+    cmake -S "$ORVANTA_ROOT" -B "$dir" "${options[@]}" >"$dir.configure.log" 2>&1 \
+      || { cat "$dir.configure.log" >&2; orvanta_fail "cmake configuration of $dir failed"; }
+    printf '%s' "$wanted" >"$stamp"
+  fi
+  cmake --build "$dir" ${ORVANTA_BUILD_TARGETS:+--target $ORVANTA_BUILD_TARGETS} -- --quiet >"$dir.build.log" 2>&1 \
     || { tail -n 60 "$dir.build.log" >&2; orvanta_fail "build of $dir failed (log: $dir.build.log)"; }
+  # Warnings are errors in CI; elsewhere they stay visible instead of hiding in the log.
+  grep -q 'warning:' "$dir.build.log" && grep -B2 -A6 'warning:' "$dir.build.log" | head -n 80 >&2
+  return 0
 }

@@ -19,6 +19,7 @@ constexpr std::size_t kFirmwareVersionAt = 7;
 Bytes answerFrame(std::uint8_t address, std::uint8_t code, std::span<const std::uint8_t> payload,
                   std::size_t length) {
   Bytes out{kAnswerPrefix, address, code};
+  out.reserve(std::max(length, out.size() + payload.size()));  // GCC 12 misreads insert into a full vector
   out.insert(out.end(), payload.begin(), payload.end());
   out.resize(length - 1, 0x00);
   out.push_back(crc8Of(out));

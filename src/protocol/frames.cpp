@@ -35,6 +35,8 @@ void appendCheckByte(Bytes& frame) { frame.push_back(crc8Of(frame)); }
 
 Bytes requestFrame(std::uint8_t address, std::uint8_t code, std::span<const std::uint8_t> payload) {
   Bytes frame{kRequestPrefix, address, code};
+  // One allocation with the check byte; GCC 12 also misreads insert into a full vector.
+  frame.reserve(frame.size() + payload.size() + 1);
   frame.insert(frame.end(), payload.begin(), payload.end());
   appendCheckByte(frame);
   return frame;

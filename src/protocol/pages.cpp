@@ -182,6 +182,7 @@ Bytes analogPage3Write(const AnalogBody& body) { return pageWriteFrame(3, analog
 std::optional<Bytes> analogRestoreFrame(std::span<const std::uint8_t> page1Answer) {
   if (page1Answer.size() < kPageFrameLength) return std::nullopt;
   Bytes frame{kRequestPrefix, kBroadcast, kCmdPageWrite};
+  frame.reserve(kPageFrameLength);  // one allocation; GCC 12 misreads insert into a full vector
   // The echoed page number comes with the page bytes, so the frame goes back to page 1.
   const auto echoed = page1Answer.subspan(kPageNumberAt, kPageCheckAt - kPageNumberAt);
   frame.insert(frame.end(), echoed.begin(), echoed.end());
