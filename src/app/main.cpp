@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
       std::cout << orv::versionText();
       return 0;
     case orv::StartAction::Error:
-      std::cerr << "orvanta-monitor: " << options.error << "\n" << orv::helpText();
+      std::cerr << "orvanta-monitor: " << options.error << "\nСправка: orvanta-monitor --help\n";
       return 2;
     case orv::StartAction::Run:
       break;

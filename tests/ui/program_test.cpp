@@ -29,17 +29,17 @@ QProcessEnvironment withoutDisplay() {
   return env;
 }
 
-struct Run {
+struct Finished {
   int code = -1;
   QString out;
   QString err;
 };
 
-Run runProgram(const QStringList& args) {
+Finished runProgram(const QStringList& args) {
   QProcess p;
   p.setProcessEnvironment(withoutDisplay());
   p.start(program(), args);
-  Run r;
+  Finished r;
   if (!p.waitForFinished(kProgramTimeoutMs)) {
     p.kill();
     p.waitForFinished();
@@ -55,8 +55,8 @@ Run runProgram(const QStringList& args) {
 struct OptionCase {
   QStringList args;
   int code;
-  QString outStart;  // what standard output begins with
-  QString errPart;   // found in standard error
+  QString outStart;  // what standard output begins with; empty: nothing is printed there
+  QString errPart;   // found in standard error; empty: nothing is printed there
 };
 
 TEST(Program, AnswersItsOptionsWithoutADisplay) {
@@ -71,10 +71,16 @@ TEST(Program, AnswersItsOptionsWithoutADisplay) {
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    const Run r = runProgram(c.args);
+    const Finished r = runProgram(c.args);
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(c.outStart)) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(c.errPart)) << r.err.toStdString();
+    if (c.outStart.isEmpty())
+      EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    else
+      EXPECT_TRUE(r.out.startsWith(c.outStart)) << r.out.toStdString();
+    if (c.errPart.isEmpty())
+      EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    else
+      EXPECT_TRUE(r.err.contains(c.errPart)) << r.err.toStdString();
   }
 }
 
