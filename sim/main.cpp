@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvanta_version.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -20,7 +21,8 @@ constexpr std::uint32_t kDemoJitter = 12;  // a live-looking counter the monitor
 
 void usage() {
   std::cerr << "usage: orvanta-sensor-sim --family addressed|digital|analog|bootloader --link PATH\n"
-               "                          [--address N] [--firmware V] [--speed B] [--password P]\n";
+               "                          [--address N] [--firmware V] [--speed B] [--password P]\n"
+               "       orvanta-sensor-sim --version\n";
 }
 
 bool parseNumber(std::string_view text, long long min, long long max, long long& out) {
@@ -59,6 +61,10 @@ std::string_view arrow(orv::Direction dir) {
 int main(int argc, char** argv) {
   orv::SimulatorOptions options;
   bool haveFamily = false;
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << "orvanta-sensor-sim " << orv::kVersion << '\n';
+    return 0;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (i + 1 >= argc) {

@@ -2,17 +2,29 @@
 
 #include <QApplication>
 
+#include <memory>
+
+#include "app/demo.h"
 #include "app/main_window.h"
 #include "app/monitor.h"
+#include "app/stop_signals.h"
 #include "app/theme.h"
 #include "link/settings.h"
 
 namespace orv {
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, std::optional<SimFamily> demo) {
   QApplication app(argc, argv);
+  // Lets the desktop match the window to its menu entry and icon (orvanta-monitor.desktop).
+  QGuiApplication::setDesktopFileName(QStringLiteral("orvanta-monitor"));
   set_app_style(app);
-  Monitor monitor(loadUserSettings());
+  quitOnStopSignals(app);
+  // Made before the monitor and so destroyed after it: the link thread may hold the demo port.
+  const auto demoSensor = demo ? std::make_unique<DemoSensor>(*demo) : nullptr;
+  Settings settings = loadUserSettings();
+  if (demoSensor) settings = withDemoPort(std::move(settings), demoSensor->port());
+  Monitor monitor(std::move(settings));
+  if (demoSensor) startDemo(monitor);
   monitor.window().show();
   const int code = app.exec();
   monitor.shutdown();

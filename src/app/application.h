@@ -1,9 +1,14 @@
 #pragma once
 // Start-up and the event loop of the program.
 
+#include <optional>
+
+#include "sim/sim_family.h"
+
 namespace orv {
 
 // Builds the theme and the window, shows it and runs the event loop until the window is closed.
-int runApplication(int argc, char** argv);
+// With a demo family, a simulated sensor of that family runs inside the program (app/demo.h).
+int runApplication(int argc, char** argv, std::optional<SimFamily> demo = std::nullopt);
 
 }  // namespace orv

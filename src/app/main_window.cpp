@@ -14,6 +14,7 @@
 
 #include "app/banner.h"
 #include "app/theme.h"
+#include "orvanta_version.h"
 #include "ui/button_look.h"
 #include "ui/colours.h"
 #include "ui/form_model.h"
@@ -213,6 +214,7 @@ void MainWindow::changeEntrySpeedCom(const QString& speed) {
 QMessageBox* MainWindow::openmessange_boxinf() {
   auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("О программе"), kAbout,
                               QMessageBox::Ok, this);
+  box->setInformativeText(QStringLiteral("Версия ") + QString::fromLatin1(kVersion));
   box->setObjectName(QStringLiteral("aboutBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();

@@ -9,8 +9,13 @@
 #include <string>
 
 #include "link/settings.h"
+#include "orvanta_version.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "orvanta-password-hash " << orv::kVersion << '\n';
+    return 0;
+  }
   const bool terminal = isatty(STDIN_FILENO);
   termios saved{};
   if (terminal) {

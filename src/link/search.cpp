@@ -132,6 +132,7 @@ void firmwarepac(Link& link, std::span<const std::uint8_t> answer) {
   }
   link.ui.infwin(2);
   link.state.Connect = true;
+  diag("sensor connected");
 }
 
 std::vector<std::string> LisCOM(Link& link) {

@@ -25,6 +25,8 @@ constexpr const char* kExtraPortsKey = "ports/extra";
 constexpr std::size_t kAccessPasswordLength = 8;
 constexpr const char* kDefaultRestorePassword = "31415926";
 constexpr const char* kDefaultFirmwareFile = "firmware/sensor.hex";
+constexpr const char* kInstalledProgramDir = "bin";
+constexpr const char* kInstalledFirmwareFile = "../share/orvanta-monitor/firmware/sensor.hex";
 
 constexpr const char* kHashScheme = "pbkdf2-sha256";
 // Slow enough to make guessing from a copied settings file costly, fast enough for the tests.
@@ -83,9 +85,14 @@ const std::string& defaultRestoreHash() {
   return line;
 }
 
+// An installed program lives in <prefix>/bin and finds its data in <prefix>/share; a build tree
+// keeps the firmware beside the executable.
 std::string defaultFirmwareFile() {
   if (QCoreApplication::instance() == nullptr) return kDefaultFirmwareFile;
-  return QDir(QCoreApplication::applicationDirPath()).filePath(kDefaultFirmwareFile).toStdString();
+  const QDir programDir(QCoreApplication::applicationDirPath());
+  if (programDir.dirName() == kInstalledProgramDir)
+    return QDir::cleanPath(programDir.filePath(kInstalledFirmwareFile)).toStdString();
+  return programDir.filePath(kDefaultFirmwareFile).toStdString();
 }
 
 // INI values with a comma come back as lists; joined again, they are the text of the file.

@@ -1,0 +1,74 @@
+#include "app/command_line.h"
+
+#include "orvanta_version.h"
+
+namespace orv {
+namespace {
+
+constexpr SimFamily kDefaultDemoFamily = SimFamily::ADDRESSED;
+
+// The bootloader is no sensor to connect to, so the demo offers the three families only.
+std::optional<SimFamily> demoFamily(std::string_view name) {
+  const auto family = simFamilyFromName(name);
+  if (!family || *family == SimFamily::BOOTLOADER) return std::nullopt;
+  return family;
+}
+
+StartOptions failure(std::string text) {
+  StartOptions out;
+  out.action = StartAction::Error;
+  out.error = std::move(text);
+  return out;
+}
+
+}  // namespace
+
+StartOptions parseCommandLine(std::span<const std::string_view> args) {
+  StartOptions out;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      out.action = StartAction::Help;
+      return out;
+    }
+    if (arg == "--version" || arg == "-v") {
+      out.action = StartAction::Version;
+      return out;
+    }
+    if (arg == "--demo" || arg.starts_with("--demo=")) {
+      std::optional<std::string_view> name;
+      if (arg.size() > 6) {
+        name = arg.substr(7);
+      } else if (i + 1 < args.size() && !args[i + 1].starts_with('-')) {
+        name = args[++i];
+      }
+      out.demo = name ? demoFamily(*name) : kDefaultDemoFamily;
+      if (!out.demo)
+        return failure("неизвестное семейство датчика «" + std::string(*name) +
+                       "»: addressed, digital или analog");
+      continue;
+    }
+    if (arg.starts_with("--")) return failure("неизвестный параметр «" + std::string(arg) + "»");
+    // Anything else is left to Qt, which knows its own options and ignores the rest.
+  }
+  return out;
+}
+
+std::string helpText() {
+  return "Использование: orvanta-monitor [--demo [addressed|digital|analog]]\n"
+         "Конфигуратор датчиков уровня топлива: поиск датчика на последовательных портах,\n"
+         "показания, настройка, тарировка и обновление программы датчика.\n"
+         "\n"
+         "Параметры:\n"
+         "  --demo [СЕМЕЙСТВО]  имитатор датчика внутри программы (addressed по умолчанию,\n"
+         "                      digital или analog): поиск находит его сам, файл настроек\n"
+         "                      не меняется\n"
+         "  -h, --help          эта справка\n"
+         "  -v, --version       версия программы\n"
+         "\n"
+         "Настройки: ~/.config/orvanta-monitor/orvanta-monitor.ini (см. man orvanta-monitor).\n";
+}
+
+std::string versionText() { return std::string("orvanta-monitor ") + kVersion + "\n"; }
+
+}  // namespace orv

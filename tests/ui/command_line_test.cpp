@@ -1,0 +1,50 @@
+// The monitor's own options, and the rest left to Qt.
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace orv {
+namespace {
+
+struct ParseCase {
+  std::vector<std::string_view> args;
+  StartAction action;
+  std::optional<SimFamily> demo;
+  std::string_view errorPart;
+};
+
+TEST(CommandLine, ParsesTheMonitorsOptions) {
+  const std::vector<ParseCase> cases = {
+      {{"m"}, StartAction::Run, std::nullopt, ""},
+      {{"m", "--demo"}, StartAction::Run, SimFamily::ADDRESSED, ""},
+      {{"m", "--demo", "analog"}, StartAction::Run, SimFamily::ANALOG, ""},
+      {{"m", "--demo=digital"}, StartAction::Run, SimFamily::DIGITAL, ""},
+      // Qt's own options stay Qt's, also right after a --demo without a family.
+      {{"m", "--demo", "-platform", "offscreen"}, StartAction::Run, SimFamily::ADDRESSED, ""},
+      {{"m", "-style", "fusion"}, StartAction::Run, std::nullopt, ""},
+      {{"m", "--demo", "digital", "--help"}, StartAction::Help, SimFamily::DIGITAL, ""},
+      {{"m", "-v"}, StartAction::Version, std::nullopt, ""},
+      {{"m", "--demo", "bootloader"}, StartAction::Error, std::nullopt, "«bootloader»"},
+      {{"m", "--demo="}, StartAction::Error, std::nullopt, "«»"},
+      {{"m", "--dem"}, StartAction::Error, std::nullopt, "«--dem»"},
+  };
+  for (const ParseCase& c : cases) {
+    std::string line;
+    for (const auto a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const StartOptions got = parseCommandLine(c.args);
+    EXPECT_EQ(got.action, c.action);
+    if (c.action == StartAction::Error) {
+      EXPECT_NE(got.error.find(c.errorPart), std::string::npos) << got.error;
+    } else {
+      EXPECT_EQ(got.demo, c.demo);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv
