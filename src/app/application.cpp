@@ -14,6 +14,7 @@ int runApplication(int argc, char** argv) {
   set_app_style(app);
   Monitor monitor(loadUserSettings());
   monitor.window().show();
+  monitor.offerTankRecovery();
   const int code = app.exec();
   monitor.shutdown();
   return code;
