@@ -33,11 +33,6 @@ const char* const kRestoreCaption = "Восстановить ПО";
 // While a restore waits for the bootloader, the restore button gives up the wait.
 const char* const kCancelCaption = "Отменить";
 
-bool askQuestion(QWidget* parent, const QString& title, const QString& text) {
-  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
-}
-
 void showInformation(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::information(parent, title, text);
 }
@@ -49,7 +44,7 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
       pause_(pauseScale),
       window_(std::make_unique<MainWindow>()),
       display_(std::make_unique<WindowDisplay>(*window_)),
-      ask_(askQuestion),
+      ask_(askYesNo),
       tell_(showInformation) {
   link_ = std::make_unique<LinkThread>(state_, *display_, settings_, calibrationOperations(), pause_,
                                        std::move(makePort));

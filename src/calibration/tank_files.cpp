@@ -90,8 +90,8 @@ OpenedTable parseCsv(const QStringList& lines, int base) {
 OpenedTable parseTankFile(const QByteArray& bytes, int base) {
   const QStringList lines = fileLines(bytes);
   if (lines.isEmpty()) return {};
-  const bool textFormat = std::all_of(lines.begin(), lines.end(), digitsAndSpacesOnly);
-  return textFormat ? parseText(lines) : parseCsv(lines, base);
+  // The first line tells the format, so that a bad line further down is named as such.
+  return digitsAndSpacesOnly(lines.front()) ? parseText(lines) : parseCsv(lines, base);
 }
 
 QByteArray tankCsvText(const std::vector<TankRow>& rows) {

@@ -24,8 +24,8 @@ struct OpenedTable {
   bool ok() const { return badLine == 0; }
 };
 
-// Reads either format: lines of digits, spaces, digits are the saved text format; anything else
-// is CSV with ";", tab or "," between litres and reading and an optional header line. Line breaks
+// Reads either format: a first line of digits and spaces starts the saved text format; anything
+// else is CSV with ";", tab or "," between litres and reading and an optional header line. Line breaks
 // may be LF or CR LF, a UTF-8 byte order mark and empty lines at the end are ignored. A CSV row
 // whose columns would run together at `base` is refused like any other bad line.
 OpenedTable parseTankFile(const QByteArray& bytes, int base);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::chrono::seconds kSlidePeriod{1};
 constexpr int kMarginLeft = 56;
-constexpr int kMarginRight = 12;
+constexpr int kMarginRight = 30;  // room for "сейчас" under the right edge
 constexpr int kMarginTop = 12;
 constexpr int kMarginBottom = 28;
 constexpr double kLineWidth = 2.0;

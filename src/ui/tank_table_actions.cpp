@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "calibration/tank_files.h"
 #include "calibration/tank_recovery.h"
@@ -18,11 +19,6 @@ const QString kExportTitle = QStringLiteral("Экспорт таблицы ка�
 const QString kRecoveryTitle = QStringLiteral("Восстановление таблицы");
 const QString kUnsavedTitle = QStringLiteral("Таблица не сохранена");
 
-bool askQuestion(QWidget* parent, const QString& title, const QString& text) {
-  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
-}
-
 void showWarning(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::warning(parent, title, text);
 }
@@ -36,8 +32,16 @@ double redrawScale(const TankController& tank, const QStringList& texts) {
 
 }  // namespace
 
+bool askYesNo(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 TankTableActions::TankTableActions(TankController& tank, QWidget& parent)
-    : QObject(&parent), tank_(tank), parent_(parent), ask_(askQuestion), tell_(showWarning) {}
+    : QObject(&parent), tank_(tank), parent_(parent), ask_(askYesNo), tell_(showWarning) {}
 
 void TankTableActions::openTable() {
   const TankFileRequest request{
@@ -45,8 +49,8 @@ void TankTableActions::openTable() {
       kOpenTitle,
       {},
       QStringLiteral("txt"),
-      {QStringLiteral("Таблицы (*.txt *.csv)"), QStringLiteral("Text files (*.txt)"),
-       QStringLiteral("CSV (*.csv)"), QStringLiteral("All files (*.*)")},
+      {QStringLiteral("Таблицы (*.txt *.csv)"), QStringLiteral("Текстовые файлы (*.txt)"),
+       QStringLiteral("Файлы CSV (*.csv)"), QStringLiteral("Все файлы (*.*)")},
   };
   const QString path = fileDialog_(&parent_, request);
   if (path.isEmpty()) return;
@@ -79,7 +83,7 @@ void TankTableActions::exportCsv() {
       kExportTitle,
       QStringLiteral("table") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
       QStringLiteral("csv"),
-      {QStringLiteral("CSV (*.csv)"), QStringLiteral("All files (*.*)")},
+      {QStringLiteral("Файлы CSV (*.csv)"), QStringLiteral("Все файлы (*.*)")},
   };
   const QString path = fileDialog_(&parent_, request);
   if (path.isEmpty()) return;

@@ -67,6 +67,39 @@ TEST(LevelHistory, ForgetsWhatIsOlderThanTenMinutes) {
   EXPECT_TRUE(history.settled().empty());
 }
 
+QString screenshotPath(const QString& name) {
+  const QString folder = qEnvironmentVariable("ORVANTA_SCREENSHOTS", QStringLiteral("build/screenshots"));
+  EXPECT_TRUE(QDir().mkpath(folder));
+  return QDir(folder).filePath(name);
+}
+
+// Portions poured every two minutes: the level climbs in steps and settles after each.
+TEST(LevelChartLook, DrawsReadingsGapsAndSettledMarks) {
+  ensureApplication();
+  LevelHistory history;
+  LevelChartWindow chart(history);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  EXPECT_FALSE(rendersColour(&chart, QColor(LevelChartWindow::kLineColour))) << "nothing yet";
+
+  const Clock::time_point start = Clock::now() - 9min;
+  history.bannerShown(2, start);
+  double level = 800;
+  for (int second = 0; second < 9 * 60; second += 5) {
+    const int intoPortion = second % 120;
+    if (intoPortion == 0) level += 300;
+    const double shown = intoPortion < 30 ? level - (30 - intoPortion) * 4 : level;
+    if (second == 400) history.bannerShown(1, start + std::chrono::seconds(second));
+    if (second == 420) history.bannerShown(2, start + std::chrono::seconds(second));
+    history.levelShown(QString::number(int(shown)), start + std::chrono::seconds(second));
+    if (intoPortion == 40) history.bannerShown(6, start + std::chrono::seconds(second));
+  }
+  ASSERT_FALSE(history.settled().empty());
+  EXPECT_TRUE(rendersColour(&chart, QColor(LevelChartWindow::kLineColour)));
+  EXPECT_TRUE(rendersColour(&chart, QColor(LevelChartWindow::kSettledColour)));
+  EXPECT_TRUE(chart.grab().save(screenshotPath("14_level_chart_portions.png")));
+}
+
 class LevelChart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,9 +164,7 @@ TEST_F(LevelChart, WindowFollowsThePollAcrossAReconnect) {
   EXPECT_TRUE(history().samples()[before].afterGap);
   EXPECT_EQ(history().samples().back().value, kSimLevel + 100);
 
-  const QString folder = qEnvironmentVariable("ORVANTA_SCREENSHOTS", QStringLiteral("build/screenshots"));
-  ASSERT_TRUE(QDir().mkpath(folder));
-  EXPECT_TRUE(chart->grab().save(QDir(folder).filePath("13_level_chart.png")));
+  EXPECT_TRUE(chart->grab().save(screenshotPath("13_level_chart_sensor.png")));
 }
 
 }  // namespace

@@ -292,9 +292,12 @@ TEST_F(TankTab, ReadingThatDoesNotGrowIsMarkedAndReportedButKept) {
   addAt(2000, "50");
   addAt(2000, "50");  // the same reading: the portion was not seen
   addAt(1900, "50");
+  const QColor red("#ff3c00");
+  const QRect selectedRow = list()->visualItemRect(list()->item(3));
+  EXPECT_EQ(test::pixelAt(list()->viewport(), {selectedRow.left() + 1, selectedRow.center().y()}), red)
+      << "the new row is selected and still shows its mark";
   addAt(2500, "50");
   ASSERT_EQ(rows().size(), 5);
-  const QColor red("#ff3c00");
   const bool marked[] = {false, false, true, true, false};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(list()->item(i)->foreground().color() == red, marked[i]) << "row " << i;

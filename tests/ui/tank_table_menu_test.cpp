@@ -219,6 +219,10 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
   EXPECT_EQ(window().tankPage()->Portion_listbox()->item(2)->foreground().color(), QColor("#ff3c00"));
   EXPECT_TRUE(tank().hasUnsavedRows());
   EXPECT_TRUE(QFile::exists(recoveryPath()));
+  window().notebook()->setCurrentWidget(window().tankPage());
+  const QString folder = qEnvironmentVariable("ORVANTA_SCREENSHOTS", QStringLiteral("build/screenshots"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  EXPECT_TRUE(window().grab().save(QDir(folder).filePath("15_tank_recovered_falling_reading.png")));
 
   // Closing without saving, confirmed: nothing is offered at the next start.
   EXPECT_TRUE(window().close());
