@@ -26,6 +26,7 @@ int runApplication(int argc, char** argv, std::optional<SimFamily> demo) {
   Monitor monitor(std::move(settings));
   if (demoSensor) startDemo(monitor);
   monitor.window().show();
+  monitor.offerTankRecovery();
   const int code = app.exec();
   monitor.shutdown();
   return code;

@@ -1,11 +1,13 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -110,8 +112,33 @@ void MainWindow::interfeceFmenu() {
   for (const QString& speed : kSpeeds) {
     speedMenu_->addAction(speed, this, [this, speed] { changeEntrySpeedCom(speed); });
   }
+  // The actions of "Таблица" are wired by the monitor, which owns the tank table.
+  QMenu* table = menuBar()->addMenu(QStringLiteral("Таблица"));
+  table->setObjectName(QStringLiteral("menuTable"));
+  actionOpenTable_ = table->addAction(QStringLiteral("Открыть…"));
+  actionOpenTable_->setObjectName(QStringLiteral("actionOpenTable"));
+  actionExportCsv_ = table->addAction(QStringLiteral("Экспорт CSV…"));
+  actionExportCsv_->setObjectName(QStringLiteral("actionExportCsv"));
+  // Entries come through addViewWindow.
+  viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
+  viewMenu_->setObjectName(QStringLiteral("menuView"));
   QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
   help->addAction(QStringLiteral("О программе"), this, [this] { openmessange_boxinf(); });
+}
+
+QAction* MainWindow::addViewWindow(const QString& objectName, const QString& text,
+                                   std::function<QWidget*()> make) {
+  QAction* action = viewMenu_->addAction(text);
+  action->setObjectName(objectName);
+  QPointer<QWidget> shown;  // made at the first press; goes with this window
+  connect(action, &QAction::triggered, this, [shown, make = std::move(make)]() mutable {
+    if (!shown) shown = make();
+    if (!shown) return;
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+  });
+  return action;
 }
 
 void MainWindow::buildHeader(QWidget* client) {

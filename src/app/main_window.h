@@ -11,6 +11,7 @@
 #include "link/display.h"
 #include "link/sensor_family.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -59,6 +60,12 @@ class MainWindow : public QMainWindow {
   QPushButton* btnFindCom() const { return btnFindCom_; }
   QProgressBar* levelBar() const { return levelBar_; }
   QMenu* speedMenu() const { return speedMenu_; }
+  QAction* actionOpenTable() const { return actionOpenTable_; }
+  QAction* actionExportCsv() const { return actionExportCsv_; }
+  QMenu* viewMenu() const { return viewMenu_; }
+  // Adds an entry to "Вид" that opens a window of its own: made by `make` at the first press,
+  // shown and raised at every press. The window must be a child of this one (it goes with it).
+  QAction* addViewWindow(const QString& objectName, const QString& text, std::function<QWidget*()> make);
   // Asked before the window closes; returning false keeps it open.
   void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
@@ -86,6 +93,9 @@ class MainWindow : public QMainWindow {
   QLabel* textTemp_ = nullptr;
   QLabel* LabelTemp_ = nullptr;
   QMenu* speedMenu_ = nullptr;
+  QAction* actionOpenTable_ = nullptr;
+  QAction* actionExportCsv_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
   double valueP_ = 0.0;
   bool closing_ = false;
   std::function<bool()> closeGuard_;

@@ -1,5 +1,6 @@
 #include "app/monitor.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -10,15 +11,19 @@
 #include "app/window_display.h"
 #include "calibration/calibration_form.h"
 #include "calibration/operations.h"
+#include "calibration/tank_recovery.h"
 #include "link/poll.h"
 #include "link/search.h"
 #include "service/remote_strings.h"
 #include "ui/calibration_page.h"
 #include "ui/form_model.h"
+#include "ui/level_chart_history.h"
+#include "ui/level_chart_window.h"
 #include "ui/service_page.h"
 #include "ui/settings_page.h"
 #include "ui/tank_controller.h"
 #include "ui/tank_page.h"
+#include "ui/tank_table_actions.h"
 
 namespace orv {
 namespace {
@@ -27,11 +32,6 @@ constexpr auto kRestoreWatchPeriod = std::chrono::milliseconds(200);
 const char* const kRestoreCaption = "Восстановить ПО";
 // While a restore waits for the bootloader, the restore button gives up the wait.
 const char* const kCancelCaption = "Отменить";
-
-bool askQuestion(QWidget* parent, const QString& title, const QString& text) {
-  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
-}
 
 void showInformation(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::information(parent, title, text);
@@ -44,11 +44,14 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
       pause_(pauseScale),
       window_(std::make_unique<MainWindow>()),
       display_(std::make_unique<WindowDisplay>(*window_)),
-      ask_(askQuestion),
+      ask_(askYesNo),
       tell_(showInformation) {
   link_ = std::make_unique<LinkThread>(state_, *display_, settings_, calibrationOperations(), pause_,
                                        std::move(makePort));
   tank_ = new TankController(*window_->tankPage(), window_->form(), state_);
+  tank_->keepRecovery(TankRecovery::defaultPath());
+  tankFiles_ = new TankTableActions(*tank_, *window_);
+  levelHistory_ = new LevelHistory(window_.get());
   wire();
 }
 
@@ -78,6 +81,21 @@ void Monitor::wire() {
                    [&ui] { calculation_Full_Empty(ui); });
 
   tank_->connectButtons();
+  // The monitor's question and message seams answer for the table's files too.
+  tankFiles_->setQuestion([this](QWidget* parent, const QString& title, const QString& text) {
+    return ask_(parent, title, text);
+  });
+  tankFiles_->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
+    tell_(parent, title, text);
+  });
+  QObject::connect(w.actionOpenTable(), &QAction::triggered, tankFiles_, &TankTableActions::openTable);
+  QObject::connect(w.actionExportCsv(), &QAction::triggered, tankFiles_, &TankTableActions::exportCsv);
+
+  LevelHistory* history = levelHistory_;
+  display_->setLiveWatch({[history](const QString& level) { history->levelShown(level); },
+                          [history](int state) { history->bannerShown(state); }});
+  w.addViewWindow(QStringLiteral("actionLevelChart"), QStringLiteral("График уровня"),
+                  [history, &w] { return new LevelChartWindow(*history, &w); });
 
   ServicePage* service = w.servicePage();
   QObject::connect(service->btnInstallCOM(), &QPushButton::clicked, [&ui] { changeCom(ui); });
@@ -136,10 +154,16 @@ void Monitor::decodeAnswer() {
   tell_(window_.get(), result.title, result.text);
 }
 
+void Monitor::offerTankRecovery() { tankFiles_->offerRecovery(); }
+
 bool Monitor::mayClose() {
   if (!tank_->hasUnsavedRows()) return true;
-  return ask_(window_.get(), QStringLiteral("Таблица не сохранена"),
-              QStringLiteral("Таблица тарирования не сохранена и будет потеряна.\nЗакрыть программу?"));
+  if (!ask_(window_.get(), QStringLiteral("Таблица не сохранена"),
+            QStringLiteral("Таблица тарирования не сохранена и будет потеряна.\nЗакрыть программу?"))) {
+    return false;
+  }
+  tank_->discardRecovery();  // the user chose to lose the rows
+  return true;
 }
 
 }  // namespace orv

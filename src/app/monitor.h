@@ -22,8 +22,10 @@ class QWidget;
 
 namespace orv {
 
+class LevelHistory;
 class MainWindow;
 class TankController;
+class TankTableActions;
 class WindowDisplay;
 
 class Monitor {
@@ -42,10 +44,16 @@ class Monitor {
   AppState& state() { return state_; }
   const Settings& settings() const { return settings_; }
   TankController& tank() const { return *tank_; }
+  TankTableActions& tankFiles() const { return *tankFiles_; }
+  LevelHistory& levelHistory() const { return *levelHistory_; }
   LinkThread& link() const { return *link_; }
 
   void setQuestion(Question question) { ask_ = std::move(question); }
   void setMessage(Message message) { tell_ = std::move(message); }
+
+  // At start-up, once the window is shown: offers the rows of an unsaved tank table that the
+  // recovery file kept.
+  void offerTankRecovery();
 
   // Marks the display gone and ends the link thread; the port is closed. Idempotent.
   void shutdown();
@@ -65,6 +73,8 @@ class Monitor {
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<LinkThread> link_;
   TankController* tank_ = nullptr;  // owned by its page
+  TankTableActions* tankFiles_ = nullptr;  // owned by the window
+  LevelHistory* levelHistory_ = nullptr;   // owned by the window
   RestoreControl restore_;
   QTimer* restoreWatch_ = nullptr;  // owned by the window
   Question ask_;

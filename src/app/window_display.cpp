@@ -110,7 +110,10 @@ bool WindowDisplay::handOver(std::function<void()> job) {
 }
 
 void WindowDisplay::infwin(int state) {
-  onUiThread([state](MainWindow& w) { w.infwin(state); });
+  onUiThread([this, state](MainWindow& w) {
+    w.infwin(state);
+    if (watch_.banner) watch_.banner(state);
+  });
 }
 
 void WindowDisplay::setFindLook(FindLook look) {
@@ -118,7 +121,10 @@ void WindowDisplay::setFindLook(FindLook look) {
 }
 
 void WindowDisplay::setLabel(Label label, const QString& text) {
-  onUiThread([label, text](MainWindow& w) { w.setLabel(label, text); });
+  onUiThread([this, label, text](MainWindow& w) {
+    w.setLabel(label, text);
+    if (label == Label::Labellevel && watch_.level) watch_.level(text);
+  });
 }
 
 void WindowDisplay::setLevelBar(double value) {

@@ -38,6 +38,14 @@ class WindowDisplay : public Display {
   void markGone();
   bool gone() const;
 
+  // Told, on the UI thread, each level text and banner state the window shows (the level chart).
+  // Set on the UI thread before the link thread may call.
+  struct LiveWatch {
+    std::function<void(const QString& level)> level;
+    std::function<void(int state)> banner;
+  };
+  void setLiveWatch(LiveWatch watch) { watch_ = std::move(watch); }
+
   void infwin(int state) override;
   void setFindLook(FindLook look) override;
   void setLabel(Label label, const QString& text) override;
@@ -65,6 +73,7 @@ class WindowDisplay : public Display {
   bool handOver(std::function<void()> job);
   MainWindow& window();
 
+  LiveWatch watch_;  // UI thread only
   std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
   QPointer<MainWindow> window_;       // read on the UI thread only
   std::unique_ptr<QObject> context_;  // lives on the UI thread; receives the posted calls

@@ -1,12 +1,12 @@
 #include "calibration/tank_table.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
 
 #include "calibration/form_numbers.h"
+#include "calibration/tank_files.h"
 #include "link/diagnostics.h"
 #include "protocol/code_tables.h"
 #include "protocol/rounding.h"
@@ -135,10 +135,7 @@ QByteArray tankFileText(const QStringList& rows) {
 }
 
 bool saveTankTable(const QStringList& rows, const QString& path) {
-  QSaveFile file(path);
-  const QByteArray text = tankFileText(rows);
-  const bool saved = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
-                     file.commit();
+  const bool saved = writeTankFile(path, tankFileText(rows));
   if (!saved) diag("file not found");
   return saved;
 }

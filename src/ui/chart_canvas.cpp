@@ -54,6 +54,11 @@ void ChartCanvas::addSegment(double x1, double y1, double x2, double y2, const Q
   update();
 }
 
+void ChartCanvas::clear() {
+  segments_.clear();
+  update();
+}
+
 void ChartCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);

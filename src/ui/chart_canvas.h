@@ -1,7 +1,8 @@
 #pragma once
 // The tank table's chart: a white canvas with two axes, on which line segments are drawn and kept.
-// Coordinates are canvas pixels, origin top left, y downwards. Nothing is ever removed, so segments
-// of deleted rows stay and later ones are drawn over them.
+// Coordinates are canvas pixels, origin top left, y downwards. Deleting rows removes nothing, so
+// segments of deleted rows stay and later ones are drawn over them; only a table that replaces the
+// whole list (opened or recovered) clears the chart.
 
 #include <QColor>
 #include <QLineF>
@@ -26,6 +27,7 @@ class ChartCanvas : public QWidget {
   explicit ChartCanvas(QWidget* parent = nullptr);
 
   void addSegment(double x1, double y1, double x2, double y2, const QColor& colour, double width = 2.0);
+  void clear();
   const std::vector<ChartSegment>& segments() const { return segments_; }
 
  protected:

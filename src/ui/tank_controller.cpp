@@ -9,8 +9,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 
 #include "calibration/form_numbers.h"
+#include "calibration/tank_files.h"
 #include "calibration/tank_table.h"
 #include "link/app_state.h"
 #include "link/diagnostics.h"
@@ -28,6 +30,8 @@ constexpr const char* kRecordingAddActive = "#21b316";
 constexpr const char* kRecordingDelete = "#ff6f18";
 constexpr const char* kRecordingDeleteActive = "#ff2e18";
 constexpr double kSegmentWidth = 2.0;
+// A reading that does not grow with the litres: the technician may want to pour again.
+constexpr const char* kNotGrowing = "#ff3c00";
 
 // The reading of a row in the sensor's own units; ANALOG levels are percent.
 std::optional<std::int64_t> rowReading(int level, SensorFamily family, const QString& outputType,
@@ -86,6 +90,7 @@ void TankController::addPortion() {
     if (!text) return;
     showRecordingLook();
     page_.Portion_listbox()->addItem(*text);
+    recordChange();
     return;
   }
 
@@ -106,10 +111,9 @@ void TankController::addPortion() {
   if (family == SensorFamily::ANALOG && !holdForAnalog()) return;
 
   appendRow(*text);
-  if (const auto segment = tankSegment(*previous, added, *scale, paramL())) {
-    page_.graf()->addSegment(segment->from.x(), segment->from.y(), segment->to.x(), segment->to.y(),
-                             QColor(segment->colour), kSegmentWidth);
-  }
+  markGrowth(paramL() - 1);
+  if (const auto segment = tankSegment(*previous, added, *scale, paramL())) drawSegment(*segment);
+  recordChange();
 }
 
 void TankController::delPortion() {
@@ -119,6 +123,7 @@ void TankController::delPortion() {
     const std::unique_ptr<QListWidgetItem> removed(list->takeItem(list->count() - 1));
   }
   if (list->count() == 0) showEmptyLook();
+  recordChange();
 }
 
 void TankController::savelog() {
@@ -137,6 +142,74 @@ void TankController::savelog() {
   }
   const QStringList table = rows();
   if (saveTankTable(table, path)) savedRows_ = table;
+  recordChange();
+}
+
+void TankController::keepRecovery(const QString& path) { recovery_.emplace(path); }
+
+void TankController::discardRecovery() {
+  if (recovery_) recovery_->clear();
+}
+
+void TankController::recordChange() {
+  if (!recovery_) return;
+  if (hasUnsavedRows()) {
+    recovery_->write(rows(), chartScaleNow());
+  } else {
+    recovery_->clear();
+  }
+}
+
+int TankController::rowBase() const {
+  return rowSpacingBase(state_.family.load(), form_.text(Field::varTypeA));
+}
+
+double TankController::chartScaleNow() const {
+  return chartScale(state_.family.load(), form_.text(Field::varTypeA), form_.text(Field::varMaxD))
+      .value_or(0.0);
+}
+
+void TankController::replaceRows(const QStringList& texts, Origin origin, double scale) {
+  QListWidget* list = page_.Portion_listbox();
+  list->clear();
+  page_.graf()->clear();
+  for (const QString& text : texts) appendRow(text);
+  if (texts.isEmpty()) {
+    showEmptyLook();
+  } else {
+    showRecordingLook();
+  }
+
+  const auto table = tankRows(texts);
+  for (int i = 1; i < list->count(); ++i) {
+    markGrowth(i);
+    if (!table) continue;
+    const std::size_t at = std::size_t(i);
+    if (const auto segment = tankSegment((*table)[at - 1], (*table)[at], scale, i + 1)) drawSegment(*segment);
+  }
+
+  if (origin == Origin::SavedFile) {
+    savedRows_ = texts;
+  } else {
+    savedRows_.reset();
+  }
+  recordChange();
+}
+
+void TankController::markGrowth(int index) {
+  QListWidget* list = page_.Portion_listbox();
+  if (index < 1 || index >= list->count()) return;
+  const auto previous = parseTankRow(list->item(index - 1)->text());
+  const auto row = parseTankRow(list->item(index)->text());
+  if (!previous || !row || readingGrows(*previous, *row)) return;
+  list->item(index)->setForeground(QColor(kNotGrowing));
+  diag("tank row " + std::to_string(index + 1) + ": reading " + std::to_string(row->reading) +
+       " not above the previous " + std::to_string(previous->reading));
+}
+
+void TankController::drawSegment(const TankSegment& segment) {
+  page_.graf()->addSegment(segment.from.x(), segment.from.y(), segment.to.x(), segment.to.y(),
+                           QColor(segment.colour), kSegmentWidth);
 }
 
 QString TankController::platformSaveDialog(QWidget* parent, const TankSaveRequest& request) {

@@ -1,7 +1,8 @@
 #pragma once
 // The tank table tab's three handlers: add a portion, delete the last row, save the table. The
 // rows live in the page's list (its row count is the table's paramL); the rules for their text,
-// the ANALOG conversion and the chart are in calibration/tank_table.h.
+// the ANALOG conversion and the chart are in calibration/tank_table.h. Every change is written at
+// once to the recovery file, when one is kept, before the handler returns.
 //
 // Thread rule: UI thread only. `level` and the family are read once per press from the AppState,
 // which the link thread writes.
@@ -13,6 +14,10 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "calibration/tank_recovery.h"
+#include "calibration/tank_table.h"
 
 namespace orv {
 
@@ -55,6 +60,23 @@ class TankController : public QObject {
   int paramL() const;
   QStringList rows() const;
 
+  // Keeps the recovery file at `path` from now on (written at the next change).
+  void keepRecovery(const QString& path);
+  TankRecovery* recovery() { return recovery_ ? &*recovery_ : nullptr; }
+  // The rows are given up on purpose (closing without saving): the recovery file goes.
+  void discardRecovery();
+
+  // Where the rows come from when a whole table replaces the list: a file on disk (nothing to
+  // lose), or the recovery file (unsaved until saved again).
+  enum class Origin { SavedFile, Recovered };
+  // Replaces the rows, marks readings that do not grow, sets the buttons' look and redraws the
+  // chart at `scale` (0: no segments). The next add continues from the last row.
+  void replaceRows(const QStringList& texts, Origin origin, double scale);
+
+  // Spacing base and chart scale as the sensor and the form give them now (scale 0 when none).
+  int rowBase() const;
+  double chartScaleNow() const;
+
   // Replaces the platform dialog, e.g. in tests.
   void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
@@ -66,12 +88,18 @@ class TankController : public QObject {
   // False when the controller went away meanwhile.
   bool holdForAnalog();
   void appendRow(const QString& text);
+  // Marks the row red when its reading is not above the previous row's.
+  void markGrowth(int index);
+  // Writes the change to the recovery file; a saved table needs none.
+  void recordChange();
+  void drawSegment(const TankSegment& segment);
 
   TankPage& page_;
   FormModel& form_;
   const AppState& state_;
   SaveDialog saveDialog_ = &TankController::platformSaveDialog;
-  std::optional<QStringList> savedRows_;  // what the last successful save wrote
+  std::optional<QStringList> savedRows_;  // what the last successful save wrote (or open read)
+  std::optional<TankRecovery> recovery_;
   bool holding_ = false;                  // inside the ANALOG hold: handlers called now do nothing
 };
 

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "ui/button_look.h"
 #include "ui/chart_canvas.h"
@@ -33,6 +34,22 @@ constexpr int kPortionFieldWidth = 130;
 constexpr int kFirstButtonY = 250;
 constexpr int kButtonPitch = 42;
 
+// A row marked by its text colour (a reading that did not grow) keeps the mark while selected,
+// as the row just added always is: its highlight takes that colour.
+class MarkedRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant mark = index.data(Qt::ForegroundRole);
+    if (!mark.isValid()) return;
+    option->palette.setColor(QPalette::Highlight, mark.value<QBrush>().color());
+    option->palette.setColor(QPalette::HighlightedText, Qt::white);
+  }
+};
+
 }  // namespace
 
 TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
@@ -48,6 +65,7 @@ TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setPointSize(list_, kListFont);
+  list_->setItemDelegate(new MarkedRowDelegate(list_));
 
   // The list's own bar is off; this one stands beside it and the two follow each other.
   scrollBar_ = new QScrollBar(Qt::Vertical, this);

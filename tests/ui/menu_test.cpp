@@ -22,7 +22,7 @@ QStringList texts(const QList<QAction*>& actions) {
 }
 
 TEST_F(Menu, MenusAndEntriesInOrder) {
-  EXPECT_EQ(texts(window().menuBar()->actions()), (QStringList{"Настройка", "Справка"}));
+  EXPECT_EQ(texts(window().menuBar()->actions()), (QStringList{"Настройка", "Таблица", "Вид", "Справка"}));
   QMenu* settings = window().menuBar()->actions().at(0)->menu();
   EXPECT_EQ(texts(settings->actions()), QStringList{"Скорость COM подключения"});
   EXPECT_EQ(texts(window().speedMenu()->actions()), (QStringList{"115200", "57600", "38400", "19200", "9600"}));
@@ -49,7 +49,7 @@ TEST_F(Menu, SpeedEntryAfterEntriesWereReduced) {
 }
 
 TEST_F(Menu, AboutBox) {
-  QAction* about = window().menuBar()->actions().at(1)->menu()->actions().at(0);
+  QAction* about = window().menuBar()->actions().back()->menu()->actions().at(0);
   ASSERT_EQ(about->text(), QStringLiteral("О программе"));
   about->trigger();
   auto* box = window().findChild<QMessageBox*>("aboutBox");

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "calibration/tank_recovery.h"
 #include "link/app_state.h"
 #include "link/diagnostics.h"
 #include "ui/button_look.h"
@@ -283,6 +284,83 @@ TEST_F(TankTab, DeletingToEmptyStartsANewTableAndKeepsTheChart) {
   ASSERT_EQ(segments().size(), 4u);
   EXPECT_DOUBLE_EQ(segments()[3].line.y1(), 180.0);
   EXPECT_EQ(segments()[3].colour, QColor("GREEN"));
+}
+
+TEST_F(TankTab, ReadingThatDoesNotGrowIsMarkedAndReportedButKept) {
+  DiagnosticCapture diagnostics;
+  addAt(1000, "0");
+  addAt(2000, "50");
+  addAt(2000, "50");  // the same reading: the portion was not seen
+  addAt(1900, "50");
+  const QColor red("#ff3c00");
+  const QRect selectedRow = list()->visualItemRect(list()->item(3));
+  EXPECT_EQ(test::pixelAt(list()->viewport(), {selectedRow.left() + 1, selectedRow.center().y()}), red)
+      << "the new row is selected and still shows its mark";
+  addAt(2500, "50");
+  ASSERT_EQ(rows().size(), 5);
+  const bool marked[] = {false, false, true, true, false};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(list()->item(i)->foreground().color() == red, marked[i]) << "row " << i;
+  }
+  EXPECT_TRUE(diagnostics.contains("tank row 3: reading 2000 not above the previous 2000"));
+  EXPECT_TRUE(diagnostics.contains("tank row 4: reading 1900 not above the previous 2000"));
+  EXPECT_EQ(diagnostics.lines().size(), 2u);
+}
+
+// Every change reaches the recovery file before the handler returns; a saved table needs none.
+TEST_F(TankTab, EveryChangeIsInTheRecoveryFileAtOnce) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tank-recovery.txt");
+  controller->keepRecovery(path);
+  const auto recovered = [&] {
+    const auto table = TankRecovery(path).read();
+    return table ? table->rows : QStringList();
+  };
+
+  addAt(1000, "0");
+  EXPECT_EQ(recovered(), rows());
+  addAt(2000, "50");
+  EXPECT_EQ(recovered(), rows());
+  EXPECT_DOUBLE_EQ(TankRecovery(path).read()->chartScale, 4.095);
+  click(page.btnPortionDel());
+  EXPECT_EQ(recovered(), QStringList{row("0", 17, "1000")});
+
+  controller->setSaveDialog([&](QWidget*, const TankSaveRequest&) { return dir.filePath("table.txt"); });
+  click(page.btnSaveLog());
+  EXPECT_FALSE(QFile::exists(path)) << "a saved table leaves nothing to recover";
+  addAt(3000, "10");
+  EXPECT_EQ(recovered(), rows()) << "rows added after a save are unsaved again";
+  click(page.btnPortionDel());
+  EXPECT_FALSE(QFile::exists(path)) << "back to what was saved";
+}
+
+TEST_F(TankTab, ReplacedRowsContinueMarkAndRedraw) {
+  addAt(500, "0");
+  addAt(600, "10");
+  ASSERT_EQ(segments().size(), 1u);
+
+  const QStringList opened{row("0", 17, "1000"), row("50", 15, "2000"), row("100", 13, "1500")};
+  controller->replaceRows(opened, TankController::Origin::SavedFile, 4.095);
+  EXPECT_EQ(rows(), opened);
+  expectRecordingLook();
+  EXPECT_FALSE(controller->hasUnsavedRows());
+  EXPECT_EQ(list()->item(2)->foreground().color(), QColor("#ff3c00"));
+  ASSERT_EQ(segments().size(), 2u) << "the old chart goes, one segment per opened row";
+  EXPECT_NEAR(segments()[0].line.x1(), 43.61, 0.01);
+  EXPECT_EQ(segments()[0].colour, QColor("GREEN"));
+  EXPECT_EQ(segments()[1].colour, QColor("#ff6f18"));
+
+  addAt(3000, "25");  // continues from the last opened row
+  EXPECT_EQ(rows().back(), row("125", 13, "3000"));
+  EXPECT_EQ(segments().size(), 3u);
+  EXPECT_TRUE(controller->hasUnsavedRows());
+
+  controller->replaceRows({}, TankController::Origin::SavedFile, 4.095);
+  expectEmptyLook();
+  EXPECT_TRUE(segments().empty());
+  controller->replaceRows(opened, TankController::Origin::Recovered, 0.0);
+  EXPECT_TRUE(controller->hasUnsavedRows()) << "recovered rows were never saved";
+  EXPECT_TRUE(segments().empty()) << "no scale, no segments";
 }
 
 class TankSaving : public TankTab {

@@ -1,0 +1,131 @@
+#include "calibration/tank_files.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace orv {
+namespace {
+
+constexpr char kCsvHeader[] = "litres;reading";
+constexpr char kCsvLineBreak[] = "\r\n";
+constexpr qsizetype kMaxNumberDigits = 18;  // fits 64 bits
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Lines without their breaks; trailing empty lines (a final line break) are not lines.
+QStringList fileLines(const QByteArray& bytes) {
+  QByteArray text = bytes;
+  if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
+  QStringList lines = QString::fromUtf8(text).split(u'\n');
+  for (QString& line : lines) {
+    if (line.endsWith(u'\r')) line.chop(1);
+  }
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+bool digitsAndSpacesOnly(const QString& line) {
+  return std::all_of(line.begin(), line.end(), [](QChar c) { return isDigit(c) || c == u' '; });
+}
+
+std::optional<std::int64_t> csvNumber(QString field) {
+  field = field.trimmed();
+  if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"')) field = field.mid(1, field.size() - 2).trimmed();
+  if (field.isEmpty() || field.size() > kMaxNumberDigits || !std::all_of(field.begin(), field.end(), isDigit)) {
+    return std::nullopt;
+  }
+  return field.toLongLong();
+}
+
+QChar csvSeparator(const QString& firstLine) {
+  if (firstLine.contains(u';')) return u';';
+  if (firstLine.contains(u'\t')) return u'\t';
+  return u',';
+}
+
+OpenedTable refused(int line, const QString& text) {
+  OpenedTable table;
+  table.badLine = line;
+  table.badText = text;
+  return table;
+}
+
+OpenedTable parseText(const QStringList& lines) {
+  OpenedTable table;
+  for (int i = 0; i < lines.size(); ++i) {
+    const auto row = parseTankRow(lines[i]);
+    if (!row) return refused(i + 1, lines[i]);
+    table.rows.push_back(*row);
+    table.texts << lines[i];
+  }
+  return table;
+}
+
+OpenedTable parseCsv(const QStringList& lines, int base) {
+  OpenedTable table;
+  const QChar separator = csvSeparator(lines.front());
+  for (int i = 0; i < lines.size(); ++i) {
+    const QStringList fields = lines[i].split(separator);
+    const auto litres = fields.size() == 2 ? csvNumber(fields[0]) : std::nullopt;
+    const auto reading = fields.size() == 2 ? csvNumber(fields[1]) : std::nullopt;
+    if (!litres || !reading) {
+      // A header is a first line of two words without digits.
+      const bool header = i == 0 && fields.size() == 2 &&
+                          std::none_of(lines[i].begin(), lines[i].end(), isDigit);
+      if (header) continue;
+      return refused(i + 1, lines[i]);
+    }
+    const TankRow row{*litres, *reading};
+    const auto text = readableTankRow(row, base);
+    if (!text) return refused(i + 1, lines[i]);
+    table.rows.push_back(row);
+    table.texts << *text;
+  }
+  return table;
+}
+
+}  // namespace
+
+OpenedTable parseTankFile(const QByteArray& bytes, int base) {
+  const QStringList lines = fileLines(bytes);
+  if (lines.isEmpty()) return {};
+  // The first line tells the format, so that a bad line further down is named as such.
+  return digitsAndSpacesOnly(lines.front()) ? parseText(lines) : parseCsv(lines, base);
+}
+
+QByteArray tankCsvText(const std::vector<TankRow>& rows) {
+  QByteArray text = QByteArray(kCsvHeader) + kCsvLineBreak;
+  for (const TankRow& row : rows) {
+    text += QByteArray::number(qlonglong(row.litres)) + ';' + QByteArray::number(qlonglong(row.reading)) +
+            kCsvLineBreak;
+  }
+  return text;
+}
+
+std::optional<std::vector<TankRow>> tankRows(const QStringList& texts) {
+  std::vector<TankRow> rows;
+  rows.reserve(std::size_t(texts.size()));
+  for (const QString& text : texts) {
+    const auto row = parseTankRow(text);
+    if (!row) return std::nullopt;
+    rows.push_back(*row);
+  }
+  return rows;
+}
+
+bool writeTankFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  // commit() flushes and syncs the temporary file before the rename.
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool readingGrows(const TankRow& previous, const TankRow& row) { return row.reading > previous.reading; }
+
+double fittedChartScale(const std::vector<TankRow>& rows) {
+  std::int64_t largest = 0;
+  for (const TankRow& row : rows) largest = std::max(largest, row.reading);
+  return double(largest) / 1000.0;
+}
+
+}  // namespace orv

@@ -1,0 +1,51 @@
+#pragma once
+// The tank table's files: opening the saved text format or a CSV file, writing the CSV that the
+// telematics platforms import, and the atomic write both go through. Rules only, no widgets.
+//
+// Thread rule: pure functions, except writeTankFile, which writes one file.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+#include "calibration/tank_table.h"
+
+namespace orv {
+
+// A table read from a file, or the first line that is not a row.
+struct OpenedTable {
+  std::vector<TankRow> rows;
+  QStringList texts;  // the list's rows: saved text lines as they stand, CSV rows at `base`
+  int badLine = 0;     // 1-based; 0 when every line is a row
+  QString badText;     // that line as it stands in the file
+  bool ok() const { return badLine == 0; }
+};
+
+// Reads either format: a first line of digits and spaces starts the saved text format; anything
+// else is CSV with ";", tab or "," between litres and reading and an optional header line. Line breaks
+// may be LF or CR LF, a UTF-8 byte order mark and empty lines at the end are ignored. A CSV row
+// whose columns would run together at `base` is refused like any other bad line.
+OpenedTable parseTankFile(const QByteArray& bytes, int base);
+
+// Header "litres;reading", then "litres;reading" per row, each line ended by CR LF (RFC 4180; a
+// Russian-locale spreadsheet splits at the semicolon).
+QByteArray tankCsvText(const std::vector<TankRow>& rows);
+
+// The rows of list texts; nullopt when one does not read back as a row.
+std::optional<std::vector<TankRow>> tankRows(const QStringList& texts);
+
+// Through a temporary file, flushed and renamed over `path`: a failed or interrupted write leaves
+// any existing file as it was.
+bool writeTankFile(const QString& path, const QByteArray& bytes);
+
+// Whether a row's reading grows with the litres: above the previous row's reading.
+bool readingGrows(const TankRow& previous, const TankRow& row);
+
+// The chart scale fitted to the rows when no sensor gives one: the largest reading lands where a
+// full-range reading would (reading / 1000). 0 when every reading is 0.
+double fittedChartScale(const std::vector<TankRow>& rows);
+
+}  // namespace orv
