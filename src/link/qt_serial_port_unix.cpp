@@ -188,8 +188,10 @@ PortError QtSerialPort::openDevice() {
   // A pseudo-terminal has no modem lines and refuses them; that is no fault of the port.
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIS, &lines);
-  // Whatever waited on the line before the open belongs to nobody.
-  ::tcflush(fd_, TCIOFLUSH);
+  // Whatever waited on the line before the open belongs to nobody. Output is left alone: a closed
+  // port has sent all it was given, and on a pseudo-terminal flushing it would take back bytes the
+  // far end has not read yet, such as a request written just before a reopen.
+  ::tcflush(fd_, TCIFLUSH);
   return PortError::None;
 }
 
