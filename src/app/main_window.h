@@ -88,6 +88,7 @@ class MainWindow : public QMainWindow {
   QMenu* speedMenu_ = nullptr;
   double valueP_ = 0.0;
   bool closing_ = false;
+  bool askingGuard_ = false;  // the close guard's question is open (it runs its own event loop)
   std::function<bool()> closeGuard_;
 };
 
