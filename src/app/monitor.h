@@ -17,7 +17,6 @@
 #include "link/settings.h"
 #include "service/restore.h"
 
-class QTimer;
 class QWidget;
 
 namespace orv {
@@ -63,7 +62,9 @@ class Monitor {
   void restorePressed();
   void createRequest();
   void decodeAnswer();
+  // Asks before a close that would cut a firmware transfer or lose unsaved tank rows.
   bool mayClose();
+  // The restore button reads "Отменить" only while a press can still cancel.
   void followRestore();
 
   const Settings settings_;
@@ -75,8 +76,7 @@ class Monitor {
   TankController* tank_ = nullptr;  // owned by its page
   TankTableActions* tankFiles_ = nullptr;  // owned by the window
   LevelHistory* levelHistory_ = nullptr;   // owned by the window
-  RestoreControl restore_;
-  QTimer* restoreWatch_ = nullptr;  // owned by the window
+  RestoreControl restore_;  // its phase is set on the link thread, read here on the UI thread
   Question ask_;
   Message tell_;
 };
