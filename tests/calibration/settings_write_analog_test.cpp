@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The analog output always takes the frequency limits from the image.
         ShortImageCase{"AnalogFromFormImage31", 31, "Аналоговый", "12", "3", false},
         ShortImageCase{"AnalogFromFormImage32", 32, "Аналоговый", "12", "3", true, 614, 2457}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(AnalogWrite, SilentSensorFailsBeforePage3) {
   sim().setSilent(true);
