@@ -192,6 +192,9 @@ void LinkThread::run(PortFactory makePort) {
     Link link{line, state_, ui_, pause_, settings_, ops_};
     Request request;
     while (next(request)) {
+      // Nothing is connected between requests: a write still queued was meant for a sensor that
+      // is gone (appended as its connection ended), and must not reach the next one.
+      state_.queue.dropAllBut(Task::status);
       serve(link, request);
       finished();
       // The poll loop of the sensor the search or the job connected; the next request waits.
