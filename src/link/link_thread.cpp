@@ -1,5 +1,7 @@
 #include "link/link_thread.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <string>
 
@@ -70,6 +72,15 @@ void guarded(const char* what, Body&& body) {
   }
 }
 
+// Destroyed when its thread exits, after the thread function has returned and QThread has done
+// its own end-of-thread work (finished(), the event dispatcher's teardown, waking wait()).
+struct EndNotice {
+  std::function<void()> notify;
+  ~EndNotice() {
+    if (notify) notify();
+  }
+};
+
 }  // namespace
 
 PortFactory qtPortFactory() {
@@ -79,7 +90,8 @@ PortFactory qtPortFactory() {
 LinkThread::LinkThread(AppState& state, Display& ui, const Settings& settings, Operations ops,
                        Pause& pause, PortFactory makePort)
     : state_(state), ui_(ui), settings_(settings), ops_(std::move(ops)), pause_(pause) {
-  thread_ = std::thread(&LinkThread::run, this, std::move(makePort));
+  thread_.reset(QThread::create([this, factory = std::move(makePort)]() mutable { body(factory); }));
+  thread_->start();
 }
 
 LinkThread::~LinkThread() { shutdown(); }
@@ -140,7 +152,29 @@ void LinkThread::shutdown() {
   wake_.notify_all();
   pause_.stop();
   // Called from the link thread itself (a job or a display call), it cannot wait for itself.
-  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+  if (!thread_ || QThread::currentThread() == thread_.get()) return;
+  thread_->wait();
+  awaitEnd();
+  thread_.reset();
+}
+
+void LinkThread::body(PortFactory& makePort) {
+  // One link thread per OS thread: the notice is fresh here and fires when this thread exits.
+  thread_local EndNotice notice;
+  notice.notify = [this] { markEnded(); };
+  run(std::move(makePort));
+}
+
+void LinkThread::markEnded() {
+  // Notified under the lock: once the waiter sees ended_, it may destroy this object.
+  std::lock_guard lock(endMutex_);
+  ended_ = true;
+  endWake_.notify_all();
+}
+
+void LinkThread::awaitEnd() {
+  std::unique_lock lock(endMutex_);
+  endWake_.wait(lock, [this] { return ended_; });
 }
 
 bool LinkThread::next(Request& out) {
@@ -192,6 +226,9 @@ void LinkThread::run(PortFactory makePort) {
     Link link{line, state_, ui_, pause_, settings_, ops_};
     Request request;
     while (next(request)) {
+      // Nothing is connected between requests: a write still queued was meant for a sensor that
+      // is gone (appended as its connection ended), and must not reach the next one.
+      state_.queue.dropAllBut(Task::status);
       serve(link, request);
       finished();
       // The poll loop of the sensor the search or the job connected; the next request waits.

@@ -7,14 +7,15 @@
 // the Link and everything they run live on the link thread. The UI thread must mark the display
 // gone before calling shutdown() if the link thread may be waiting on it.
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
-#include <thread>
 
 #include "link/link.h"
+
+class QThread;
 
 namespace orv {
 
@@ -63,6 +64,9 @@ class LinkThread {
   void serveBetweenPasses(Link& link);  // port-list and search requests while connected
   void finished();
   bool searchOrJobLocked() const;
+  void body(PortFactory& makePort);  // run() and the end-of-thread notice
+  void markEnded();                  // the thread's last act, see thread_
+  void awaitEnd();
 
   AppState& state_;
   Display& ui_;
@@ -76,9 +80,15 @@ class LinkThread {
   bool runningSearchOrJob_ = false;  // guarded by mutex_
   bool stopping_ = false;         // guarded by mutex_
   std::mutex joinMutex_;          // serialises shutdown()
-  // A std::thread, not a QThread: ThreadSanitizer sees its join, and blocking QSerialPort calls need
-  // no event loop (Qt then warns once per port that its socket notifiers are idle; harmless).
-  std::thread thread_;
+
+  // A QThread, so that the port's socket notifiers have an event dispatcher to belong to. Its
+  // wait() meets the ending thread on Qt's futex-based lock, which ThreadSanitizer cannot see;
+  // the thread therefore also reports its end through endMutex_, after Qt's own end-of-thread work,
+  // and shutdown() waits for both before destroying the QThread.
+  std::unique_ptr<QThread> thread_;  // UI thread: made in the constructor, destroyed in shutdown()
+  std::mutex endMutex_;
+  std::condition_variable endWake_;
+  bool ended_ = false;  // guarded by endMutex_
 };
 
 }  // namespace orv

@@ -284,6 +284,10 @@ void Nondata(Link& link) {
   link.ui.infwin(1);
   link.ser.close();
   link.state.Connect = false;
+  // Writes queued for this sensor must not run against the next one found (a leftover settings
+  // write would re-address it). Cleared after Connect: see TaskQueue::appendWhile.
+  if (const auto dropped = link.state.queue.dropAllBut(Task::status))
+    diag("dropped " + std::to_string(dropped) + " queued tasks");
   link.ui.setFindLook(FindLook::Idle);
   ProgressBar(link, 0);
   link.ui.setLabel(Label::LabelCNT, "0");
@@ -292,9 +296,7 @@ void Nondata(Link& link) {
 }
 
 namespace {
-void addWhileConnected(AppState& state, Task task) {
-  if (state.Connect) state.queue.append({task});
-}
+void addWhileConnected(AppState& state, Task task) { state.queue.appendWhile(state.Connect, {task}); }
 }  // namespace
 
 void addInstallTask(AppState& state) { addWhileConnected(state, Task::Install); }

@@ -49,7 +49,8 @@ void stabilization(Link& link, std::uint32_t counter);
 // Sets the level bar from a reading (ADDRESSED readings are scaled; no limit is applied).
 void ProgressBar(Link& link, double value);
 
-// The disconnect routine: banner 1, port closed, Connect 0, idle look, empty bar, readouts "0".
+// The disconnect routine: banner 1, port closed, Connect 0, queued tasks other than "status"
+// dropped, idle look, empty bar, readouts "0".
 void Nondata(Link& link);
 
 // UI thread: append the task only while a sensor is connected.

@@ -29,6 +29,9 @@ void FindCom(Link& link) {
   if (link.state.Connect) return;
   link.ui.setFindLook(FindLook::Busy);
   link.state.Set = false;
+  // A task queued while the last connection ended (or during the status read that closes a
+  // firmware restore) belongs to that sensor, not to the one this search may find.
+  link.state.queue.dropAllBut(Task::status);
   com(link);
 }
 

@@ -17,7 +17,8 @@ namespace orv {
 // Shown in the service tab's port list when no port can be opened.
 inline constexpr const char* kNoPortEntry = "Non COM";
 
-// The find-device action: does nothing while connected; otherwise busy look, Set 0, then com.
+// The find-device action: does nothing while connected; otherwise busy look, Set 0, leftover
+// tasks other than "status" dropped, then com.
 void FindCom(Link& link);
 
 // Lists the openable ports and identifies the sensor on them (banner 13 when there are none).

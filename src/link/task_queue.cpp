@@ -19,6 +19,18 @@ void TaskQueue::append(std::initializer_list<Task> tasks) {
   tasks_.insert(tasks_.end(), tasks.begin(), tasks.end());
 }
 
+bool TaskQueue::appendWhile(const std::atomic<bool>& open, std::initializer_list<Task> tasks) {
+  std::lock_guard lock(mutex_);
+  if (!open) return false;
+  tasks_.insert(tasks_.end(), tasks.begin(), tasks.end());
+  return true;
+}
+
+std::size_t TaskQueue::dropAllBut(Task kept) {
+  std::lock_guard lock(mutex_);
+  return std::erase_if(tasks_, [kept](Task t) { return t != kept; });
+}
+
 std::optional<Task> TaskQueue::takeHead() {
   std::lock_guard lock(mutex_);
   if (tasks_.empty()) return std::nullopt;

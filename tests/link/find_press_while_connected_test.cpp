@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "link/link_thread.h"
+#include "link/poll.h"
 #include "poll_harness.h"
-#include "protocol/frames.h"
 
 namespace orv {
 namespace {
@@ -18,33 +19,32 @@ constexpr auto kWait = 10s;  // generous: only a failure waits this long
 
 TEST(FindPressWhileConnected, IsNotKeptForAfterTheConnectionIsLost) {
   LinkHarness h;
-  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
-  options.firmware = 194;  // every status read waits out the read timeout: time to press and pull
-  SensorSimulator sim(options);
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
   h.usePorts({sim.portPath()});
-  LinkThread thread(h.state, h.ui, h.settings, h.ops, h.pause);
+  LinkThread* linkThread = nullptr;  // set before any task can run
+  std::atomic<bool> pressTaken{false};
+  Operations ops;
+  // Between two status reads of the poll loop, with Connect still 1: pressed, then the cable is
+  // pulled, so that the very next read loses the sensor.
+  ops.runTask = [&](Link&, Task) {
+    pressTaken = linkThread->requestSearch();
+    sim.hangUp();
+  };
+  LinkThread thread(h.state, h.ui, h.settings, ops, h.pause);
+  linkThread = &thread;
   ASSERT_TRUE(thread.requestSearch());
   ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect.load() && !thread.busy(); }, kWait));
 
-  // Inside a status read of the poll loop: pressed, then the cable is pulled.
-  const Bytes request = statusRequest(sim.address());
-  const auto statusReads = [&] {
-    const auto frames = sim.framesReceived();
-    return std::count(frames.begin(), frames.end(), request);
-  };
-  const auto before = statusReads();
-  ASSERT_TRUE(h.ui.waitUntil([&] { return statusReads() > before; }, kWait));
-  EXPECT_TRUE(thread.requestSearch());
-  sim.hangUp();
+  addInstallTask(h.state);
 
+  // A search kept for later would hold busy() until it has been served, look and banner included.
   ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.Connect && !thread.busy(); }, kWait));
-  std::this_thread::sleep_for(200ms);  // a search served late would show by now
-  EXPECT_FALSE(thread.busy());
+  thread.shutdown();
+  EXPECT_TRUE(pressTaken);
   EXPECT_EQ(h.ui.banner(), 1);
   EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
   const auto looks = h.ui.findLooks();
   EXPECT_EQ(std::count(looks.begin(), looks.end(), FindLook::Busy), 1) << "only the search that connected";
-  thread.shutdown();
 }
 
 }  // namespace

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "link/link_thread.h"
 #include "poll_harness.h"
@@ -193,6 +199,67 @@ INSTANTIATE_TEST_SUITE_P(Moments, ShutdownTest,
                            }
                            return std::string();
                          });
+
+// Collects Qt's messages from every thread while it lives (one at a time). Kept as std::string,
+// made on the thread that logs, so that no QString is shared between threads.
+class QtMessages {
+ public:
+  QtMessages() {
+    std::lock_guard lock(mutex);
+    active = this;
+    previous_ = qInstallMessageHandler(&record);
+  }
+  ~QtMessages() {
+    qInstallMessageHandler(previous_);
+    std::lock_guard lock(mutex);
+    active = nullptr;
+  }
+  std::vector<std::string> all() const {
+    std::lock_guard lock(mutex);
+    return messages_;
+  }
+  bool any(const std::string& part) const {
+    const auto m = all();
+    return std::any_of(m.begin(), m.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+  }
+
+ private:
+  static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
+    const std::string text = message.toStdString();
+    std::lock_guard lock(mutex);
+    if (active) active->messages_.push_back(text);
+  }
+
+  static inline std::mutex mutex;
+  static inline QtMessages* active = nullptr;  // guarded by mutex
+  std::vector<std::string> messages_;          // guarded by mutex
+  QtMessageHandler previous_ = nullptr;
+};
+
+TEST(LinkThreadQt, SearchAndPollOnTheRealPortRaiseNoSocketNotifierWarning) {
+  QtMessages messages;
+  LinkHarness h;
+  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  h.usePorts({sim.portPath()});
+  LinkThread thread(h.state, h.ui, h.settings, h.ops, h.pause);  // the QSerialPort of the app
+
+  // The handler hears the link thread at all.
+  ASSERT_TRUE(thread.requestJob([](Link&) { qWarning("link thread here"); }));
+  ASSERT_TRUE(h.ui.waitUntil([&] { return !thread.busy(); }, kWait));
+  ASSERT_TRUE(thread.requestSearch());
+  const auto dataReads = [&] {
+    const auto frames = sim.framesReceived();
+    return std::count_if(frames.begin(), frames.end(), [](const Bytes& f) {
+      return std::equal(f.begin(), f.end(), kDataReadRequest.begin(), kDataReadRequest.end());
+    });
+  };
+  // The search's status read and one of the poll loop.
+  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect && dataReads() >= 2; }, kWait));
+  thread.shutdown();
+
+  EXPECT_TRUE(messages.any("link thread here"));
+  EXPECT_FALSE(messages.any("QSocketNotifier"));
+}
 
 TEST_F(LinkThreadTest, GoneDisplayEndsTheThreadAndClosesThePort) {
   SensorSimulator sim(simOptions(SimFamily::DIGITAL));

@@ -223,11 +223,11 @@ TEST(AnalogStatusFails, ThreeShortAnswersDisconnectWithoutReopening) {
 
 // ---- the disconnect routine ----
 
-TEST(DisconnectRoutine, TwiceIsLikeOnceAndNothingElseChanges) {
+TEST(DisconnectRoutine, TwiceIsLikeOnceAndOnlyStatusStaysQueued) {
   SensorSimulator sim(simOptions(SimFamily::DIGITAL));
   LinkHarness h;
   h.attach(sim, SensorFamily::DIGITAL);
-  h.state.queue.append({Task::Install});
+  h.state.queue.append({Task::Install, Task::status, Task::Emptyforced});
   h.state.message_Adr = 7;
   h.state.level = 1234;
   h.state.cntstab = 40000;
@@ -240,7 +240,7 @@ TEST(DisconnectRoutine, TwiceIsLikeOnceAndNothingElseChanges) {
   expectDisconnected(h);
   EXPECT_EQ(h.ui.labelHistory().size(), 2 * labelsOnce);
   EXPECT_EQ(h.ui.levelBars(), (std::vector{0.0, 0.0}));
-  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Install});
+  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status}) << "writes meant for the lost sensor are dropped";
   EXPECT_TRUE(h.state.Set);
   EXPECT_EQ(h.state.family, SensorFamily::DIGITAL);
   EXPECT_EQ(h.state.message_Adr, 7);

@@ -41,7 +41,7 @@ TEST(PollLoop, EachTaskRunsOnceAndTheStatusReadAfterItRefillsTheForm) {
   EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status});
 }
 
-TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndKeepsTheRest) {
+TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndDropsTheWrites) {
   SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
   LinkHarness h;
   h.attach(sim, SensorFamily::ADDRESSED);
@@ -55,7 +55,7 @@ TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndKeepsTheRest) {
   EXPECT_FALSE(h.state.Connect);
   EXPECT_EQ(h.ui.banner(), 1);
   EXPECT_EQ(tasks, 0);
-  EXPECT_EQ(h.state.queue.snapshot(), (std::deque{Task::Install, Task::status}));
+  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status});
 }
 
 TEST(PollLoop, BetweenPassesRunsAtTheStartOfEveryPassWhileConnected) {

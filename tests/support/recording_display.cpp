@@ -8,6 +8,20 @@ namespace {
 constexpr int kFirstBanner = 1;
 constexpr int kLastBanner = 14;
 constexpr std::chrono::milliseconds kRecheck{10};
+
+// Texts cross threads here (the link thread shows them, the test thread reads them, and back).
+// A QString shares its characters with its copies and counts them in QtCore, whose atomics
+// ThreadSanitizer cannot see; so every text is copied in full on the way in and out, and no two
+// threads ever hold the same characters.
+QString own(const QString& text) { return text.isNull() ? QString() : QString(text.constData(), text.size()); }
+
+QStringList own(const QStringList& list) {
+  QStringList out;
+  out.reserve(list.size());
+  for (const QString& text : list) out.append(own(text));
+  return out;
+}
+
 }  // namespace
 
 void RecordingDisplay::enter() const {
@@ -36,7 +50,7 @@ void RecordingDisplay::setFindLook(FindLook look) {
 void RecordingDisplay::setLabel(Label label, const QString& text) {
   std::lock_guard lock(mutex_);
   enter();
-  labels_.emplace_back(label, text);
+  labels_.emplace_back(label, own(text));
   changed();
 }
 
@@ -51,13 +65,13 @@ QString RecordingDisplay::text(Field field) {
   std::lock_guard lock(mutex_);
   enter();
   const auto it = texts_.find(field);
-  return it == texts_.end() ? QString() : it->second;
+  return it == texts_.end() ? QString() : own(it->second);
 }
 
 void RecordingDisplay::setText(Field field, const QString& text) {
   std::lock_guard lock(mutex_);
   enter();
-  texts_[field] = text;
+  texts_[field] = own(text);
   changed();
 }
 
@@ -85,8 +99,8 @@ void RecordingDisplay::setShown(Control control, bool shown) {
 void RecordingDisplay::setEntries(Field field, const QStringList& entries) {
   std::lock_guard lock(mutex_);
   enter();
-  entries_[field] = entries;
-  texts_[field] = entries.isEmpty() ? QString() : entries.front();
+  entries_[field] = own(entries);
+  texts_[field] = entries.isEmpty() ? QString() : own(entries.front());
   changed();
 }
 
@@ -116,7 +130,7 @@ FindLook RecordingDisplay::findLook() const {
 QString RecordingDisplay::label(Label label) const {
   std::lock_guard lock(mutex_);
   for (auto it = labels_.rbegin(); it != labels_.rend(); ++it)
-    if (it->first == label) return it->second;
+    if (it->first == label) return own(it->second);
   return {};
 }
 
@@ -149,14 +163,17 @@ std::vector<double> RecordingDisplay::levelBars() const {
 
 std::vector<std::pair<Label, QString>> RecordingDisplay::labelHistory() const {
   std::lock_guard lock(mutex_);
-  return labels_;
+  std::vector<std::pair<Label, QString>> out;
+  out.reserve(labels_.size());
+  for (const auto& [l, text] : labels_) out.emplace_back(l, own(text));
+  return out;
 }
 
 std::vector<QString> RecordingDisplay::labelHistory(Label label) const {
   std::lock_guard lock(mutex_);
   std::vector<QString> out;
   for (const auto& [l, text] : labels_)
-    if (l == label) out.push_back(text);
+    if (l == label) out.push_back(own(text));
   return out;
 }
 
@@ -173,7 +190,7 @@ std::vector<std::pair<Control, bool>> RecordingDisplay::shownCalls() const {
 QStringList RecordingDisplay::entries(Field field) const {
   std::lock_guard lock(mutex_);
   const auto it = entries_.find(field);
-  return it == entries_.end() ? QStringList() : it->second;
+  return it == entries_.end() ? QStringList() : own(it->second);
 }
 
 bool RecordingDisplay::waitUntil(const std::function<bool()>& predicate,

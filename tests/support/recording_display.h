@@ -3,7 +3,8 @@
 // It can be told that the window has gone, after which every call throws DisplayGone.
 //
 // Thread rule: every method may be called from any thread (one mutex inside); waitUntil lets a
-// test thread wait for what the link thread shows.
+// test thread wait for what the link thread shows. Texts are copied in full on the way in and
+// out, so no two threads share a QString's characters.
 
 #include <chrono>
 #include <condition_variable>

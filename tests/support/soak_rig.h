@@ -302,26 +302,15 @@ inline PortFactory soakPortFactory(std::shared_ptr<PortProbe> probe) {
 
 // ---- the user's typing ----
 
-// Types into the form from the test thread, as the user does on the UI thread. Every value it
-// replaces is kept until the rig ends, after the link thread: the link thread may have released
-// copies of it, and Qt keeps its reference counts in a library ThreadSanitizer does not see, so
-// freeing the value here would be reported as racing with that release.
+// Types into the form from the test thread, as the user does on the UI thread.
 class Typist {
  public:
   explicit Typist(RecordingDisplay& ui) : ui_(ui) {}
-  void text(Field field, const QString& value) {
-    kept_.push_back(ui_.text(field));
-    ui_.setText(field, value);
-  }
-  void entries(Field field, const QStringList& value) {
-    keptLists_.push_back(ui_.entries(field));
-    ui_.setEntries(field, value);
-  }
+  void text(Field field, const QString& value) { ui_.setText(field, value); }
+  void entries(Field field, const QStringList& value) { ui_.setEntries(field, value); }
 
  private:
   RecordingDisplay& ui_;
-  std::vector<QString> kept_;
-  std::vector<QStringList> keptLists_;
 };
 
 // ---- checks ----
