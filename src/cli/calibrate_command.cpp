@@ -4,9 +4,11 @@
 
 #include "calibration/calibration_form.h"
 #include "calibration/form_numbers.h"
+#include "calibration/task_guard.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/setting_keys.h"
+#include "link/page_sequences.h"
 #include "link/poll.h"
 
 namespace orv::cli {
@@ -98,7 +100,13 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
   }
   if (s.state().queue.empty()) return fail(ExitCode::BadInput, entriesProblem(form));
 
-  if (auto f = s.runQueuedTasks()) return f;
+  // A digital sensor takes new points into page 3, and each calibration task copies the other
+  // point from page 2. Without the page copy after each task, the second of two tasks would put
+  // the first one's point back, and the read-back would show the old points.
+  std::function<void()> copyPage;
+  if (s.state().family == SensorFamily::DIGITAL)
+    copyPage = [&s] { runTaskGuarded(s.link(), "PageCopy", [&s] { PageCopy(s.link()); }); };
+  if (auto f = s.runQueuedTasks(copyPage)) return f;
   if (auto f = s.pollPass()) return f;  // the fill shows what the sensor took
   const auto full = wholeValue(form.text(Field::valueF));
   const auto empty = wholeValue(form.text(Field::valueE));

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "protocol/code_tables.h"
+
 namespace orv::cli {
 namespace {
 
@@ -86,7 +88,8 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args) {
       version = true;
     } else if (arg == "--json") {
       in.json = true;
-    } else if (arg == "--port" || arg == "--trace" || arg == "--count" || arg == "--wait") {
+    } else if (arg == "--port" || arg == "--trace" || arg == "--count" || arg == "--wait" ||
+               arg == "--speed") {
       auto v = value(arg);
       if (auto* e = std::get_if<UsageError>(&v)) return *e;
       const QString text = std::get<QString>(v);
@@ -96,6 +99,11 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args) {
       } else if (arg == "--trace") {
         if (text.isEmpty()) return UsageError{"--trace: пустое имя файла"};
         in.trace = text;
+      } else if (arg == "--speed") {
+        const auto baud = positive(text, 115200);
+        if (!baud || !speedCodeOf(static_cast<int>(*baud)))
+          return UsageError{"--speed: 9600, 19200, 38400, 57600 или 115200"};
+        in.speed = static_cast<int>(*baud);
       } else if (arg == "--count") {
         const auto n = positive(text, kMaxCount);
         if (!n) return UsageError{"--count: нужно целое число от 1 до " + QString::number(kMaxCount)};
@@ -178,6 +186,8 @@ QString helpText() {
       "\n"
       "Параметры (до или после команды):\n"
       "  --port ПУТЬ     только этот порт, без поиска на других\n"
+      "  --speed БОД     скорость линии для поиска (по умолчанию 19200; адресный датчик\n"
+      "                  находится только на 19200)\n"
       "  --json          по одному объекту JSON в строке на стандартном выводе\n"
       "  --trace ФАЙЛ    записывать каждый кадр: время, направление, байты в hex\n"
       "  --help          эта справка\n"

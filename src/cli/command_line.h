@@ -22,6 +22,7 @@ struct Invocation {
   std::optional<QString> port;   // --port: this port only
   bool json = false;             // --json
   std::optional<QString> trace;  // --trace FILE
+  std::optional<int> speed;      // --speed: line speed of the search (a paged sensor set to another)
   int count = 1;                 // status --count
   std::chrono::seconds bootloaderWait = kDefaultBootloaderWait;  // flash --wait
   QStringList arguments;         // what follows the command word(s)

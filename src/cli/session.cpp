@@ -44,16 +44,18 @@ std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& 
                                           .arg(*invocation.trace, QString::fromLocal8Bit(std::strerror(errno))));
     port = std::make_unique<TracingPort>(std::move(port), std::move(file));
   }
-  return std::unique_ptr<Session>(new Session(std::move(settings), std::move(port), invocation.port));
+  return std::unique_ptr<Session>(new Session(std::move(settings), std::move(port), invocation));
 }
 
-Session::Session(Settings settings, std::unique_ptr<SerialPort> port, std::optional<QString> chosen)
+Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation)
     : settings_(std::move(settings)),
-      port_(std::move(chosen)),
+      port_(invocation.port),
       ops_(calibrationOperations()),
       ser_(std::move(port)),
       link_{*ser_, state_, ui_, pause_, settings_, ops_} {
   if (port_) ui_.setText(Field::valueCOM, *port_);
+  // The speed box of the settings tab, which the search reads.
+  if (invocation.speed) ui_.setNumber(Field::VarComSpeed, *invocation.speed);
 }
 
 Session::~Session() { ser_->close(); }
@@ -93,9 +95,10 @@ Outcome Session::pollPass() {
   return std::nullopt;
 }
 
-Outcome Session::runQueuedTasks() {
+Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
   while (const auto task = state_.queue.takeHead()) {
     task_processor(link_, *task);
+    if (state_.Connect && afterEach) afterEach();
     if (!state_.Connect)
       return fail(ExitCode::SensorFault, QStringLiteral("связь с датчиком потеряна (%1)")
                                              .arg(QString::fromLatin1(taskName(*task))));

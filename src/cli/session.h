@@ -6,6 +6,7 @@
 // Thread rule: made, used and destroyed on the command's thread, which owns the port; nothing is
 // shared with another thread except the restore's cancel flag (see flash_command.cpp).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -35,8 +36,9 @@ class Session {
   Outcome connect();
   // One pass of the poll loop: the family's status read, the fill when it is due, the readouts.
   Outcome pollPass();
-  // Runs the queued tasks one after another, as the poll loop does between two status reads.
-  Outcome runQueuedTasks();
+  // Runs the queued tasks one after another, as the poll loop does between two status reads;
+  // `afterEach` runs after every task that kept the connection.
+  Outcome runQueuedTasks(const std::function<void()>& afterEach = {});
 
   // port, family, address, firmware of the connected sensor.
   Record found();
@@ -52,7 +54,7 @@ class Session {
   const std::optional<QString>& chosenPort() const { return port_; }
 
  private:
-  Session(Settings settings, std::unique_ptr<SerialPort> port, std::optional<QString> chosen);
+  Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation);
 
   Settings settings_;
   std::optional<QString> port_;
