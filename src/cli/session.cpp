@@ -78,9 +78,19 @@ Outcome Session::checkPort() {
 }
 
 Outcome Session::connect() {
-  if (auto f = checkPort()) return f;
-  FindCom(link_);
+  if (port_) {
+    // FindCom with the port already chosen: the list of openable ports would only open and
+    // close this one port once more before the search opens it.
+    ui_.setFindLook(FindLook::Busy);
+    state_.Set = false;
+    ser_->close();
+    firstConnect(link_, {port_->toStdString()});
+  } else {
+    FindCom(link_);
+  }
   if (state_.Connect) return std::nullopt;
+  // Why the named port gave nothing is asked only now: every open costs a lock file.
+  if (auto f = checkPort()) return f;
   if (ui_.banner() == kBannerNoPorts) return fail(ExitCode::NoSensor, "нет доступных COM портов");
   return fail(ExitCode::NoSensor, "датчик не найден");
 }
