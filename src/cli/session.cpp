@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kBannerNoPorts = 13;
 
-// A label as a number; "57%" (the analog level) reads as 57. Null when unset or not a number.
-Value labelNumber(const std::optional<QString>& text) {
+// A readout or an entry as a number; "57%" (the analog level) reads as 57. Null when unset or
+// not a number.
+Value numberOf(const std::optional<QString>& text) {
   if (!text) return Null{};
   QString t = text->trimmed();
   if (t.endsWith(u'%')) t.chop(1);
@@ -126,7 +127,7 @@ Record Session::found() {
   return r;
 }
 
-Value Session::reading(Label label) { return labelNumber(ui_.label(label)); }
+Value Session::reading(Label label) { return numberOf(ui_.label(label)); }
 
 Record Session::settings() {
   const SensorFamily family = state_.family;
@@ -137,8 +138,8 @@ Record Session::settings() {
     if (key == Key::pull_up && readKey(Key::output, ui_) != Value(QStringLiteral("frequency"))) continue;
     r.add(std::string(keyName(key)), readKey(key, ui_));
   }
-  r.add("full", labelNumber(ui_.text(Field::valueF)));
-  r.add("empty", labelNumber(ui_.text(Field::valueE)));
+  r.add("full", numberOf(ui_.text(Field::valueF)));
+  r.add("empty", numberOf(ui_.text(Field::valueE)));
   return r;
 }
 
