@@ -123,6 +123,16 @@ TEST_F(CliTest, SecondProcessOnABusyPortExitsThreeAndLeavesTheFirstAlone) {
   EXPECT_EQ(done.objects().size(), 3u);
 }
 
+// A paged sensor that refuses the access password keeps its settings; the read-back shows it.
+TEST_F(CliTest, SensorThatRefusesTheWriteExitsOne) {
+  startSim(SimFamily::DIGITAL);
+  sim().setPassword("87654321");
+  const CliRun r = runOnSim({"set", "filter=off"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("не принял")) << r.err.toStdString();
+  EXPECT_EQ(r.first()["filter"].toString(), "medium");  // what the sensor still holds
+}
+
 // A sensor lost in the middle of the passes is a sensor fault.
 TEST_F(CliTest, SensorLostWhilePollingExitsOne) {
   startSim(SimFamily::ADDRESSED);
