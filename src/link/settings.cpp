@@ -23,6 +23,7 @@ constexpr const char* kFirmwareFileKey = "service/firmware_file";
 constexpr const char* kExtraPortsKey = "ports/extra";
 
 constexpr std::size_t kAccessPasswordLength = 8;
+constexpr const char* kDefaultRestorePassword = "31415926";
 constexpr const char* kDefaultFirmwareFile = "firmware/sensor.hex";
 
 constexpr const char* kHashScheme = "pbkdf2-sha256";
@@ -31,13 +32,8 @@ constexpr int kHashIterations = 50000;
 constexpr int kMaxHashIterations = 10'000'000;  // a larger count in a file is taken as malformed
 constexpr qsizetype kSaltBytes = 16;
 constexpr qsizetype kKeyBytes = 32;
-// The hash line of the default password 31415926 with the fixed salt "orvanta-monitor.", worked
-// out once: deriving it at every start cost each process tens of milliseconds of CPU, which a line
-// of command-line stations started side by side pays many times over. Every hash made by
-// hashRestorePassword gets a random salt.
-constexpr const char* kDefaultRestoreHash =
-    "pbkdf2-sha256$50000$6f7276616e74612d6d6f6e69746f722e$"
-    "f3f3deadb2f0fdb84cb1de6b0a6b9756adc4f97e5156282b07fe652e73603790";
+// The salt of the default hash only; every hash made by hashRestorePassword gets a random one.
+constexpr char kDefaultSalt[] = "orvanta-monitor.";
 
 struct HashLine {
   int iterations;
@@ -80,7 +76,10 @@ std::optional<HashLine> parseHashLine(const std::string& line) {
 }
 
 const std::string& defaultRestoreHash() {
-  static const std::string line = kDefaultRestoreHash;
+  static const std::string line = [] {
+    const QByteArray salt(kDefaultSalt, kSaltBytes);
+    return formatHashLine(kHashIterations, salt, deriveKey(kDefaultRestorePassword, salt, kHashIterations, kKeyBytes));
+  }();
   return line;
 }
 
