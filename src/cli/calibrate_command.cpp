@@ -1,0 +1,123 @@
+// calibrate full|empty [VALUE], calibrate length CM: the calibration tab's tasks and checks.
+
+#include <variant>
+
+#include "calibration/calibration_form.h"
+#include "calibration/form_numbers.h"
+#include "calibration/task_guard.h"
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "cli/setting_keys.h"
+#include "link/page_sequences.h"
+#include "link/poll.h"
+
+namespace orv::cli {
+namespace {
+
+constexpr std::int64_t kCalibrationLimit = 16'000'000;  // the tab's limit for both points
+constexpr std::int64_t kShortestProbe = 15;
+constexpr std::int64_t kLongestProbe = 100;
+
+enum class Point { Full, Empty };
+
+struct Request {
+  Point point = Point::Full;
+  std::optional<std::int64_t> typed;   // full/empty VALUE
+  std::optional<std::int64_t> length;  // length CM
+};
+
+std::variant<Request, Failure> parseRequest(const QStringList& args) {
+  Request r;
+  const QString& what = args.front();
+  if (what == "length") {
+    const auto cm = wholeValue(args[1]);
+    if (!cm || *cm < kShortestProbe || *cm > kLongestProbe)
+      return fail(ExitCode::BadInput, "длина щупа " + args[1] + ": нужно целое от 15 до 100 см");
+    r.length = cm;
+    return r;
+  }
+  r.point = what == "full" ? Point::Full : Point::Empty;
+  if (args.size() == 2) {
+    const auto v = wholeValue(args[1]);
+    if (!v || *v < 0 || *v >= kCalibrationLimit)
+      return fail(ExitCode::BadInput,
+                  what + " " + args[1] + ": нужно целое от 0 до " + QString::number(kCalibrationLimit - 1));
+    r.typed = v;
+  }
+  return r;
+}
+
+// Why the tab's "Установить" would queue nothing with the entries as they are.
+QString entriesProblem(Display& form) {
+  const auto empty = wholeValue(form.text(Field::valueE));
+  const auto full = wholeValue(form.text(Field::valueF));
+  if (!empty || !full) return QStringLiteral("значения «Пустой» и «Полный» должны быть целыми числами");
+  if (*empty >= *full)
+    return QStringLiteral("«Пустой» (%1) должен быть меньше «Полного» (%2)").arg(*empty).arg(*full);
+  if (*full >= kCalibrationLimit) return QStringLiteral("превышение допустимого значения");
+  return QStringLiteral("отрицательное значение недопустимо");
+}
+
+}  // namespace
+
+Outcome runCalibrate(const Invocation& in, Printer& out) {
+  auto parsed = parseRequest(in.arguments);
+  if (auto* f = std::get_if<Failure>(&parsed)) return *f;
+  const Request request = std::get<Request>(parsed);
+
+  auto opened = Session::open(in);
+  if (auto* f = std::get_if<Failure>(&opened)) return *f;
+  Session& s = *std::get<std::unique_ptr<Session>>(opened);
+  if (auto f = s.connect()) return f;
+  if (auto f = s.pollPass()) return f;  // the entries hold the sensor's points now
+  Display& form = s.form();
+
+  std::optional<std::int64_t> expectFull, expectEmpty;
+  if (request.length) {
+    // "Рассчитать", then "Установить" in edit mode: both points written.
+    form.setText(Field::lengthFUEL, QString::number(*request.length));
+    calculation_Full_Empty(form);
+    expectFull = wholeValue(form.text(Field::valueF));
+    expectEmpty = wholeValue(form.text(Field::valueE));
+    form.setNumber(Field::Varedit, 1);
+    calibration(form, s.state(), CalibrationButton::Full);
+  } else if (request.typed) {
+    // Only the named point is written; the pair is still checked as the tab checks it.
+    const Field entry = request.point == Point::Full ? Field::valueF : Field::valueE;
+    form.setText(entry, QString::number(*request.typed));
+    (request.point == Point::Full ? expectFull : expectEmpty) = request.typed;
+    form.setNumber(Field::Varedit, 1);
+    calibration(form, s.state(), CalibrationButton::Full);
+    if (!s.state().queue.empty()) {
+      s.state().queue.clear();
+      if (request.point == Point::Full) addFullforcedTask(s.state());
+      else addEmptyforcedTask(s.state());
+    }
+  } else {
+    form.setNumber(Field::Varedit, 0);
+    calibration(form, s.state(),
+                request.point == Point::Full ? CalibrationButton::Full : CalibrationButton::Empty);
+  }
+  if (s.state().queue.empty()) return fail(ExitCode::BadInput, entriesProblem(form));
+
+  // A digital sensor takes new points into page 3, and each calibration task copies the other
+  // point from page 2. Without the page copy after each task, the second of two tasks would put
+  // the first one's point back, and the read-back would show the old points.
+  std::function<void()> copyPage;
+  if (s.state().family == SensorFamily::DIGITAL)
+    copyPage = [&s] { runTaskGuarded(s.link(), "PageCopy", [&s] { PageCopy(s.link()); }); };
+  if (auto f = s.runQueuedTasks(copyPage)) return f;
+  if (auto f = s.pollPass()) return f;  // the fill shows what the sensor took
+  const auto full = wholeValue(form.text(Field::valueF));
+  const auto empty = wholeValue(form.text(Field::valueE));
+  Record r;
+  r.add("family", familyName(s.state().family));
+  r.add("full", full ? Value(static_cast<long long>(*full)) : Value(Null{}));
+  r.add("empty", empty ? Value(static_cast<long long>(*empty)) : Value(Null{}));
+  out.record(r);
+  if ((expectFull && full != expectFull) || (expectEmpty && empty != expectEmpty))
+    return fail(ExitCode::SensorFault, "датчик не принял калибровку");
+  return std::nullopt;
+}
+
+}  // namespace orv::cli

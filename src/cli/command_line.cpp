@@ -1,0 +1,201 @@
+#include "cli/command_line.h"
+
+#include <map>
+
+#include "protocol/code_tables.h"
+
+namespace orv::cli {
+namespace {
+
+constexpr int kMaxCount = 1'000'000;
+constexpr long long kMaxWaitSeconds = 24 * 3600;
+
+const std::map<QString, Command>& commandWords() {
+  static const std::map<QString, Command> words{
+      {"ports", Command::Ports},       {"find", Command::Find},
+      {"status", Command::Status},     {"settings", Command::Settings},
+      {"set", Command::Set},           {"calibrate", Command::Calibrate},
+      {"flash", Command::Flash},
+  };
+  return words;
+}
+
+std::optional<long long> positive(const QString& text, long long high) {
+  bool ok = false;
+  const long long v = text.toLongLong(&ok);
+  if (!ok || v < 1 || v > high) return std::nullopt;
+  return v;
+}
+
+// Checks the number and shape of the arguments of each command.
+std::optional<UsageError> checkArguments(const Invocation& in) {
+  const auto n = in.arguments.size();
+  switch (in.command) {
+    case Command::Ports:
+    case Command::Find:
+    case Command::Status:
+    case Command::Settings:
+      if (n != 0) return UsageError{"лишний аргумент: " + in.arguments.front()};
+      return std::nullopt;
+    case Command::Set:
+      if (n == 0) return UsageError{"set: укажите хотя бы одно КЛЮЧ=ЗНАЧЕНИЕ"};
+      return std::nullopt;
+    case Command::Calibrate: {
+      if (n == 0) return UsageError{"calibrate: укажите full, empty или length"};
+      const QString& what = in.arguments.front();
+      if (what == "full" || what == "empty") {
+        if (n > 2) return UsageError{"calibrate " + what + ": не больше одного значения"};
+        return std::nullopt;
+      }
+      if (what == "length") {
+        if (n != 2) return UsageError{"calibrate length: укажите длину щупа в сантиметрах"};
+        return std::nullopt;
+      }
+      return UsageError{"calibrate: неизвестная точка " + what + " (full, empty, length)"};
+    }
+    case Command::Flash:
+      if (n != 1) return UsageError{"flash: укажите один файл прошивки"};
+      return std::nullopt;
+    case Command::RemoteRequest:
+      if (n == 0) return UsageError{"remote request: укажите тип: status, full, empty или settings"};
+      return std::nullopt;
+    case Command::RemoteDecode:
+      if (n != 1) return UsageError{"remote decode: укажите одну строку ответа"};
+      return std::nullopt;
+    case Command::Help:
+    case Command::Version:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args) {
+  Invocation in;
+  bool haveCommand = false;
+  bool help = false, version = false, haveCount = false, haveWait = false;
+
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    auto value = [&](const QString& option) -> std::variant<QString, UsageError> {
+      if (i + 1 >= args.size()) return UsageError{option + ": нет значения"};
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--json") {
+      in.json = true;
+    } else if (arg == "--port" || arg == "--trace" || arg == "--count" || arg == "--wait" ||
+               arg == "--speed") {
+      auto v = value(arg);
+      if (auto* e = std::get_if<UsageError>(&v)) return *e;
+      const QString text = std::get<QString>(v);
+      if (arg == "--port") {
+        if (text.isEmpty()) return UsageError{"--port: пустое имя порта"};
+        in.port = text;
+      } else if (arg == "--trace") {
+        if (text.isEmpty()) return UsageError{"--trace: пустое имя файла"};
+        in.trace = text;
+      } else if (arg == "--speed") {
+        const auto baud = positive(text, 115200);
+        if (!baud || !speedCodeOf(static_cast<int>(*baud)))
+          return UsageError{"--speed: 9600, 19200, 38400, 57600 или 115200"};
+        in.speed = static_cast<int>(*baud);
+      } else if (arg == "--count") {
+        const auto n = positive(text, kMaxCount);
+        if (!n) return UsageError{"--count: нужно целое число от 1 до " + QString::number(kMaxCount)};
+        in.count = static_cast<int>(*n);
+        haveCount = true;
+      } else {
+        const auto n = positive(text, kMaxWaitSeconds);
+        if (!n) return UsageError{"--wait: нужно целое число секунд от 1"};
+        in.bootloaderWait = std::chrono::seconds(*n);
+        haveWait = true;
+      }
+    } else if (arg.startsWith("--") && arg.size() > 2) {
+      return UsageError{"неизвестный параметр " + arg};
+    } else if (!haveCommand) {
+      if (arg == "remote") {
+        if (i + 1 >= args.size()) return UsageError{"remote: укажите request или decode"};
+        const QString& sub = args[++i];
+        if (sub == "request") in.command = Command::RemoteRequest;
+        else if (sub == "decode") in.command = Command::RemoteDecode;
+        else return UsageError{"remote: неизвестная команда " + sub + " (request, decode)"};
+      } else {
+        const auto it = commandWords().find(arg);
+        if (it == commandWords().end()) return UsageError{"неизвестная команда " + arg};
+        in.command = it->second;
+      }
+      haveCommand = true;
+    } else {
+      in.arguments << arg;
+    }
+  }
+
+  if (help) {
+    in.command = Command::Help;
+    return in;
+  }
+  if (version) {
+    in.command = Command::Version;
+    return in;
+  }
+  if (!haveCommand) return UsageError{"не указана команда (см. --help)"};
+  if (haveCount && in.command != Command::Status) return UsageError{"--count только для status"};
+  if (haveWait && in.command != Command::Flash) return UsageError{"--wait только для flash"};
+  if (auto e = checkArguments(in)) return *e;
+  return in;
+}
+
+QString helpText() {
+  return QStringLiteral(
+      "Использование: orvanta-cli [параметры] КОМАНДА [аргументы]\n"
+      "\n"
+      "Операции монитора Orvanta из командной строки: один процесс на один порт.\n"
+      "\n"
+      "Команды:\n"
+      "  ports                        порты, которые можно открыть, в порядке поиска\n"
+      "  find                         найти датчик: порт, семейство, адрес, прошивка\n"
+      "  status [--count N]           N опросов (по умолчанию 1) с паузой 1 с:\n"
+      "                               counter, level, temperature, stable\n"
+      "  settings                     прочитать настройки датчика\n"
+      "  set КЛЮЧ=ЗНАЧЕНИЕ...         изменить названные настройки, записать и прочитать снова\n"
+      "  calibrate full [ЗНАЧЕНИЕ]    точка \"Полный\": по текущему показанию или заданная\n"
+      "  calibrate empty [ЗНАЧЕНИЕ]   точка \"Пустой\": по текущему показанию или заданная\n"
+      "  calibrate length СМ          обе точки по длине щупа (15 - 100 см)\n"
+      "  flash ФАЙЛ [--wait СЕК]      восстановить прошивку; пароль читается со стандартного\n"
+      "                               ввода; ожидание загрузчика до СЕК (по умолчанию 120)\n"
+      "  remote request ТИП [КЛЮЧ=ЗНАЧЕНИЕ...]\n"
+      "                               строка запроса: status, full, empty, settings;\n"
+      "                               ключи address, level, range, thermal, frequency,\n"
+      "                               self_generation, filter\n"
+      "  remote decode СТРОКА         расшифровать строку ответа датчика\n"
+      "\n"
+      "Ключи настроек:\n"
+      "  все семейства:  filter=off|low|medium|high\n"
+      "  addressed:      address=1..255 range=1023|4095 thermal=0|1 frequency=0|1\n"
+      "                  self_generation=0|1\n"
+      "  digital:        address=1..255 min=0..4094 max=1..4095 generation=none|binary|symbolic\n"
+      "                  interval=1..255 speed=9600|19200|38400|57600|115200\n"
+      "  analog:         output=analog|frequency pull_up=0|1 min=... max=...\n"
+      "                  (аналоговый выход: min 0..15, max 5..20; частотный: min 30..1900,\n"
+      "                  max 100..2000)\n"
+      "\n"
+      "Параметры (до или после команды):\n"
+      "  --port ПУТЬ     только этот порт, без поиска на других\n"
+      "  --speed БОД     скорость линии для поиска (по умолчанию 19200; адресный датчик\n"
+      "                  находится только на 19200)\n"
+      "  --json          по одному объекту JSON в строке на стандартном выводе\n"
+      "  --trace ФАЙЛ    записывать каждый кадр: время, направление, байты в hex\n"
+      "  --help          эта справка\n"
+      "  --version       версия программы\n"
+      "\n"
+      "Код завершения: 0 выполнено; 1 датчик отказал, ответил неверно или потерян;\n"
+      "2 неверная команда или значение, ничего не отправлено; 3 датчик не найден,\n"
+      "порта нет или он занят другой программой.\n");
+}
+
+}  // namespace orv::cli

@@ -1,0 +1,140 @@
+// flash FILE: the firmware restore of the service tab, with the password from standard input.
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <variant>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "cli/commands.h"
+#include "cli/secret_input.h"
+#include "cli/session.h"
+#include "link/settings.h"
+#include "protocol/bootloader.h"
+#include "service/firmware_file.h"
+#include "service/restore.h"
+
+namespace orv::cli {
+namespace {
+
+constexpr int kBannerSending = 8;  // the bootloader answered; records go out
+constexpr int kBannerError = 9;
+
+// Gives up the wait for the bootloader once the time is over. The restore looks at the flag only
+// before each synchronisation byte, so a late flag cannot cut a transfer that has begun.
+// Thread rule: the flag is written by the deadline's own thread and read by the command's thread.
+class BootloaderDeadline {
+ public:
+  explicit BootloaderDeadline(std::chrono::seconds wait)
+      : thread_([this, wait](std::stop_token stop) {
+          std::mutex m;
+          std::condition_variable_any wake;
+          std::unique_lock lock(m);
+          wake.wait_for(lock, stop, wait, [] { return false; });  // ends by time or by stop
+          if (!stop.stop_requested()) cancel_.store(true);
+        }) {}
+
+  const std::atomic<bool>& cancel() const { return cancel_; }
+  bool expired() const { return cancel_.load(); }
+
+ private:
+  std::atomic<bool> cancel_{false};
+  std::jthread thread_;  // last: stopped and joined before the flag goes
+};
+
+bool stderrIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr));
+#else
+  return ::isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+std::variant<FirmwareImage, Failure> loadImage(const QString& path) {
+  const FirmwareFileResult file = readFirmwareFile(path.toStdString());
+  if (!file.ok()) {
+    QString why = QString::fromStdString(std::string(firmwareFileErrorText(*file.error)));
+    if (file.line != 0) why += QStringLiteral(", строка %1").arg(file.line);
+    return fail(ExitCode::BadInput, "файл прошивки " + path + ": " + why);
+  }
+  ImageError error = ImageError::None;
+  FirmwareImage image = FirmwareImage::build(file.program, error);
+  if (error != ImageError::None)
+    return fail(ExitCode::BadInput, "файл прошивки " + path + ": " +
+                                        QString::fromStdString(std::string(
+                                            firmwareFileErrorText(FirmwareFileError::TooLong))));
+  return image;
+}
+
+}  // namespace
+
+Outcome runFlash(const Invocation& in, Printer& out) {
+  auto opened = Session::open(in);
+  if (auto* f = std::get_if<Failure>(&opened)) return *f;
+  Session& s = *std::get<std::unique_ptr<Session>>(opened);
+
+  // Everything that can be wrong on this side is found before the first byte.
+  auto loaded = loadImage(in.arguments.front());
+  if (auto* f = std::get_if<Failure>(&loaded)) return *f;
+  const FirmwareImage image = std::move(std::get<FirmwareImage>(loaded));
+
+  const auto password = readSecretLine("Пароль восстановления: ");
+  if (!password) return fail(ExitCode::BadInput, "пароль не введён");
+  if (!checkRestorePassword(*password, s.fileSettings().restorePasswordHash))
+    return fail(ExitCode::BadInput, "неверный пароль");
+
+  // The sensor with broken firmware answers no search, so the port is named, or the only one.
+  QString port;
+  if (s.chosenPort()) {
+    port = *s.chosenPort();
+    if (auto f = s.checkPort()) return f;
+  } else {
+    const auto ports = s.ports();
+    if (ports.empty()) return fail(ExitCode::NoSensor, "нет доступных COM портов");
+    if (ports.size() > 1) return fail(ExitCode::BadInput, "портов несколько: укажите --port");
+    port = QString::fromStdString(ports.front());
+  }
+
+  Link& link = s.link();
+  link.ser.close();
+  if (link.ser.setName(port.toStdString()) != PortError::None)
+    return fail(ExitCode::NoSensor, "порт не найден: " + port);
+
+  out.note(QStringLiteral("переподключите датчик"));
+  const bool showProgress = stderrIsTerminal();
+  double sent = 0;  // percent of the records the bootloader took
+  s.form().onLevelBar([&](double percent) {
+    if (s.form().banner() != kBannerSending) return;  // later bar changes are readings
+    sent = percent;
+    if (showProgress) std::fprintf(stderr, "\rпрошивка: %3.0f%%", percent);
+  });
+
+  {
+    BootloaderDeadline deadline(in.bootloaderWait);
+    fwrun(link, image, deadline.cancel());
+    if (showProgress && sent > 0) std::fputc('\n', stderr);
+    const auto& banners = s.form().banners();
+    const bool synchronised = std::find(banners.begin(), banners.end(), kBannerSending) != banners.end();
+    if (!synchronised && deadline.expired())
+      return fail(ExitCode::NoSensor, QStringLiteral("загрузчик не ответил за %1 с")
+                                          .arg(in.bootloaderWait.count()));
+    if (std::find(banners.begin(), banners.end(), kBannerError) != banners.end() && !s.state().Connect)
+      return fail(ExitCode::SensorFault, QString::fromUtf8(kFlashFailed));
+  }
+  s.form().onLevelBar({});
+  if (sent < 100.0) return fail(ExitCode::SensorFault, "загрузчик не принял прошивку");
+  if (!s.state().Connect) return fail(ExitCode::SensorFault, "датчик не найден после прошивки");
+  out.record(s.found().add("flashed", true));
+  return std::nullopt;
+}
+
+}  // namespace orv::cli

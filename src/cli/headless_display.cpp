@@ -1,0 +1,61 @@
+#include "cli/headless_display.h"
+
+#include "link/serial_port.h"
+
+namespace orv::cli {
+namespace {
+
+constexpr int kFirstBanner = 1;
+constexpr int kLastBanner = 14;
+
+}  // namespace
+
+HeadlessDisplay::HeadlessDisplay() {
+  // The values the window's controls hold before any sensor answered; the search reads the speed.
+  numbers_[Field::VarComSpeed] = kDefaultBaud;
+  texts_[Field::varS] = QStringLiteral("Максимальная");
+  texts_[Field::varTypeA] = QStringLiteral("Аналоговый");
+  texts_[Field::varAutoGenType] = QStringLiteral("Нет");
+  texts_[Field::varMaxD] = QStringLiteral("4095");
+  texts_[Field::varMinD] = QStringLiteral("0");
+}
+
+void HeadlessDisplay::infwin(int state) {
+  if (state < kFirstBanner || state > kLastBanner) return;
+  banner_ = state;
+  banners_.push_back(state);
+  if (bannerObserver_) bannerObserver_(state);
+}
+
+void HeadlessDisplay::setLevelBar(double value) {
+  levelBar_ = value;
+  if (barObserver_) barObserver_(value);
+}
+
+QString HeadlessDisplay::text(Field field) {
+  const auto it = texts_.find(field);
+  return it == texts_.end() ? QString() : it->second;
+}
+
+int HeadlessDisplay::number(Field field) {
+  const auto it = numbers_.find(field);
+  return it == numbers_.end() ? 0 : it->second;
+}
+
+void HeadlessDisplay::setEntries(Field field, const QStringList& entries) {
+  entries_[field] = entries;
+  if (!entries.isEmpty()) texts_[field] = entries.front();
+}
+
+std::optional<QString> HeadlessDisplay::label(Label label) const {
+  const auto it = labels_.find(label);
+  if (it == labels_.end()) return std::nullopt;
+  return it->second;
+}
+
+QStringList HeadlessDisplay::entries(Field field) const {
+  const auto it = entries_.find(field);
+  return it == entries_.end() ? QStringList() : it->second;
+}
+
+}  // namespace orv::cli

@@ -1,0 +1,102 @@
+// ports, find, status, settings and set: the search, the poll pass and the settings write of the
+// window, run on the command's thread.
+
+#include <variant>
+
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "cli/setting_keys.h"
+#include "link/poll.h"
+
+namespace orv::cli {
+namespace {
+
+constexpr int kBannerStable = 6;
+
+// A session connected to its sensor, or why there is none.
+std::variant<std::unique_ptr<Session>, Failure> connected(const Invocation& in) {
+  auto opened = Session::open(in);
+  if (auto* f = std::get_if<Failure>(&opened)) return *f;
+  auto session = std::move(std::get<std::unique_ptr<Session>>(opened));
+  if (auto f = session->connect()) return *f;
+  return session;
+}
+
+// Connected, with the form filled from the sensor (the first pass of the poll loop).
+std::variant<std::unique_ptr<Session>, Failure> filled(const Invocation& in) {
+  auto result = connected(in);
+  if (auto* session = std::get_if<std::unique_ptr<Session>>(&result))
+    if (auto f = (*session)->pollPass()) return *f;
+  return result;
+}
+
+}  // namespace
+
+Outcome runPorts(const Invocation& in, Printer& out) {
+  auto opened = Session::open(in);
+  if (auto* f = std::get_if<Failure>(&opened)) return *f;
+  for (const std::string& port : std::get<std::unique_ptr<Session>>(opened)->ports())
+    out.record(Record().add("port", QString::fromStdString(port)));
+  return std::nullopt;
+}
+
+Outcome runFind(const Invocation& in, Printer& out) {
+  auto result = connected(in);
+  if (auto* f = std::get_if<Failure>(&result)) return *f;
+  out.record(std::get<std::unique_ptr<Session>>(result)->found());
+  return std::nullopt;
+}
+
+Outcome runStatus(const Invocation& in, Printer& out) {
+  auto result = connected(in);
+  if (auto* f = std::get_if<Failure>(&result)) return *f;
+  Session& s = *std::get<std::unique_ptr<Session>>(result);
+  for (int pass = 1; pass <= in.count; ++pass) {
+    // The window's rhythm: one status read, then the poll pause.
+    if (pass > 1) s.link().pause(kPollPause);
+    if (auto f = s.pollPass()) return f;
+    Record r;
+    r.add("pass", static_cast<long long>(pass));
+    r.add("counter", s.reading(Label::LabelCNT));
+    r.add("level", s.reading(Label::Labellevel));
+    if (s.state().family != SensorFamily::ANALOG) r.add("temperature", s.reading(Label::LabelTemp));
+    // Settled exactly when the window's banner says "Стабилизирован".
+    r.add("stable", s.form().banner() == kBannerStable);
+    out.record(r);
+  }
+  return std::nullopt;
+}
+
+Outcome runSettings(const Invocation& in, Printer& out) {
+  auto result = filled(in);
+  if (auto* f = std::get_if<Failure>(&result)) return *f;
+  out.record(std::get<std::unique_ptr<Session>>(result)->settings());
+  return std::nullopt;
+}
+
+Outcome runSet(const Invocation& in, Printer& out) {
+  // Unknown keys and malformed values are refused before the port is even opened.
+  auto parsed = parseAssignments(in.arguments);
+  if (auto* f = std::get_if<Failure>(&parsed)) return *f;
+  const auto& assignments = std::get<std::vector<Assignment>>(parsed);
+
+  auto result = filled(in);
+  if (auto* f = std::get_if<Failure>(&result)) return *f;
+  Session& s = *std::get<std::unique_ptr<Session>>(result);
+  // The family is known only now; nothing has been written yet.
+  if (auto f = checkForFamily(assignments, s.state().family, s.form())) return f;
+
+  applyToForm(assignments, s.state().family, s.form());
+  addInstallTask(s.state());
+  if (auto f = s.runQueuedTasks()) return f;
+  if (auto f = s.pollPass()) return f;  // the fill after the write: what the sensor now holds
+  out.record(s.settings());
+
+  for (const Assignment& a : assignments)
+    if (!formHolds(a, s.form()))
+      return fail(ExitCode::SensorFault,
+                  QStringLiteral("датчик не принял %1=%2").arg(QString::fromLatin1(keyName(a.key)), a.value));
+  return std::nullopt;
+}
+
+}  // namespace orv::cli

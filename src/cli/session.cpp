@@ -1,0 +1,146 @@
+#include "cli/session.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "calibration/operations.h"
+#include "cli/setting_keys.h"
+#include "cli/tracing_port.h"
+#include "link/link_thread.h"
+#include "link/poll.h"
+#include "link/port_list.h"
+#include "link/qt_serial_port.h"
+#include "link/search.h"
+
+namespace orv::cli {
+namespace {
+
+constexpr int kBannerNoPorts = 13;
+
+// A readout or an entry as a number; "57%" (the analog level) reads as 57. Null when unset or
+// not a number.
+Value numberOf(const std::optional<QString>& text) {
+  if (!text) return Null{};
+  QString t = text->trimmed();
+  if (t.endsWith(u'%')) t.chop(1);
+  bool ok = false;
+  const long long v = t.toLongLong(&ok);
+  return ok ? Value(v) : Value(Null{});
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& invocation) {
+  Settings settings = loadUserSettings();
+  if (invocation.port) {
+    // Only this port: the search, and the one after a restore, look nowhere else.
+    settings.extraPorts = {invocation.port->toStdString()};
+    settings.scanSystemPorts = false;
+  }
+  std::unique_ptr<SerialPort> port = qtPortFactory()();
+  if (invocation.trace) {
+    TraceFile file(std::fopen(invocation.trace->toLocal8Bit().constData(), "a"));
+    if (!file)
+      return fail(ExitCode::BadInput, QStringLiteral("не открыть файл трассировки %1: %2")
+                                          .arg(*invocation.trace, QString::fromLocal8Bit(std::strerror(errno))));
+    port = std::make_unique<TracingPort>(std::move(port), std::move(file));
+  }
+  return std::unique_ptr<Session>(new Session(std::move(settings), std::move(port), invocation));
+}
+
+Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation)
+    : settings_(std::move(settings)),
+      port_(invocation.port),
+      ops_(calibrationOperations()),
+      ser_(std::move(port)),
+      link_{*ser_, state_, ui_, pause_, settings_, ops_} {
+  if (port_) ui_.setText(Field::valueCOM, *port_);
+  // The speed box of the settings tab, which the search reads.
+  if (invocation.speed) ui_.setNumber(Field::VarComSpeed, *invocation.speed);
+}
+
+Session::~Session() { ser_->close(); }
+
+std::vector<std::string> Session::ports() { return serial_ports(settings_); }
+
+Outcome Session::checkPort() {
+  if (!port_) return std::nullopt;
+  QtSerialPort probe;
+  probe.setName(port_->toStdString());
+  switch (probe.open()) {
+    case PortError::None:
+      probe.close();
+      return std::nullopt;
+    case PortError::InUse:
+      return fail(ExitCode::NoSensor, "порт занят: " + *port_);
+    default:
+      return fail(ExitCode::NoSensor, "порт не найден: " + *port_);
+  }
+}
+
+Outcome Session::connect() {
+  if (port_) {
+    // FindCom with the port already chosen: the list of openable ports would only open and
+    // close this one port once more before the search opens it.
+    ui_.setFindLook(FindLook::Busy);
+    state_.Set = false;
+    ser_->close();
+    firstConnect(link_, {port_->toStdString()});
+  } else {
+    FindCom(link_);
+  }
+  if (state_.Connect) return std::nullopt;
+  // Why the named port gave nothing is asked only now: every open costs a lock file.
+  if (auto f = checkPort()) return f;
+  if (ui_.banner() == kBannerNoPorts) return fail(ExitCode::NoSensor, "нет доступных COM портов");
+  return fail(ExitCode::NoSensor, "датчик не найден");
+}
+
+Outcome Session::pollPass() {
+  ui_.clearLabels();
+  status(link_);
+  if (!state_.Connect) return fail(ExitCode::SensorFault, "связь с датчиком потеряна");
+  // A record with a wrong check byte keeps the connection but shows nothing.
+  if (!ui_.label(Label::LabelCNT) && !ui_.label(Label::Labellevel) && !ui_.label(Label::LabelTemp))
+    return fail(ExitCode::SensorFault, "датчик ответил неверно");
+  return std::nullopt;
+}
+
+Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
+  while (const auto task = state_.queue.takeHead()) {
+    task_processor(link_, *task);
+    if (state_.Connect && afterEach) afterEach();
+    if (!state_.Connect)
+      return fail(ExitCode::SensorFault, QStringLiteral("связь с датчиком потеряна (%1)")
+                                             .arg(QString::fromLatin1(taskName(*task))));
+  }
+  return std::nullopt;
+}
+
+Record Session::found() {
+  const SensorFamily family = state_.family;
+  Record r;
+  r.add("port", ui_.label(Label::labelCom).value_or(QString::fromStdString(ser_->name())));
+  r.add("family", familyName(family));
+  if (family != SensorFamily::ANALOG) r.add("address", static_cast<long long>(state_.message_Adr.load()));
+  if (family == SensorFamily::ADDRESSED) r.add("firmware", static_cast<long long>(state_.firmware.load()));
+  return r;
+}
+
+Value Session::reading(Label label) { return numberOf(ui_.label(label)); }
+
+Record Session::settings() {
+  const SensorFamily family = state_.family;
+  Record r;
+  r.add("family", familyName(family));
+  for (const Key key : keysOf(family)) {
+    // The pull-up means something only with the frequency output.
+    if (key == Key::pull_up && readKey(Key::output, ui_) != Value(QStringLiteral("frequency"))) continue;
+    r.add(std::string(keyName(key)), readKey(key, ui_));
+  }
+  r.add("full", numberOf(ui_.text(Field::valueF)));
+  r.add("empty", numberOf(ui_.text(Field::valueE)));
+  return r;
+}
+
+}  // namespace orv::cli

@@ -1,0 +1,69 @@
+#pragma once
+// One sensor on one port for the length of a command: the settings file, the application state,
+// the headless form and the port (traced on request), joined into the Link that the window's own
+// search, poll, write and calibration functions run on.
+//
+// Thread rule: made, used and destroyed on the command's thread, which owns the port; nothing is
+// shared with another thread except the restore's cancel flag (see flash_command.cpp).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/headless_display.h"
+#include "cli/outcome.h"
+#include "cli/output.h"
+#include "link/link.h"
+
+namespace orv::cli {
+
+class Session {
+ public:
+  // Reads the user's settings file; --port narrows the ports to that one; --trace opens the file.
+  static std::variant<std::unique_ptr<Session>, Failure> open(const Invocation& invocation);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The openable ports in search order.
+  std::vector<std::string> ports();
+  // A missing or busy --port, before anything is sent on it.
+  Outcome checkPort();
+  // The window's search; on success the sensor is connected and its port held until the end.
+  Outcome connect();
+  // One pass of the poll loop: the family's status read, the fill when it is due, the readouts.
+  Outcome pollPass();
+  // Runs the queued tasks one after another, as the poll loop does between two status reads;
+  // `afterEach` runs after every task that kept the connection.
+  Outcome runQueuedTasks(const std::function<void()>& afterEach = {});
+
+  // port, family, address, firmware of the connected sensor.
+  Record found();
+  // A live readout as a number ("57%" reads 57); Null when the last pass did not set it.
+  Value reading(Label label);
+  // The settings the form holds after the last fill.
+  Record settings();
+
+  Link& link() { return link_; }
+  HeadlessDisplay& form() { return ui_; }
+  AppState& state() { return state_; }
+  const Settings& fileSettings() const { return settings_; }
+  const std::optional<QString>& chosenPort() const { return port_; }
+
+ private:
+  Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation);
+
+  Settings settings_;
+  std::optional<QString> port_;
+  AppState state_;
+  HeadlessDisplay ui_;
+  Pause pause_;
+  const Operations ops_;
+  std::unique_ptr<SerialPort> ser_;
+  Link link_;
+};
+
+}  // namespace orv::cli

@@ -1,0 +1,53 @@
+#pragma once
+// Runs the real orvanta-cli program against simulated sensors and reads back what it printed.
+//
+// Thread rule: the test thread only; the simulator serves on its own thread meanwhile.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/sim_fixture.h"
+
+namespace orv {
+
+struct CliRun {
+  int exitCode = -1;
+  QByteArray out;
+  QByteArray err;
+
+  // Every line of standard output as a JSON object (a line that is none fails the test).
+  std::vector<QJsonObject> objects() const;
+  QJsonObject first() const;
+};
+
+class CliTest : public SimFixture {
+ protected:
+  void SetUp() override;
+
+  // The program with these arguments, its settings file in a folder of this test only.
+  CliRun run(const QStringList& args, const QByteArray& input = {});
+  // The same, started and left running.
+  std::unique_ptr<QProcess> start(const QStringList& args);
+  static CliRun finish(QProcess& process);
+
+  // --port of the running simulator and --json, then the arguments.
+  CliRun runOnSim(const QStringList& args, const QByteArray& input = {});
+
+  // Writes the settings file of this test.
+  void writeSettings(const QByteArray& ini);
+  QString tempPath(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace orv

@@ -1,0 +1,95 @@
+// The port list and the search over the settings file's ports, the frame trace, and the remote
+// strings that need no port.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+
+#include "cli_run.h"
+#include "link/settings.h"
+#include "service/remote_strings.h"
+
+namespace orv {
+namespace {
+
+TEST_F(CliTest, PortsListTheSettingsFilePortsFirstInTheirOrder) {
+  startSim(SimFamily::ANALOG);
+  const auto other = startSimulator(SimFamily::DIGITAL);
+  writeSettings(QByteArray("[ports]\nextra=") + other->portPath().c_str() + "," + simPort().c_str() + "\n");
+
+  const CliRun r = run({"ports", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const auto ports = r.objects();
+  ASSERT_GE(ports.size(), 2u);
+  EXPECT_EQ(ports[0]["port"].toString().toStdString(), other->portPath());
+  EXPECT_EQ(ports[1]["port"].toString().toStdString(), simPort());
+}
+
+TEST_F(CliTest, FindWithoutPortSearchesTheListedPorts) {
+  startSim(SimFamily::ANALOG);
+  writeSettings(QByteArray("[ports]\nextra=") + simPort().c_str() + "\n");
+  const CliRun r = run({"find", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.first()["port"].toString().toStdString(), simPort());
+  EXPECT_EQ(r.first()["family"].toString(), "analog");
+}
+
+QString hex(const Bytes& bytes) {
+  QString out;
+  for (std::uint8_t b : bytes) out += QStringLiteral(" %1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+  return out;
+}
+
+TEST_F(CliTest, TraceHoldsEveryFrameInBothDirections) {
+  startSim(SimFamily::DIGITAL);
+  const QString trace = tempPath("trace.txt");
+  const CliRun r = runOnSim({"find", "--trace", trace});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+  QFile f(trace);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QStringList sent, received;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    const QString text = QString::fromUtf8(line);
+    const qsizetype colon = text.indexOf(u':', text.indexOf(u' '));
+    ASSERT_GT(colon, 0) << line.toStdString();
+    (text.contains(" TX ") ? sent : received) << text.mid(colon + 1);
+  }
+  QStringList heard, answered;
+  for (const Bytes& frame : sim().framesReceived()) heard << hex(frame);
+  for (const Bytes& frame : sim().framesSent()) answered << hex(frame);
+  EXPECT_EQ(sent, heard);
+  EXPECT_EQ(received, answered);
+}
+
+TEST_F(CliTest, RemoteRequestIsTheServiceTabsString) {
+  const CliRun r = run({"--json", "remote", "request", "settings", "address=3", "filter=low", "thermal=1",
+                        "range=1023"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  RequestInputs in;
+  in.type = QString::fromUtf8(kZaprChangeSettings.data(), static_cast<qsizetype>(kZaprChangeSettings.size()));
+  in.address = "3";
+  in.filter = "Минимальная";
+  in.thermal = 1;
+  in.range = 0;
+  EXPECT_EQ(r.first()["request"].toString(), *CreateZapr(in, Settings{}.writeGuard).request);
+
+  EXPECT_EQ(run({"remote", "request", "full", "address=3"}).exitCode, 2);  // no level
+  EXPECT_EQ(run({"remote", "request", "status", "address=300"}).exitCode, 2);
+}
+
+TEST_F(CliTest, RemoteDecodeGivesTheSettingsLines) {
+  const CliRun r = run({"--json", "remote", "decode", "xx3E02F01D6419722000001F43000017580000530080000002"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QJsonArray lines = r.first()["lines"].toArray();
+  ASSERT_EQ(lines.size(), 8);
+  EXPECT_EQ(lines[0].toString(), "Сетевой адрес = 2");
+
+  EXPECT_EQ(run({"remote", "decode", "3E02F0"}).exitCode, 2);
+  EXPECT_EQ(run({"remote", "decode", "no answer here"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace orv
