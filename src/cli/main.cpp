@@ -18,6 +18,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "orvanta_version.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (in.command == orv::cli::Command::Version) {
-    std::fprintf(results, "orvanta-cli %s\n", ORVANTA_VERSION);
+    std::fprintf(results, "orvanta-cli %s\n", orv::kVersion);
     return 0;
   }
 

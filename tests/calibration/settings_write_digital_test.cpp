@@ -153,18 +153,22 @@ TEST_F(DigitalWrite, ConfirmedSpeedChangeMovesThePort) {
 
 // The sensor acknowledges the page-3 write with 3 bytes only.
 TEST_F(DigitalWrite, UnconfirmedWriteKeepsTheSpeedAndShowsTheSensorsSettingsAgain) {
-  // 0: before page 2 went out, 1: cutting the next answer, 2: done. Runs on the serving thread,
-  // before the sensor takes in the next frame.
+  // 0: waiting for the write's page-2 read, 1: its answer going out, 2: cutting the next answer,
+  // 3: done. Keyed to a request heard during the write: the connect's own answers may still be
+  // logged after the test has them, so a Sent entry alone could be stale. Runs on the serving
+  // thread, before the sensor takes in the next frame.
   auto stage = std::make_shared<std::atomic<int>>(0);
   SensorSimulator& s = sim();
-  s.setLogObserver([&s, stage](const LogEntry& e) {
-    if (e.dir != Direction::Sent) return;
-    if (*stage == 0 && e.bytes.size() == kPageRead) {
-      s.cutAnswersTo(3);
+  const Bytes readPage2 = bytesOf(kReadPage2);
+  s.setLogObserver([&s, stage, readPage2](const LogEntry& e) {
+    if (*stage == 0 && e.dir == Direction::Received && e.bytes == readPage2) {
       *stage = 1;
-    } else if (*stage == 1) {
-      s.cutAnswersTo(std::nullopt);
+    } else if (*stage == 1 && e.dir == Direction::Sent) {
+      s.cutAnswersTo(3);
       *stage = 2;
+    } else if (*stage == 2 && e.dir == Direction::Sent) {
+      s.cutAnswersTo(std::nullopt);
+      *stage = 3;
     }
   });
   ui.setNumber(Field::VarComSpeed, 38400);
