@@ -50,8 +50,11 @@ orvanta_build() {
   shift
   local options=(-G Ninja "$@")
   [ "${ORVANTA_WERROR:-}" = ON ] && options+=(-DORVANTA_WERROR=ON)
+  # A compiler cache, where one is installed, shared by every checkout of the project on the machine:
+  # paths inside the checkout count relative to it, so a fresh clone hits what another one built.
   if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&1; then
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ORVANTA_ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   fi
   local stamp="$dir/orvanta-configure-options"
   local wanted
