@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"NotANumber", "1e3", "400", false, B::Full, {}, ""},
         ButtonCase{"EmptyEntry", "", "400", true, B::Empty, {}, ""},
         ButtonCase{"Overlong", "0", "99999999999999999999999", false, B::Full, {}, kOverLimit}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST(CalibrationButton, QueuesNothingWithoutAConnection) {
   RecordingDisplay ui;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"TooLong", "101", "100", "-", "-", kTooLong},
                       LengthCase{"NotANumber", "abc", "0", "-", "-", kTooShort},
                       LengthCase{"Negative", "-20", "0", "-", "-", kTooShort}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

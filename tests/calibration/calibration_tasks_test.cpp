@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressedCase{"Emptyforced", &Emptyforced,
                       [](std::uint8_t a, const WriteGuard& g) { return emptyToValue(a, g, 1234); },
                       {3, 6}, {1234, kStoredFull}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 class AddressedForced : public ConnectedSensor {};
 
@@ -93,7 +93,7 @@ TEST_P(UnwritableEntry, EndsTheConnectionWithNothingSent) {
 INSTANTIATE_TEST_SUITE_P(Entries, UnwritableEntry,
                          ::testing::Values(EntryCase{"Negative", "-1"}, EntryCase{"NotANumber", "abc"},
                                            EntryCase{"Beyond32Bits", "4294967296"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // ---- paged families ----
 
@@ -125,7 +125,7 @@ TEST_P(PagedForced, TypedFullGoesLittleEndianBesideTheStoredEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, PagedForced, ::testing::Values(SimFamily::DIGITAL, SimFamily::ANALOG),
-                         [](const auto& info) { return std::string(simFamilyName(info.param)); });
+                         [](const auto& testParam) { return std::string(simFamilyName(testParam.param)); });
 
 TEST_F(PagedCalibration, DigitalEmptyFromTheCounterKeepsTheRestOfPage2) {
   connectPaged(SimFamily::DIGITAL);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuietCase{"DigitalShortPage2", SimFamily::DIGITAL, shortPage2, &EmptyCurrent},
                       QuietCase{"AnalogWrongPassword", SimFamily::ANALOG, wrongPassword, &FullCurrent},
                       QuietCase{"AnalogShortPage2", SimFamily::ANALOG, shortPage2, &Fullforced}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

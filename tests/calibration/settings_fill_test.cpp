@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 0x94 is no mode: the captions and range follow the form as it stands. The high nibble 3
         // is no thermal setting; the low nibble 0 still sets the filter.
         AddressedCase{"UnknownModeAndNibble", 0x94, 0x30, 1, 0, 1, 1, "Средняя", 1, 0, 1, 1, "Отключена", "Hz:"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // ---- DIGITAL ----
 
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, DigitalFill,
     ::testing::Values(DigitalCase{"Known", 9, 2, 10, 57600, "Символьная", "Минимальная"},
                       DigitalCase{"WithoutRows", 6, 7, 15, std::nullopt, "Нет", "Максимальная"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // ---- ANALOG ----
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnalogCase{"FrequencyNoPullUp", 20, "Частотный", "1500", "50", true, 0, "Максимальное показание:\n(100 - 2000)"},
         AnalogCase{"Analog", 10, "Аналоговый", "19.5", "1.0", false, 7, "Максимальное показание:\n(5 - 20)"},
         AnalogCase{"WithoutRow", 15, "-", "4095", "0", std::nullopt, 7, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(SettingsFill, AnalogCaptionsMatchTheOutputType) {
   connect(SimFamily::ANALOG);
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Families, ShortAnswerFill,
                          ::testing::Values(ShortCase{"Addressed", SimFamily::ADDRESSED, 22},
                                            ShortCase{"Digital", SimFamily::DIGITAL, 18},
                                            ShortCase{"Analog", SimFamily::ANALOG, 31}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

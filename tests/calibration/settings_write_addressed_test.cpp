@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AddressChange{"NewAddress", 9, "12", 12}, AddressChange{"Highest", 9, "255", 255},
                       // Compared as text, so leading zeros make a change that sends the same address.
                       AddressChange{"LeadingZeros", 7, "007", 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 struct AnswerFault {
   const char* name;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerFault{"FiveBytes", [](SensorSimulator& s) { s.cutAnswersTo(5); }, true, kAnswerWrong},
         AnswerFault{"FourBytes", [](SensorSimulator& s) { s.cutAnswersTo(4); }, false, ""},
         AnswerFault{"LineGone", [](SensorSimulator& s) { s.dropLineAfter(0); }, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Through the poll loop's task runner: the status read after the task refills the form.
 TEST_F(AddressedWrite, TheStatusReadAfterTheTaskShowsWhatTheSensorTook) {

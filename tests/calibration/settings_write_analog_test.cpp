@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{"WidestPullUp", 1, "2000", "30", 21, 30, 2000},
                       FrequencyCase{"MaximumTooHigh", 1, "2001", "30", 21, kStoredMinF, kStoredMaxF},
                       FrequencyCase{"MinimumNotBelow", 0, "500", "500", 20, kStoredMinF, kStoredMaxF}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // A short page-2 image serves as long as it holds every field the form does not give.
 struct ShortImageCase {

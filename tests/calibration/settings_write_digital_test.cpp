@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitsCase{"MinimumAbove", "300", "200", kStoredMin, kStoredMax},
                       LimitsCase{"MinimumNotDigits", "-1", "200", kStoredMin, kStoredMax},
                       LimitsCase{"MaximumEmpty", "10", "", kStoredMin, kStoredMax}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 struct ByteCase {
   const char* entry;
@@ -215,7 +215,7 @@ TEST_P(DigitalAccessRefused, SendsNothingMoreAndKeepsTheConnection) {
 INSTANTIATE_TEST_SUITE_P(Answers, DigitalAccessRefused,
                          ::testing::Values(RefusalCase{"Nothing", true, "12345678"},
                                            RefusalCase{"WrongPassword", false, "87654321"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 struct FailureCase {
   const char* name;
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DigitalFailure,
     ::testing::Values(FailureCase{"ImageWithoutTheCalibration", [](SensorSimulator& s) { s.cutAnswersTo(18); }},
                       FailureCase{"LineGoneAfterThePassword", [](SensorSimulator& s) { s.dropLineAfter(1); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

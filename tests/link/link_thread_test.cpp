@@ -191,8 +191,8 @@ TEST_P(ShutdownTest, ReturnsAndClosesThePort) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, ShutdownTest,
                          ::testing::Values(Moment::Connected, Moment::Searching, Moment::InStatusRead),
-                         [](const auto& info) {
-                           switch (info.param) {
+                         [](const auto& testParam) {
+                           switch (testParam.param) {
                              case Moment::Connected: return std::string("Connected");
                              case Moment::Searching: return std::string("Searching");
                              case Moment::InStatusRead: return std::string("InStatusRead");

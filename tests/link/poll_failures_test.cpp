@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         DigitalFault{"WrongCheckBytes", [](SensorSimulator& s) { s.setWrongCheckByte(true); }, 3},
         // The line goes away with the first request: a port error ends the read at once.
         DigitalFault{"LineGone", [](SensorSimulator& s) { s.dropLineAfter(0); }, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // ---- ANALOG ----
 
@@ -194,7 +194,7 @@ TEST_P(AnalogStatusFaults, ThreeFaultsReopenEachTimeThenDisconnect) {
 INSTANTIATE_TEST_SUITE_P(Faults, AnalogStatusFaults,
                          ::testing::Values(AnalogFault{"ReadErrors", 3, 1000, 3000},
                                            AnalogFault{"EqualCalibrationPoints", 0, 2000, 2000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST(AnalogStatusFails, ReopenFailureDisconnectsAtOnce) {
   SensorSimulator sim(simOptions(SimFamily::ANALOG));

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"EmptyCurrent", addEmptyCurrentTask, Task::EmptyCurrent},
                       AddCase{"Fullforced", addFullforcedTask, Task::Fullforced},
                       AddCase{"Emptyforced", addEmptyforcedTask, Task::Emptyforced}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

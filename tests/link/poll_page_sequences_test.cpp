@@ -37,7 +37,7 @@ TEST_P(PageCopyTest, WritesAFreshlyCheckedCopyOfACompletePage3Only) {
 INSTANTIATE_TEST_SUITE_P(Page3Answers, PageCopyTest,
                          ::testing::Values(CopyCase{"WrongCheckByte", true, std::nullopt, true},
                                            CopyCase{"FortyBytes", false, 40, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 class AnalogSaveTest : public ::testing::TestWithParam<bool> {};
 
@@ -71,7 +71,7 @@ TEST_P(AnalogSaveTest, WritesPage3RestoresACompletePage1AndSaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Page1Answers, AnalogSaveTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Complete" : "Short"; });
+                         [](const auto& testParam) { return testParam.param ? "Complete" : "Short"; });
 
 }  // namespace
 }  // namespace orv

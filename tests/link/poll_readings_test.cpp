@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         addressed("AddressedFrequencyWideRange", true, 1, 1000, "1300", 1000 / 40.95),
         addressed("AddressedFrequencyNarrowRange", true, 0, 1000, "1300", 1000 / 10.24),
         addressed("AddressedNarrowRange", false, 0, 512, "512", 50)),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST(StatusShowsAnalog, ZeroEmptyPointLeavesLevelAloneButFollowsTheCounter) {
   SensorSimulator sim(simOptions(SimFamily::ANALOG));

@@ -33,7 +33,7 @@ TEST_P(StableRun, BannerSixOnceAtTheRunLength) {
 INSTANTIATE_TEST_SUITE_P(FilterLevels, StableRun,
                          ::testing::Values(RunCase{"Максимальная", 10}, RunCase{"Средняя", 9},
                                            RunCase{"Минимальная", 8}, RunCase{"Отключена", 7}),
-                         [](const auto& info) { return "Run" + std::to_string(info.param.run); });
+                         [](const auto& testParam) { return "Run" + std::to_string(testParam.param.run); });
 
 struct StepCase {
   int step;
@@ -58,8 +58,8 @@ TEST_P(CounterStep, OnlyStepsOfAHundredOrMoreBreakTheRun) {
 INSTANTIATE_TEST_SUITE_P(Steps, CounterStep,
                          ::testing::Values(StepCase{0, false}, StepCase{99, false}, StepCase{-99, false},
                                            StepCase{100, true}, StepCase{-100, true}, StepCase{3000, true}),
-                         [](const auto& info) {
-                           const int s = info.param.step;
+                         [](const auto& testParam) {
+                           const int s = testParam.param.step;
                            return (s < 0 ? "Minus" : "Plus") + std::to_string(s < 0 ? -s : s);
                          });
 

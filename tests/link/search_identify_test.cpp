@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{"Addressed194", SimFamily::ADDRESSED, 194, SensorFamily::ADDRESSED, {2}},
                       FamilyCase{"Digital", SimFamily::DIGITAL, 195, SensorFamily::DIGITAL, {5, 2}},
                       FamilyCase{"Analog", SimFamily::ANALOG, 195, SensorFamily::ANALOG, {5, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

@@ -97,7 +97,7 @@ TEST_P(SyncWait, WaitsUntilCancelled) {
 
 INSTANTIATE_TEST_SUITE_P(Bootloader, SyncWait,
                          ::testing::Values(SyncCase{"Refusing", true}, SyncCase{"Silent", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // The sending stops at the first record not acknowledged; that record still counts as sent.
 struct StopCase {
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Bootloader, SendStop,
                                            StopCase{"EraseArgumentUnanswered", 2, true},
                                            StopCase{"FirstBlockAddressUnanswered", 16, true},
                                            StopCase{"GoRefused", kRecordCount, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // A slow line: the first synchronisation bytes are held back and arrive together with a later
 // one, so the bootloader acknowledges each and the extra acknowledgements are already waiting

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"EmptyHexFile", "fw.hex", Bytes{}, FirmwareFileError::Empty, {}},
         FileCase{"HexWithoutData", "fw.hex", bytesOf(":00000001FF\n"), FirmwareFileError::Empty, {}},
         FileCase{"EmptyBinary", "fw.bin", Bytes{}, FirmwareFileError::Empty, {}}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FileCase>& testParam) { return std::string(testParam.param.name); });
 
 TEST(FirmwareFile, MissingAndUnreadableAreTold) {
   QTemporaryDir dir;

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"SrecCat32BitCountOnly", "srec_cat", "fw.s37",
                  [](const QString& in, const QString& out) { return motorola(in, out, 4, false); },
                  kPartProgram, {"S3", "S5"}, {"S7", "S8", "S9"}}),
-    [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ToolCase>& testParam) { return std::string(testParam.param.name); });
 
 // An S-record file from srec_cat with lines lost on the way: what remains must be refused.
 struct DamageCase {
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Neither a count nor an end record: the file may have been cut anywhere.
         DamageCase{"CountRecordLost", false, [](QStringList& l) { dropFirst(l, "S5"); },
                    FirmwareFileError::BadRecord, ""}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamageCase>& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A bad address stops before the settings are read: the self-generation check stays.
         RequestCase{"BadAddressKeepsSelfGeneration", settingsFor(1, 1, 1, 1, "Средняя", "0"),
                     std::nullopt, false}),
-    [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RequestCase>& testParam) { return std::string(testParam.param.name); });
 
 const char* const kExample = "3E02F01D6419722000001F43000017580000530080000002";
 
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"BlankAmongTheDigits",
                    QStringLiteral("3E02F01D 6419722000001F43000017580000530080000002"),
                    DecodeResult::Kind::NotHex, QString()}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DecodeCase>& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         PassokCase{"TrailingBlank", std::nullopt, false, "31415926 ",
                    PassokOutcome::WrongPassword, 12},
         PassokCase{"EmptyPassword", std::nullopt, false, "", PassokOutcome::WrongPassword, 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Restore, BusyLinkRefusesWithoutTouchingTheBanner) {
   ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"BadChecksum", "sensor.hex",
                     Bytes{':', '0', '1', '8', 'A', '0', '0', '0', '0', '1', '1', '0', '0', '\n'},
                     "неверная контрольная сумма записи, строка 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // The whole restore as the button starts it: banner 7 at once, the transfer with the level bar,
 // then the status read and the search that connect the freshly started sensor.
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Restore, FwrunFailure,
                                                        Failure::LineGoneWhileWaiting},
                                            FailureCase{"LineGoneDuringTransfer",
                                                        Failure::LineGoneDuringTransfer}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Someone else takes the port once the transfer is over: every open after the first is refused.
 class TakenAfterFirstOpen : public SerialPort {
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     Restore, SearchAfterTransfer,
     ::testing::Values(BlockedCase{"FixedPortAbsent", Blocked::FixedPortAbsent},
                       BlockedCase{"PortTakenAfterTransfer", Blocked::PortTakenAfterTransfer}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Restore, CancelWhileWaitingClosesThePort) {
   sim().setSilent(true);

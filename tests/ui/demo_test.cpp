@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Families, DemoTest,
                          ::testing::Values(DemoCase{SimFamily::ADDRESSED, SensorFamily::ADDRESSED, SimFamily::DIGITAL},
                                            DemoCase{SimFamily::DIGITAL, SensorFamily::DIGITAL, SimFamily::ANALOG},
                                            DemoCase{SimFamily::ANALOG, SensorFamily::ANALOG, SimFamily::DIGITAL}),
-                         [](const auto& info) { return std::string(simFamilyName(info.param.demo)); });
+                         [](const auto& testParam) { return std::string(simFamilyName(testParam.param.demo)); });
 
 }  // namespace
 }  // namespace orv::test

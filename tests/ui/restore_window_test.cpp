@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"YesToBothQuestions", true, {kYes, kYes}, {kRestoreQuestion, kTankQuestion}, true},
         CloseCase{"YesButKeepTheTankRows", true, {kYes, kNo}, {kRestoreQuestion, kTankQuestion}, false},
         CloseCase{"NoAsksNoMore", true, {kNo}, {kRestoreQuestion}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Waiting for the bootloader nothing is lost yet: the window closes without a question.
 TEST_F(RestoreWindow, ClosingWhileWaitingForTheBootloaderAsksNothing) {
