@@ -257,9 +257,19 @@ TankPage* MainWindow::tankPage() const { return notebook_->tankPage(); }
 ServicePage* MainWindow::servicePage() const { return notebook_->servicePage(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!closing_ && closeGuard_ && !closeGuard_()) {
+  // A close asked for while the guard's question is open waits for that answer.
+  if (askingGuard_) {
     event->ignore();
     return;
+  }
+  if (!closing_ && closeGuard_) {
+    askingGuard_ = true;
+    const bool mayClose = closeGuard_();
+    askingGuard_ = false;
+    if (!mayClose) {
+      event->ignore();
+      return;
+    }
   }
   if (!closing_) {
     closing_ = true;

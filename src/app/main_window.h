@@ -100,6 +100,7 @@ class MainWindow : public QMainWindow {
   QMenu* viewMenu_ = nullptr;
   double valueP_ = 0.0;
   bool closing_ = false;
+  bool askingGuard_ = false;  // the close guard's question is open (it runs its own event loop)
   std::function<bool()> closeGuard_;
 };
 

@@ -4,9 +4,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-
-#include <chrono>
 
 #include "app/main_window.h"
 #include "app/window_display.h"
@@ -31,7 +28,6 @@
 namespace orv {
 namespace {
 
-constexpr auto kRestoreWatchPeriod = std::chrono::milliseconds(200);
 const char* const kRestoreCaption = "Восстановить ПО";
 // While a restore waits for the bootloader, the restore button gives up the wait.
 const char* const kCancelCaption = "Отменить";
@@ -126,32 +122,31 @@ void Monitor::wire() {
   QObject::connect(service->btnGeneration(), &QPushButton::clicked, [this] { createRequest(); });
   QObject::connect(service->btnDecode(), &QPushButton::clicked, [this] { decodeAnswer(); });
 
-  restoreWatch_ = new QTimer(&w);
-  restoreWatch_->setInterval(kRestoreWatchPeriod);
-  QObject::connect(restoreWatch_, &QTimer::timeout, [this] { followRestore(); });
+  // The phase changes on the link thread; the caption follows on the UI thread. The button
+  // outlives the link thread, which is joined before the window goes.
+  restore_.setObserver([this, button = service->btnInstallFrimware()] {
+    QMetaObject::invokeMethod(button, [this] { followRestore(); }, Qt::QueuedConnection);
+  });
 
   w.setCloseGuard([this] { return mayClose(); });
   QObject::connect(&w, &MainWindow::closing, [this] { shutdown(); });
 }
 
 void Monitor::restorePressed() {
-  if (restoreWatch_->isActive()) {
-    // The second press of a running restore never touches the port: it only gives up the wait
-    // for the bootloader (a transfer already under way runs to its end).
+  if (restore_.phase() == RestorePhase::WaitingForBootloader) {
+    // The press never touches the port: it only gives up the wait for the bootloader.
     restore_.cancel();
     return;
   }
+  // During a transfer or the search after it the link is busy and passok does nothing.
   const QString typed = display_->text(Field::PasswordEntry);
-  if (passok(*display_, state_, settings_, *link_, typed, restore_) == PassokOutcome::Started) {
-    window_->servicePage()->btnInstallFrimware()->setText(kCancelCaption);
-    restoreWatch_->start();
-  }
+  passok(*display_, state_, settings_, *link_, typed, restore_);
+  followRestore();
 }
 
 void Monitor::followRestore() {
-  if (link_->busy()) return;
-  restoreWatch_->stop();
-  window_->servicePage()->btnInstallFrimware()->setText(kRestoreCaption);
+  const bool canCancel = restore_.phase() == RestorePhase::WaitingForBootloader;
+  window_->servicePage()->btnInstallFrimware()->setText(canCancel ? kCancelCaption : kRestoreCaption);
 }
 
 void Monitor::createRequest() {
@@ -179,12 +174,20 @@ void Monitor::decodeAnswer() {
 void Monitor::offerTankRecovery() { tankFiles_->offerRecovery(); }
 
 bool Monitor::mayClose() {
-  if (!tank_->hasUnsavedRows()) return true;
-  if (!ask_(window_.get(), QStringLiteral("Таблица не сохранена"),
+  // Stopped mid-transfer, the sensor is left erased and half-written; a wait for the bootloader
+  // or the search after the transfer loses nothing. Both questions may apply.
+  if (restore_.phase() == RestorePhase::Transferring &&
+      !ask_(window_.get(), QStringLiteral("Восстановление ПО"),
+            QStringLiteral("Идёт восстановление ПО датчика. Если закрыть программу сейчас, датчик "
+                           "останется без программы. Закрыть?"))) {
+    return false;
+  }
+  if (tank_->hasUnsavedRows() &&
+      !ask_(window_.get(), QStringLiteral("Таблица не сохранена"),
             QStringLiteral("Таблица тарирования не сохранена и будет потеряна.\nЗакрыть программу?"))) {
     return false;
   }
-  tank_->discardRecovery();  // the user chose to lose the rows
+  if (tank_->hasUnsavedRows()) tank_->discardRecovery();  // the user chose to lose the rows
   return true;
 }
 

@@ -19,7 +19,6 @@
 #include "service/restore.h"
 #include "ui/tank_table_actions.h"
 
-class QTimer;
 class QWidget;
 
 namespace orv {
@@ -78,7 +77,9 @@ class Monitor {
   void restorePressed();
   void createRequest();
   void decodeAnswer();
+  // Asks before a close that would cut a firmware transfer or lose unsaved tank rows.
   bool mayClose();
+  // The restore button reads "Отменить" only while a press can still cancel.
   void followRestore();
 
   // Written on the UI thread only while no search or job runs: the restore job reads firmwareFile.
@@ -92,8 +93,7 @@ class Monitor {
   TankController* tank_ = nullptr;  // owned by its page
   TankTableActions* tankFiles_ = nullptr;  // owned by the window
   LevelHistory* levelHistory_ = nullptr;   // owned by the window
-  RestoreControl restore_;
-  QTimer* restoreWatch_ = nullptr;  // owned by the window
+  RestoreControl restore_;  // its phase is set on the link thread, read here on the UI thread
   Question ask_;
   Message tell_;
   TankTableActions::FileDialog fileDialog_ = &TankTableActions::platformFileDialog;

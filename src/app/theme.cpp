@@ -29,6 +29,10 @@ class AppStyle : public QProxyStyle {
 // Fonts are not set here: a font in a style sheet would override the smaller and larger fonts
 // that single controls set for themselves.
 const char* const kStyleSheet = R"(
+/* The window background lives here: under an application style sheet a palette set on the
+   window is replaced by the style's own grey when the widgets are polished. */
+QMainWindow#MainWindow, QWidget#client { background-color: #f0fcfe; }
+
 QTabWidget::pane { border: none; background: #e6e6e6; padding: 1px; }
 QTabWidget { background: #e6e6e6; }
 QTabBar { background: #e6e6e6; }

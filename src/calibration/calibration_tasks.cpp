@@ -1,7 +1,5 @@
 #include "calibration/calibration_tasks.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -20,11 +18,6 @@ namespace {
 constexpr int kBannerInstalled = 3;
 constexpr int kBannerStable = 6;
 constexpr int kBannerWait = 8;
-
-// Empty and full sit at offsets 13..18 in the pages of both paged families.
-constexpr std::size_t kEmptyFullAt = 13;
-static_assert(kEmptyFullAt == kAnalogEmptyAt);
-constexpr std::size_t kFieldsBeforeEmpty = kEmptyFullAt - kDigitalConfigAt;  // offsets 4..12
 
 enum class Point { Full, Empty };
 
@@ -57,28 +50,26 @@ void pagedSequence(Link& link, const Source& source) {
   const auto page2 = exchange(link, kReadPage2, kPageRead);
   if (page2.size() != kPageRead) return;  // nothing safe to copy from: end quietly
 
+  // A complete page 2 holds every field below, so the reads cannot come back empty.
   const bool digital = link.state.family == SensorFamily::DIGITAL;
-  std::array<std::uint8_t, 6> emptyFull{};
-  std::copy_n(page2.begin() + kEmptyFullAt, emptyFull.size(), emptyFull.begin());
-  const std::size_t target = source.point == Point::Empty ? 0 : 3;
-  if (source.typed) {
-    writeLE(emptyFull, target, 3, *source.typed);  // the low three bytes
-  } else {
-    const std::size_t counterAt = digital ? kDigitalCounterAt : kAnalogCounterAt;
-    std::copy_n(page2.begin() + counterAt, 3, emptyFull.begin() + target);
-  }
+  const std::uint32_t value =
+      source.typed ? *source.typed : *(digital ? digitalCounter(page2) : analogCounter(page2));
+  const auto setPoint = [&](auto& config) {
+    (source.point == Point::Full ? config.full : config.empty) = value;
+  };
 
   if (digital) {
-    std::array<std::uint8_t, kDigitalConfigLength> fields{};
-    std::copy_n(page2.begin() + kDigitalConfigAt, kFieldsBeforeEmpty, fields.begin());
-    std::copy(emptyFull.begin(), emptyFull.end(), fields.begin() + kFieldsBeforeEmpty);
-    exchange(link, digitalPage3Write(fields), kPageWriteLongRead);  // answer discarded
+    DigitalConfig config = *readDigitalConfig(page2);
+    setPoint(config);
+    exchange(link, digitalPage3Write(config), kPageWriteLongRead);  // answer discarded
     return;
   }
 
   const auto page1 = exchange(link, kReadPage1, kPageRead);
   if (source.extraPassword) sendAccessPassword(link);
-  AnalogSave(link, analogCalibrationBody(page2, emptyFull), page1);
+  AnalogConfig config = *readAnalogConfig(page2);
+  setPoint(config);
+  AnalogSave(link, analogBody(config, *readAnalogReserved(page2)), page1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "link/diagnostics.h"
+#include "link/form_texts.h"
 #include "protocol/code_tables.h"
 #include "protocol/mode_filter.h"
 #include "protocol/pages.h"
@@ -11,13 +12,8 @@
 namespace orv {
 namespace {
 
-QString qs(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 void showFilterCode(Display& ui, std::uint8_t code) {
-  if (auto level = filterLevelOfCode(code))
-    if (auto text = filterLevelText(*level)) ui.setText(Field::varS, qs(*text));
+  if (auto level = filterLevelOfCode(code)) ui.setText(Field::varS, filterLevelText(*level));
 }
 
 void showAddress(Link& link) {
@@ -43,8 +39,7 @@ void fillAddressed(Link& link, const StatusFields& record) {
 
   const FilterDecoding filter = decodeFilterByte(record.filter);
   if (filter.thermalOn) ui.setNumber(Field::varT, *filter.thermalOn ? 1 : 0);
-  if (filter.level)
-    if (auto text = filterLevelText(*filter.level)) ui.setText(Field::varS, qs(*text));
+  if (filter.level) ui.setText(Field::varS, filterLevelText(*filter.level));
 }
 
 void fillDigital(Link& link, const DigitalConfig& page) {
@@ -53,8 +48,8 @@ void fillDigital(Link& link, const DigitalConfig& page) {
   showAddress(link);
   ui.setText(Field::varMaxD, QString::number(page.maximum));
   ui.setText(Field::varMinD, QString::number(page.minimum));
-  if (auto text = generationTextOfCode(page.generationType))
-    ui.setText(Field::varAutoGenType, qs(*text));
+  if (auto mode = generationModeOfCode(page.generationType))
+    ui.setText(Field::varAutoGenType, generationModeText(*mode));
   ui.setText(Field::varAutoGenint, QString::number(page.generationInterval));
   showFilterCode(ui, page.filterCode);
   ui.setText(Field::valueF, QString::number(page.full));
@@ -80,18 +75,17 @@ void fillAnalog(Link& link, const AnalogConfig& page) {
   ui.setText(Field::varMaxA, maxA);
   ui.setText(Field::varMinA, minA);
 
-  const auto output = outputOfCode(page.outputType);
+  const auto output = outputTypeOfCode(page.outputType);
   if (!output) return;
-  if (output->frequency) {
-    ui.setText(Field::varTypeA, qs(kFrequencyOutputText));
+  ui.setText(Field::varTypeA, outputTypeText(*output));
+  if (isFrequencyOutput(*output)) {
     ui.setText(Field::varMaxD, maxI);
     ui.setText(Field::varMinD, minI);
     ui.setShown(Control::RezPodtCheckbutton, true);
-    ui.setNumber(Field::varRez, output->pullUp ? 1 : 0);
+    ui.setNumber(Field::varRez, hasPullUp(*output) ? 1 : 0);
     ui.setLabel(Label::textMaxD, QStringLiteral("Максимальное показание:\n(100 - 2000)"));
     ui.setLabel(Label::textMinD, QStringLiteral("Минимальное показание:\n(30 - 1900)"));
   } else {
-    ui.setText(Field::varTypeA, qs(kAnalogOutputText));
     ui.setText(Field::varMaxD, maxA);
     ui.setText(Field::varMinD, minA);
     ui.setLabel(Label::textMaxD, QStringLiteral("Максимальное показание:\n(5 - 20)"));

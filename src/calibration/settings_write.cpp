@@ -11,6 +11,7 @@
 #include "calibration/task_guard.h"
 #include "calibration/waits.h"
 #include "link/diagnostics.h"
+#include "link/form_texts.h"
 #include "link/page_sequences.h"
 #include "protocol/code_tables.h"
 #include "protocol/frames.h"
@@ -29,10 +30,8 @@ constexpr int kBannerAddressChange = 14;
 // A combo box offers only its rows, so the fallback level is never expected to be used.
 constexpr FilterLevel kDefaultFilterLevel = FilterLevel::Maximum;
 
-std::string utf8(const QString& text) { return text.toStdString(); }
-
 std::optional<FilterLevel> formFilterLevel(Display& ui) {
-  return filterLevelFromText(utf8(ui.text(Field::varS)));
+  return filterLevelFromText(ui.text(Field::varS));
 }
 
 // The network address entry as one byte: digits only, 1 to 255.
@@ -42,13 +41,15 @@ std::optional<std::uint8_t> addressEntry(const QString& text) {
   return static_cast<std::uint8_t>(*v);
 }
 
-void requireImage(std::span<const std::uint8_t> image, std::size_t length) {
-  if (image.size() < length)
-    throw TaskFailure("page-2 image of " + std::to_string(image.size()) + " bytes");
+[[noreturn]] void imageTooShort(std::span<const std::uint8_t> image) {
+  throw TaskFailure("page-2 image of " + std::to_string(image.size()) + " bytes");
 }
 
-std::uint16_t le16(std::span<const std::uint8_t> image, std::size_t offset) {
-  return static_cast<std::uint16_t>(*readLE(image, offset, 2));
+// A field the write takes from the page-2 image, which must have brought it.
+template <typename T>
+T fromImage(const std::optional<T>& field, std::span<const std::uint8_t> image) {
+  if (!field) imageTooShort(image);
+  return *field;
 }
 
 // ---- ADDRESSED ----
@@ -96,7 +97,6 @@ void writeAddressed(Link& link) {
 
 // ---- DIGITAL ----
 
-constexpr std::size_t kDigitalImageNeeded = 19;  // offsets 4..18
 constexpr std::uint8_t kMinInterval = 1, kMaxInterval = 255;
 constexpr std::int64_t kDigitalMaxLow = 1, kDigitalMaxHigh = 4095;
 constexpr std::int64_t kDigitalMinLow = 0, kDigitalMinHigh = 4094;
@@ -128,33 +128,30 @@ void writeDigital(Link& link) {
 
   link.pause(kBeforePageRead);
   const auto image = exchange(link, kReadPage2, kPageRead);
-  requireImage(image, kDigitalImageNeeded);
+  auto config = readDigitalConfig(image);
+  if (!config) imageTooShort(image);
 
-  std::array<std::uint8_t, kDigitalConfigLength> fields{};
-  std::copy_n(image.begin() + kDigitalConfigAt, kDigitalConfigLength, fields.begin());
-  auto at = [&fields](std::size_t offset) -> std::uint8_t& { return fields[offset - kDigitalConfigAt]; };
-
-  if (auto address = addressEntry(ui.text(Field::valueIP))) at(4) = *address;
+  if (auto address = addressEntry(ui.text(Field::valueIP))) config->address = *address;
 
   const int speed = ui.number(Field::VarComSpeed);
   const auto speedCode = speedCodeOf(speed);
   if (speedCode) {
-    at(5) = *speedCode;
+    config->speedCode = *speedCode;
     ui.setLabel(Label::textComSpeed, QString::number(speed));
   }
 
-  if (auto generation = generationCodeOf(utf8(ui.text(Field::varAutoGenType)))) at(6) = *generation;
-  at(7) = generationInterval(ui.text(Field::varAutoGenint));
-  if (auto level = formFilterLevel(ui))
-    if (auto code = filterCodeOf(*level)) at(8) = *code;
+  if (auto mode = generationModeFromText(ui.text(Field::varAutoGenType)))
+    config->generationType = generationCodeOf(*mode);
+  config->generationInterval = generationInterval(ui.text(Field::varAutoGenint));
+  if (auto level = formFilterLevel(ui)) config->filterCode = filterCodeOf(*level);
 
   if (auto limits = digitalLimits(ui)) {
-    writeLE(fields, 9 - kDigitalConfigAt, 2, limits->minimum);
-    writeLE(fields, 11 - kDigitalConfigAt, 2, limits->maximum);
+    config->minimum = limits->minimum;
+    config->maximum = limits->maximum;
   }
-  // Offsets 13..18 (empty, full) stay as the image has them.
+  // Empty and full stay as the image has them.
 
-  const auto confirm = exchange(link, digitalPage3Write(fields), kPageWriteRead);
+  const auto confirm = exchange(link, digitalPage3Write(*config), kPageWriteRead);
   if (confirm.size() == kPageWriteRead) {
     // The speed written to the sensor, not whatever the form holds by now.
     if (speedCode)
@@ -168,14 +165,10 @@ void writeDigital(Link& link) {
 
 // ---- ANALOG ----
 
-constexpr std::uint8_t kAnalogOutputCode = 10;
 constexpr std::int64_t kAnalogMaxLow = 5, kAnalogMaxHigh = 20;
 constexpr std::int64_t kAnalogMinLow = 0, kAnalogMinHigh = 15;
 constexpr std::int64_t kFrequencyMaxLow = 100, kFrequencyMaxHigh = 2000;
 constexpr std::int64_t kFrequencyMinLow = 30, kFrequencyMinHigh = 1900;
-constexpr std::size_t kEmptyFullNeeded = 19;      // offsets 13..18
-constexpr std::size_t kAnalogLimitsNeeded = 24;   // offsets 20..23
-constexpr std::size_t kFrequencyLimitsNeeded = 32;  // offsets 28..31
 
 std::optional<Limits> rangedLimits(Display& ui, std::int64_t minLow, std::int64_t minHigh,
                                    std::int64_t maxLow, std::int64_t maxHigh) {
@@ -188,23 +181,25 @@ std::optional<Limits> rangedLimits(Display& ui, std::int64_t minLow, std::int64_
   return Limits{static_cast<std::uint16_t>(*minimum), static_cast<std::uint16_t>(*maximum)};
 }
 
-// What the form decided; limits left empty come from the page-2 image.
+// What the form decided; what is left empty comes from the page-2 image.
 struct AnalogChoice {
-  std::optional<std::uint8_t> outputType;  // empty: an output text without a row
-  std::optional<Limits> analog;            // counts
-  std::optional<Limits> frequency;         // hertz
+  std::optional<OutputType> outputType;  // empty: an output text without a row
+  std::optional<Limits> analog;          // counts
+  std::optional<Limits> frequency;       // hertz
 };
 
 AnalogChoice analogChoice(Display& ui) {
   AnalogChoice choice;
-  const std::string type = utf8(ui.text(Field::varTypeA));
-  if (type == kAnalogOutputText) {
-    choice.outputType = kAnalogOutputCode;
+  // The pull-up check is read only for the frequency output.
+  const QString type = ui.text(Field::varTypeA);
+  const bool frequency = outputTypeFromText(type, false) == OutputType::Frequency;
+  choice.outputType = outputTypeFromText(type, frequency && ui.number(Field::varRez) == 1);
+  if (!choice.outputType) return choice;
+  if (!frequency) {
     if (auto v = rangedLimits(ui, kAnalogMinLow, kAnalogMinHigh, kAnalogMaxLow, kAnalogMaxHigh))
       choice.analog = Limits{analogCount(static_cast<double>(v->minimum)),
                              analogCount(static_cast<double>(v->maximum))};
-  } else if (type == kFrequencyOutputText) {
-    choice.outputType = outputCodeOf({true, ui.number(Field::varRez) == 1});
+  } else {
     choice.frequency =
         rangedLimits(ui, kFrequencyMinLow, kFrequencyMinHigh, kFrequencyMaxLow, kFrequencyMaxHigh);
   }
@@ -218,31 +213,34 @@ void writeAnalog(Link& link) {
 
   const AnalogChoice choice = analogChoice(ui);
   const auto level = formFilterLevel(ui);
-  const std::optional<std::uint8_t> filterCode = level ? filterCodeOf(*level) : std::nullopt;
 
   const auto page1 = exchange(link, kReadPage1, kPageRead);
   sendAccessPassword(link);  // answer not tested: the save sequence asks again
 
   // The image is judged only now, by what the body takes from it; nothing is written yet.
-  std::size_t needed = kEmptyFullNeeded;
-  if (!choice.analog) needed = std::max(needed, kAnalogLimitsNeeded);
-  if (!choice.frequency) needed = std::max(needed, kFrequencyLimitsNeeded);
-  if (!choice.outputType) needed = std::max<std::size_t>(needed, kAnalogOutputTypeAt + 1);
-  if (!filterCode) needed = std::max<std::size_t>(needed, kAnalogFilterAt + 1);
-  requireImage(image, needed);
-
-  const Limits analog = choice.analog.value_or(
-      Limits{le16(image, kAnalogMinAnalogAt), le16(image, kAnalogMaxAnalogAt)});
-  const Limits frequency = choice.frequency.value_or(
-      Limits{le16(image, kAnalogMinFrequencyAt), le16(image, kAnalogMaxFrequencyAt)});
-  std::array<std::uint8_t, 6> emptyFull{};
-  std::copy_n(image.begin() + kAnalogEmptyAt, emptyFull.size(), emptyFull.begin());
-
-  const AnalogBody body = analogSettingsBody(
-      filterCode.value_or(image[kAnalogFilterAt]), emptyFull,
-      choice.outputType.value_or(image[kAnalogOutputTypeAt]), analog.minimum, analog.maximum,
-      frequency.minimum, frequency.maximum);
-  AnalogSave(link, body, page1);
+  const AnalogImage stored = readAnalogImage(image);
+  AnalogConfig config{};
+  config.filterCode = level ? filterCodeOf(*level) : fromImage(stored.filterCode, image);
+  config.outputType =
+      choice.outputType ? outputCodeOf(*choice.outputType) : fromImage(stored.outputType, image);
+  config.empty = fromImage(stored.empty, image);
+  config.full = fromImage(stored.full, image);
+  // Each pair from the form or from the image, never one of each.
+  if (choice.analog) {
+    config.minAnalog = choice.analog->minimum;
+    config.maxAnalog = choice.analog->maximum;
+  } else {
+    config.minAnalog = fromImage(stored.minAnalog, image);
+    config.maxAnalog = fromImage(stored.maxAnalog, image);
+  }
+  if (choice.frequency) {
+    config.minFrequency = choice.frequency->minimum;
+    config.maxFrequency = choice.frequency->maximum;
+  } else {
+    config.minFrequency = fromImage(stored.minFrequency, image);
+    config.maxFrequency = fromImage(stored.maxFrequency, image);
+  }
+  AnalogSave(link, analogSettingsBody(config), page1);
 
   ui.infwin(kBannerInstalled);
   link.pause(kAnalogSettleWait);

@@ -8,7 +8,7 @@
 #include "calibration/form_numbers.h"
 #include "calibration/tank_files.h"
 #include "link/diagnostics.h"
-#include "protocol/code_tables.h"
+#include "link/form_texts.h"
 #include "protocol/rounding.h"
 
 namespace orv {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "link/diagnostics.h"
-#include "protocol/code_tables.h"
+#include "link/form_texts.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
 #include "protocol/rounding.h"

@@ -30,14 +30,6 @@ std::vector<std::string> systemPortNames() {
   return names;
 }
 
-bool canOpen(const std::string& name) {
-  QtSerialPort probe;
-  probe.setName(name);
-  if (probe.open() != PortError::None) return false;
-  probe.close();
-  return true;
-}
-
 }  // namespace
 
 bool naturalLess(std::string_view a, std::string_view b) {
@@ -77,7 +69,7 @@ std::vector<std::string> serial_ports(const Settings& settings) {
   std::set<std::string> seen;
   for (const std::string& name : candidates) {
     if (name.empty() || !seen.insert(portKey(name)).second) continue;
-    if (canOpen(name)) ports.push_back(name);
+    if (canOpenPort(name)) ports.push_back(name);
   }
   return ports;
 }

@@ -11,8 +11,8 @@ namespace orv {
 
 // The ports that can be opened now: Settings::extraPorts first, in their order, then, when
 // Settings::scanSystemPorts, the system's serial ports in natural order. Each candidate is opened
-// with the default line settings and closed at once; one device is listed once, under the first
-// name it was met by. Call it on the thread that owns the link's port, with that port closed.
+// and closed at once, its line settings untouched (canOpenPort); one device is listed once, under
+// the first name it was met by. Call it on the thread that owns the link's port, with that port closed.
 std::vector<std::string> serial_ports(const Settings& settings);
 
 // Natural order of port names: runs of digits compare by value (ttyS2 before ttyS10).

@@ -1,20 +1,91 @@
 #include "link/qt_serial_port.h"
 
 #include <QFileInfo>
-#include <QSerialPort>
 #include <QString>
 
-#include <algorithm>
 #include <mutex>
 #include <set>
 
-#ifdef Q_OS_UNIX
-#include <sys/file.h>
-#include <termios.h>
-#include <cerrno>
+#ifdef _WIN32
+#include <QSerialPort>
+
+#include <algorithm>
 #endif
 
 namespace orv {
+namespace {
+
+// Devices held open by a QtSerialPort of this process, keyed by portKey.
+// Thread rule: any thread, only under heldMutex.
+std::mutex heldMutex;
+std::set<std::string> heldKeys;
+
+}  // namespace
+
+bool QtSerialPort::hold(const std::string& key) {
+  std::lock_guard lock(heldMutex);
+  return heldKeys.insert(key).second;
+}
+
+void QtSerialPort::unhold(const std::string& key) {
+  std::lock_guard lock(heldMutex);
+  heldKeys.erase(key);
+}
+
+bool QtSerialPort::isHeld(const std::string& key) {
+  std::lock_guard lock(heldMutex);
+  return heldKeys.count(key) != 0;
+}
+
+std::string portKey(const std::string& name) {
+#ifdef _WIN32
+  return QString::fromStdString(name).toUpper().toStdString();
+#else
+  // The same rule QSerialPort uses to turn a name into a device path.
+  QString path = QString::fromStdString(name);
+  if (!path.startsWith('/') && !path.startsWith("./") && !path.startsWith("../")) path.prepend("/dev/");
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return (canonical.isEmpty() ? path : canonical).toStdString();
+#endif
+}
+
+QtSerialPort::~QtSerialPort() { close(); }
+
+PortError QtSerialPort::setName(const std::string& name) {
+  const bool wasOpen = isOpen();
+  close();
+  name_ = name;
+  return wasOpen ? open() : PortError::None;
+}
+
+std::string QtSerialPort::name() const { return name_; }
+
+PortError QtSerialPort::open() {
+  if (name_.empty()) return PortError::NoName;
+  if (isOpen()) return PortError::AlreadyOpen;
+  const std::string key = portKey(name_);
+  if (!hold(key)) return PortError::InUse;
+  heldKey_ = key;
+  const PortError e = openDevice();
+  if (e != PortError::None) {
+    unhold(heldKey_);
+    heldKey_.clear();
+  }
+  return e;
+}
+
+void QtSerialPort::close() {
+  if (isOpen()) release();
+}
+
+int QtSerialPort::speed() const { return baud_; }
+
+void QtSerialPort::setReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
+
+std::chrono::milliseconds QtSerialPort::readTimeout() const { return readTimeout_; }
+
+#ifdef _WIN32
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -26,26 +97,9 @@ constexpr milliseconds kWriteStep{100};
 // Rounds of "take what the driver holds" per readBuffered; one round normally takes it all.
 constexpr int kBufferedRounds = 8;
 
-// Names held open by a QtSerialPort of this process. QSerialPort's lock file keeps other
-// processes out (TIOCEXCL does not stop root), but it is keyed by the name as given; this set
-// is keyed by the device, so a second open through another name or a link fails too.
-// Thread rule: any thread, only under heldMutex.
-std::mutex heldMutex;
-std::set<std::string> heldKeys;
-
-bool hold(const std::string& key) {
-  std::lock_guard lock(heldMutex);
-  return heldKeys.insert(key).second;
-}
-
-void unhold(const std::string& key) {
-  std::lock_guard lock(heldMutex);
-  heldKeys.erase(key);
-}
-
 PortError openError(QSerialPort::SerialPortError e) {
   switch (e) {
-    case QSerialPort::PermissionError: return PortError::InUse;  // also the lock file of another process
+    case QSerialPort::PermissionError: return PortError::InUse;
     case QSerialPort::OpenError: return PortError::AlreadyOpen;
     default: return PortError::Absent;  // no such device, or one that is no serial port
   }
@@ -64,37 +118,18 @@ int waitMs(steady_clock::duration left) {
 
 }  // namespace
 
-std::string portKey(const std::string& name) {
-#ifdef Q_OS_WIN
-  return QString::fromStdString(name).toUpper().toStdString();
-#else
-  // The same rule QSerialPort uses to turn a name into a device path.
-  QString path = QString::fromStdString(name);
-  if (!path.startsWith('/') && !path.startsWith("./") && !path.startsWith("../")) path.prepend("/dev/");
-  const QString canonical = QFileInfo(path).canonicalFilePath();
-  return (canonical.isEmpty() ? path : canonical).toStdString();
-#endif
+bool canOpenPort(const std::string& name) {
+  if (QtSerialPort::isHeld(portKey(name))) return false;
+  QSerialPort probe;
+  probe.setPortName(QString::fromStdString(name));
+  if (!probe.open(QIODevice::ReadWrite)) return false;
+  probe.close();
+  return true;
 }
 
 QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()) {}
 
-QtSerialPort::~QtSerialPort() { close(); }
-
-PortError QtSerialPort::setName(const std::string& name) {
-  const bool wasOpen = isOpen();
-  close();
-  name_ = name;
-  return wasOpen ? open() : PortError::None;
-}
-
-std::string QtSerialPort::name() const { return name_; }
-
-PortError QtSerialPort::open() {
-  if (name_.empty()) return PortError::NoName;
-  if (isOpen()) return PortError::AlreadyOpen;
-  const std::string key = portKey(name_);
-  if (!hold(key)) return PortError::InUse;
-
+PortError QtSerialPort::openDevice() {
   port_->setPortName(QString::fromStdString(name_));
   port_->setBaudRate(baud_);
   port_->setDataBits(QSerialPort::Data8);
@@ -102,22 +137,8 @@ PortError QtSerialPort::open() {
   port_->setStopBits(QSerialPort::OneStop);
   port_->setFlowControl(QSerialPort::NoFlowControl);
   port_->clearError();
-  if (!port_->open(QIODevice::ReadWrite)) {
-    const PortError e = openError(port_->error());
-    unhold(key);
-    return e;
-  }
-  heldKey_ = key;
-
-#ifdef Q_OS_UNIX
-  // Another process may hold the same device under another name; the lock file cannot see that.
-  if (::flock(port_->handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    release();
-    return PortError::InUse;
-  }
-#endif
-
-  // A pseudo-terminal refuses the modem lines; that is no fault of the port.
+  if (!port_->open(QIODevice::ReadWrite)) return openError(port_->error());
+  // A device without modem lines refuses them; that is no fault of the port.
   port_->setDataTerminalReady(true);
   port_->setRequestToSend(true);
   // Whatever waited on the line before the open belongs to nobody.
@@ -132,10 +153,6 @@ void QtSerialPort::release() {
   heldKey_.clear();
 }
 
-void QtSerialPort::close() {
-  if (isOpen()) release();
-}
-
 bool QtSerialPort::isOpen() const { return port_->isOpen(); }
 
 PortError QtSerialPort::setSpeed(int baud) {
@@ -144,12 +161,6 @@ PortError QtSerialPort::setSpeed(int baud) {
   port_->clearError();
   return port_->setBaudRate(baud_) ? PortError::None : PortError::Io;
 }
-
-int QtSerialPort::speed() const { return baud_; }
-
-void QtSerialPort::setReadTimeout(milliseconds timeout) { readTimeout_ = timeout; }
-
-milliseconds QtSerialPort::readTimeout() const { return readTimeout_; }
 
 PortError QtSerialPort::write(std::span<const std::uint8_t> bytes) {
   if (!isOpen()) return PortError::NotOpen;
@@ -185,11 +196,8 @@ PortError QtSerialPort::read(std::size_t n, std::vector<std::uint8_t>& out) {
     const auto left = deadline - steady_clock::now();
     if (left <= steady_clock::duration::zero()) return PortError::None;
     port_->clearError();
-    if (!port_->waitForReadyRead(waitMs(left))) {
-      // Neither data nor the timeout: the device hung up (a pseudo-terminal whose other side closed
-      // reads as end of file, a removed adapter as a resource error).
-      if (port_->error() != QSerialPort::TimeoutError) return PortError::Io;
-    }
+    // Neither data nor the timeout: the device went away.
+    if (!port_->waitForReadyRead(waitMs(left)) && port_->error() != QSerialPort::TimeoutError) return PortError::Io;
   }
 }
 
@@ -213,12 +221,9 @@ PortError QtSerialPort::readBuffered(std::vector<std::uint8_t>& out) {
 
 PortError QtSerialPort::drain() {
   if (!isOpen()) return PortError::NotOpen;
-  if (const PortError e = handOver(); e != PortError::None) return e;
-#ifdef Q_OS_UNIX
-  // QSerialPort only knows when the driver took the bytes; the driver knows when they left.
-  if (::tcdrain(port_->handle()) != 0 && errno == EIO) return PortError::Io;
-#endif
-  return PortError::None;
+  return handOver();
 }
+
+#endif  // _WIN32
 
 }  // namespace orv

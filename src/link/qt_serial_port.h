@@ -1,6 +1,11 @@
 #pragma once
-// SerialPort on QSerialPort, in blocking style: every call waits on the port itself, so no event
-// loop is needed. 8N1, no flow control, DTR and RTS asserted where the device allows it.
+// The system's serial port, in blocking style: 8N1, no flow control, DTR and RTS asserted where the
+// device allows it. On Unix it is the device file itself (termios and poll): QSerialPort writes and
+// syncs a lock file at every open, which costs more than the open. Elsewhere it is QSerialPort.
+//
+// Exclusive use: a process-wide set keyed by the device keeps out a second open of this process
+// (also through another name or a link). On Unix, flock on the device and TIOCEXCL keep other
+// processes out, and a lock file of another live process keeps this one out.
 //
 // Thread rule: created, used and destroyed on one thread (the link thread, or a test's thread).
 
@@ -36,12 +41,23 @@ class QtSerialPort : public SerialPort {
   PortError drain() override;
 
  private:
-  PortError applyLineSettings();
+  // Claims the device for this process; false when a QtSerialPort here already holds it.
+  static bool hold(const std::string& key);
+  static void unhold(const std::string& key);
+  static bool isHeld(const std::string& key);
+  friend bool canOpenPort(const std::string& name);
+
+  PortError openDevice();  // the platform's open, after the claim
+  void release();          // closes the device and frees the claim
+
+#ifdef _WIN32
   PortError takeArrived();  // moves what the driver holds into the port's buffer, no waiting
   PortError handOver();     // waits until the driver has taken every written byte
-  void release();           // closes the device and frees the name
-
   std::unique_ptr<QSerialPort> port_;
+#else
+  PortError applySpeed();
+  int fd_ = -1;
+#endif
   std::string name_;
   std::string heldKey_;  // the name as registered while open; empty when closed
   int baud_ = kDefaultBaud;
@@ -51,5 +67,10 @@ class QtSerialPort : public SerialPort {
 // The key under which a port name is held open: the device behind links and system names, so
 // that /tmp/link and the /dev/pts/5 it points to count as one port.
 std::string portKey(const std::string& name);
+
+// Whether the port could be opened now, without touching its line settings or modem lines: no
+// QtSerialPort of this process holds it, no other program holds it (lock file of a live process,
+// flock), and it is a terminal device.
+bool canOpenPort(const std::string& name);
 
 }  // namespace orv

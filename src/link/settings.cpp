@@ -23,7 +23,6 @@ constexpr const char* kFirmwareFileKey = "service/firmware_file";
 constexpr const char* kExtraPortsKey = "ports/extra";
 
 constexpr std::size_t kAccessPasswordLength = 8;
-constexpr const char* kDefaultRestorePassword = "31415926";
 constexpr const char* kDefaultFirmwareFile = "firmware/sensor.hex";
 constexpr const char* kInstalledProgramDir = "bin";
 constexpr const char* kInstalledFirmwareFile = "../share/orvanta-monitor/firmware/sensor.hex";
@@ -34,8 +33,12 @@ constexpr int kHashIterations = 50000;
 constexpr int kMaxHashIterations = 10'000'000;  // a larger count in a file is taken as malformed
 constexpr qsizetype kSaltBytes = 16;
 constexpr qsizetype kKeyBytes = 32;
-// The salt of the default hash only; every hash made by hashRestorePassword gets a random one.
-constexpr char kDefaultSalt[] = "orvanta-monitor.";
+// The hash line of the default restore password "31415926", made once by hashRestorePassword's
+// derivation with the fixed salt "orvanta-monitor." (every other hash gets a random salt). Kept
+// ready-made: deriving it costs a noticeable part of the start-up.
+constexpr const char* kDefaultRestoreHash =
+    "pbkdf2-sha256$50000$6f7276616e74612d6d6f6e69746f722e$"
+    "f3f3deadb2f0fdb84cb1de6b0a6b9756adc4f97e5156282b07fe652e73603790";
 
 struct HashLine {
   int iterations;
@@ -75,14 +78,6 @@ std::optional<HashLine> parseHashLine(const std::string& line) {
   const auto key = fromHex(parts[3]);
   if (!salt || !key || key->size() != kKeyBytes) return std::nullopt;
   return HashLine{iterations, *salt, *key};
-}
-
-const std::string& defaultRestoreHash() {
-  static const std::string line = [] {
-    const QByteArray salt(kDefaultSalt, kSaltBytes);
-    return formatHashLine(kHashIterations, salt, deriveKey(kDefaultRestorePassword, salt, kHashIterations, kKeyBytes));
-  }();
-  return line;
 }
 
 // An installed program lives in <prefix>/bin and finds its data in <prefix>/share; a build tree
@@ -135,7 +130,7 @@ Settings loadSettings(QSettings& file) {
       reportMalformed(kWriteGuardKey, "is not 6 hex digits");
   }
 
-  s.restorePasswordHash = defaultRestoreHash();
+  s.restorePasswordHash = kDefaultRestoreHash;
   if (auto text = readText(file, kRestorePasswordKey)) {
     if (parseHashLine(text->toStdString()))
       s.restorePasswordHash = text->toStdString();

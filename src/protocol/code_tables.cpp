@@ -1,76 +1,39 @@
 #include "protocol/code_tables.h"
 
-#include <algorithm>
-
 namespace orv {
 
 namespace {
 
-// First row of the table that satisfies the predicate, projected to a field.
-template <typename Table, typename Pred, typename Proj>
-auto lookup(const Table& table, Pred pred, Proj proj)
-    -> std::optional<decltype(proj(*table.begin()))> {
-  const auto it = std::find_if(table.begin(), table.end(), pred);
-  if (it == table.end()) return std::nullopt;
-  return proj(*it);
+template <typename Value, std::size_t N>
+std::optional<Value> valueOf(const std::array<CodeRow<Value>, N>& table, std::uint8_t code) {
+  for (const auto& row : table)
+    if (row.code == code) return row.value;
+  return std::nullopt;
+}
+
+template <typename Value, std::size_t N>
+std::optional<std::uint8_t> codeOf(const std::array<CodeRow<Value>, N>& table, Value value) {
+  for (const auto& row : table)
+    if (row.value == value) return row.code;
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<FilterLevel> filterLevelFromText(std::string_view text) {
-  return lookup(kFilterLevels, [text](const FilterRow& r) { return r.text == text; },
-                [](const FilterRow& r) { return r.level; });
-}
+// The enum tables cover every enumerator (checked where they are defined), hence the plain `*`.
 
-std::optional<std::string_view> filterLevelText(FilterLevel level) {
-  return lookup(kFilterLevels, [level](const FilterRow& r) { return r.level == level; },
-                [](const FilterRow& r) { return r.text; });
-}
+std::optional<FilterLevel> filterLevelOfCode(std::uint8_t code) { return valueOf(kFilterCodes, code); }
+std::uint8_t filterCodeOf(FilterLevel level) { return *codeOf(kFilterCodes, level); }
 
-std::optional<std::uint8_t> filterCodeOf(FilterLevel level) {
-  return lookup(kFilterLevels, [level](const FilterRow& r) { return r.level == level; },
-                [](const FilterRow& r) { return r.code; });
-}
+std::optional<int> speedOfCode(std::uint8_t code) { return valueOf(kSpeedCodes, code); }
+std::optional<std::uint8_t> speedCodeOf(int baud) { return codeOf(kSpeedCodes, baud); }
 
-std::optional<FilterLevel> filterLevelOfCode(std::uint8_t code) {
-  return lookup(kFilterLevels, [code](const FilterRow& r) { return r.code == code; },
-                [](const FilterRow& r) { return r.level; });
+std::optional<GenerationMode> generationModeOfCode(std::uint8_t code) {
+  return valueOf(kGenerationCodes, code);
 }
+std::uint8_t generationCodeOf(GenerationMode mode) { return *codeOf(kGenerationCodes, mode); }
 
-std::optional<int> speedOfCode(std::uint8_t code) {
-  return lookup(kSpeedCodes, [code](const SpeedRow& r) { return r.code == code; },
-                [](const SpeedRow& r) { return r.baud; });
-}
-
-std::optional<std::uint8_t> speedCodeOf(int baud) {
-  return lookup(kSpeedCodes, [baud](const SpeedRow& r) { return r.baud == baud; },
-                [](const SpeedRow& r) { return r.code; });
-}
-
-std::optional<std::string_view> generationTextOfCode(std::uint8_t code) {
-  return lookup(kGenerationTypes, [code](const GenerationRow& r) { return r.code == code; },
-                [](const GenerationRow& r) { return r.text; });
-}
-
-std::optional<std::uint8_t> generationCodeOf(std::string_view text) {
-  return lookup(kGenerationTypes, [text](const GenerationRow& r) { return r.text == text; },
-                [](const GenerationRow& r) { return r.code; });
-}
-
-std::optional<OutputChoice> outputOfCode(std::uint8_t code) {
-  return lookup(kOutputTypes, [code](const OutputRow& r) { return r.code == code; },
-                [](const OutputRow& r) { return r.choice; });
-}
-
-std::optional<std::uint8_t> outputCodeOf(OutputChoice choice) {
-  if (!choice.frequency) choice.pullUp = false;  // no pull-up on the analog output
-  return lookup(kOutputTypes, [choice](const OutputRow& r) { return r.choice == choice; },
-                [](const OutputRow& r) { return r.code; });
-}
-
-std::optional<std::string_view> outputTextOfCode(std::uint8_t code) {
-  return lookup(kOutputTypes, [code](const OutputRow& r) { return r.code == code; },
-                [](const OutputRow& r) { return r.text; });
-}
+std::optional<OutputType> outputTypeOfCode(std::uint8_t code) { return valueOf(kOutputCodes, code); }
+std::uint8_t outputCodeOf(OutputType type) { return *codeOf(kOutputCodes, type); }
 
 }  // namespace orv

@@ -13,14 +13,17 @@ namespace {
 // Fixed bytes of every ANALOG write.
 constexpr std::array<std::uint8_t, 3> kAnalogHead{0xFF, 0x07, 0x00};
 constexpr std::array<std::uint8_t, 2> kAnalogMarker{0xAA, 0xEC};
-// Bytes the settings write puts where the sensor keeps values the monitor does not interpret.
-constexpr std::array<std::uint8_t, 4> kSettingsAt9{0x40, 0x00, 0x00, 0x00};
-constexpr std::array<std::uint8_t, 4> kSettingsAt24{0xFF, 0xFF, 0x00, 0x00};
-constexpr std::array<std::uint8_t, 2> kSettingsAt32{0xFF, 0xFF};
+
+constexpr std::size_t kHeadAt = 4;
+constexpr std::size_t kReserved7At = 7;
+constexpr std::size_t kReserved9At = 9;
+constexpr std::size_t kAnalogFullAt = kAnalogEmptyAt + 3;
+constexpr std::size_t kReserved24At = 24;
+constexpr std::size_t kReserved32At = 32;
+constexpr std::size_t kMarkerAt = 64;
+constexpr std::size_t kReservedNeeded = kReserved32At + 2;
 
 constexpr std::size_t kBodyAt = kPageDataAt;  // body index = frame offset - 4
-constexpr std::size_t kMarkerAt = 64;
-constexpr std::size_t kCalibrationPage2Needed = 34;
 
 // The body as frame offsets, so that the field map can be used as it is written.
 class BodyWriter {
@@ -37,13 +40,22 @@ class BodyWriter {
   AnalogBody& body_;
 };
 
-AnalogBody analogFrame(std::span<const std::uint8_t, 6> emptyFull) {
-  AnalogBody body{};
-  BodyWriter w(body);
-  w.put(4, kAnalogHead);
-  w.put(kAnalogEmptyAt, emptyFull);
-  w.put(kMarkerAt, kAnalogMarker);  // offsets 34..63 stay zero
-  return body;
+template <std::size_t N>
+std::array<std::uint8_t, N> bytesAt(std::span<const std::uint8_t> frame, std::size_t offset) {
+  std::array<std::uint8_t, N> out{};
+  std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(offset), N, out.begin());
+  return out;
+}
+
+std::optional<std::uint16_t> le16(std::span<const std::uint8_t> frame, std::size_t offset) {
+  const auto v = readLE(frame, offset, 2);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint16_t>(*v);
+}
+
+std::optional<std::uint8_t> byteAt(std::span<const std::uint8_t> frame, std::size_t offset) {
+  if (offset >= frame.size()) return std::nullopt;
+  return frame[offset];
 }
 
 }  // namespace
@@ -66,8 +78,8 @@ std::optional<DigitalConfig> readDigitalConfig(std::span<const std::uint8_t> fra
   c.generationType = frame[6];
   c.generationInterval = frame[7];
   c.filterCode = frame[8];
-  c.minimum = static_cast<std::uint16_t>(*readLE(frame, 9, 2));
-  c.maximum = static_cast<std::uint16_t>(*readLE(frame, 11, 2));
+  c.minimum = *le16(frame, 9);
+  c.maximum = *le16(frame, 11);
   c.empty = *readLE(frame, 13, 3);
   c.full = *readLE(frame, 16, 3);
   return c;
@@ -99,23 +111,40 @@ Bytes digitalPage3Write(std::span<const std::uint8_t, kDigitalConfigLength> offs
   return pageWriteFrame(3, page);
 }
 
+Bytes digitalPage3Write(const DigitalConfig& config) {
+  return digitalPage3Write(digitalConfigBytes(config));
+}
+
 std::optional<Bytes> pageCopyWrite(std::span<const std::uint8_t> page3Answer) {
   if (page3Answer.size() < kPageFrameLength) return std::nullopt;
   return pageWriteFrame(2, page3Answer.subspan(kPageDataAt).first<kPageBytes>());
 }
 
+AnalogImage readAnalogImage(std::span<const std::uint8_t> frame) {
+  AnalogImage image;
+  image.filterCode = byteAt(frame, kAnalogFilterAt);
+  image.empty = readLE(frame, kAnalogEmptyAt, 3);
+  image.full = readLE(frame, kAnalogFullAt, 3);
+  image.outputType = byteAt(frame, kAnalogOutputTypeAt);
+  image.minAnalog = le16(frame, kAnalogMinAnalogAt);
+  image.maxAnalog = le16(frame, kAnalogMaxAnalogAt);
+  image.minFrequency = le16(frame, kAnalogMinFrequencyAt);
+  image.maxFrequency = le16(frame, kAnalogMaxFrequencyAt);
+  return image;
+}
+
 std::optional<AnalogConfig> readAnalogConfig(std::span<const std::uint8_t> frame) {
-  if (frame.size() < kAnalogMaxFrequencyAt + 2) return std::nullopt;
-  AnalogConfig c{};
-  c.filterCode = frame[kAnalogFilterAt];
-  c.outputType = frame[kAnalogOutputTypeAt];
-  c.empty = *readLE(frame, kAnalogEmptyAt, 3);
-  c.full = *readLE(frame, kAnalogEmptyAt + 3, 3);
-  c.minAnalog = static_cast<std::uint16_t>(*readLE(frame, kAnalogMinAnalogAt, 2));
-  c.maxAnalog = static_cast<std::uint16_t>(*readLE(frame, kAnalogMaxAnalogAt, 2));
-  c.minFrequency = static_cast<std::uint16_t>(*readLE(frame, kAnalogMinFrequencyAt, 2));
-  c.maxFrequency = static_cast<std::uint16_t>(*readLE(frame, kAnalogMaxFrequencyAt, 2));
-  return c;
+  // The maximum frequency is the last field: when it came, every other one did.
+  const AnalogImage i = readAnalogImage(frame);
+  if (!i.maxFrequency) return std::nullopt;
+  return AnalogConfig{*i.filterCode, *i.outputType,   *i.empty,        *i.full,
+                      *i.minAnalog,  *i.maxAnalog,    *i.minFrequency, *i.maxFrequency};
+}
+
+std::optional<AnalogReserved> readAnalogReserved(std::span<const std::uint8_t> frame) {
+  if (frame.size() < kReservedNeeded) return std::nullopt;
+  return AnalogReserved{frame[kReserved7At], bytesAt<4>(frame, kReserved9At),
+                        bytesAt<4>(frame, kReserved24At), bytesAt<2>(frame, kReserved32At)};
 }
 
 std::optional<std::uint32_t> analogCounter(std::span<const std::uint8_t> frame) {
@@ -129,42 +158,51 @@ std::array<std::uint8_t, 6> emptyFullBytes(std::uint32_t empty, std::uint32_t fu
   return out;
 }
 
+AnalogBody analogBody(const AnalogConfig& c, const AnalogReserved& r) {
+  AnalogBody body{};  // offsets 34..63 stay zero
+  BodyWriter w(body);
+  w.put(kHeadAt, kAnalogHead);
+  w.putLE(kReserved7At, 1, r.at7);
+  w.putLE(kAnalogFilterAt, 1, c.filterCode);
+  w.put(kReserved9At, r.at9);
+  w.putLE(kAnalogEmptyAt, 3, c.empty);
+  w.putLE(kAnalogFullAt, 3, c.full);
+  w.putLE(kAnalogOutputTypeAt, 1, c.outputType);
+  w.putLE(kAnalogMinAnalogAt, 2, c.minAnalog);
+  w.putLE(kAnalogMaxAnalogAt, 2, c.maxAnalog);
+  w.put(kReserved24At, r.at24);
+  w.putLE(kAnalogMinFrequencyAt, 2, c.minFrequency);
+  w.putLE(kAnalogMaxFrequencyAt, 2, c.maxFrequency);
+  w.put(kReserved32At, r.at32);
+  w.put(kMarkerAt, kAnalogMarker);
+  return body;
+}
+
+AnalogBody analogSettingsBody(const AnalogConfig& config) {
+  return analogBody(config, kSettingsReserved);
+}
+
 AnalogBody analogSettingsBody(std::uint8_t filterCode, std::span<const std::uint8_t, 6> emptyFull,
                               std::uint8_t outputType, std::uint16_t minA, std::uint16_t maxA,
                               std::uint16_t minF, std::uint16_t maxF) {
-  AnalogBody body = analogFrame(emptyFull);
-  BodyWriter w(body);
-  w.putLE(7, 1, 0x00);
-  w.putLE(kAnalogFilterAt, 1, filterCode);
-  w.put(9, kSettingsAt9);
-  w.putLE(kAnalogOutputTypeAt, 1, outputType);
-  w.putLE(kAnalogMinAnalogAt, 2, minA);
-  w.putLE(kAnalogMaxAnalogAt, 2, maxA);
-  w.put(24, kSettingsAt24);
-  w.putLE(kAnalogMinFrequencyAt, 2, minF);
-  w.putLE(kAnalogMaxFrequencyAt, 2, maxF);
-  w.put(32, kSettingsAt32);
-  return body;
+  return analogSettingsBody(AnalogConfig{filterCode, outputType, *readLE(emptyFull, 0, 3),
+                                         *readLE(emptyFull, 3, 3), minA, maxA, minF, maxF});
 }
 
 AnalogBody analogCalibrationBody(std::span<const std::uint8_t> page2,
                                  std::span<const std::uint8_t, 6> emptyFull) {
-  AnalogBody body = analogFrame(emptyFull);
-  BodyWriter w(body);
-  // Everything but the calibration points is taken over from what the sensor holds.
-  const auto copy = [&](std::size_t from, std::size_t to) {
-    if (from >= page2.size()) return;
-    const std::size_t end = std::min(to, page2.size());
-    w.put(from, page2.subspan(from, end - from));
-  };
-  copy(7, kAnalogEmptyAt);
-  copy(kAnalogOutputTypeAt, kCalibrationPage2Needed);
-  return body;
+  // Bytes a short page 2 lacks read as zeros.
+  std::array<std::uint8_t, kReservedNeeded> padded{};
+  std::copy_n(page2.begin(), std::min(page2.size(), padded.size()), padded.begin());
+  AnalogConfig config = *readAnalogConfig(padded);
+  config.empty = *readLE(emptyFull, 0, 3);
+  config.full = *readLE(emptyFull, 3, 3);
+  return analogBody(config, *readAnalogReserved(padded));
 }
 
 std::optional<AnalogBody> analogCalibrationBodyChecked(std::span<const std::uint8_t> page2,
                                                        std::span<const std::uint8_t, 6> emptyFull) {
-  if (page2.size() < kCalibrationPage2Needed) return std::nullopt;
+  if (page2.size() < kReservedNeeded) return std::nullopt;
   return analogCalibrationBody(page2, emptyFull);
 }
 

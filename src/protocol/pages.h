@@ -66,6 +66,8 @@ inline constexpr std::array<std::uint8_t, 49> DigitalTail = [] {
 
 // The 69-byte page-3 write frame: offsets 4..18 as given, then DigitalTail, then the CRC-8.
 Bytes digitalPage3Write(std::span<const std::uint8_t, kDigitalConfigLength> offsets4to18);
+// The same with offsets 4..18 encoded from the config; calibration points take their low 3 bytes.
+Bytes digitalPage3Write(const DigitalConfig& config);
 
 // PageCopy: page-2 write frame carrying offsets 4..67 of the page-3 answer, closed by a fresh
 // CRC-8 (never the received one); nullopt when the answer is shorter than 69 bytes.
@@ -97,6 +99,37 @@ inline constexpr std::size_t kAnalogCrcAt = 66;      // CRC-16, low byte first
 
 // Needs offsets up to 31 (32 bytes).
 std::optional<AnalogConfig> readAnalogConfig(std::span<const std::uint8_t> frame);
+
+// A page-2 image read as far as it arrived: a field is there only when all of its bytes came.
+// A write that takes some fields from the form needs only the rest from the image.
+struct AnalogImage {
+  std::optional<std::uint8_t> filterCode;
+  std::optional<std::uint32_t> empty;
+  std::optional<std::uint32_t> full;
+  std::optional<std::uint8_t> outputType;
+  std::optional<std::uint16_t> minAnalog;
+  std::optional<std::uint16_t> maxAnalog;
+  std::optional<std::uint16_t> minFrequency;
+  std::optional<std::uint16_t> maxFrequency;
+};
+
+AnalogImage readAnalogImage(std::span<const std::uint8_t> frame);
+
+// The configuration bytes the monitor does not interpret: offsets 7, 9..12, 24..27 and 32..33.
+struct AnalogReserved {
+  std::uint8_t at7;
+  std::array<std::uint8_t, 4> at9;
+  std::array<std::uint8_t, 4> at24;
+  std::array<std::uint8_t, 2> at32;
+  friend bool operator==(const AnalogReserved&, const AnalogReserved&) = default;
+};
+
+// What the settings write puts there; a calibration write keeps what page 2 holds.
+inline constexpr AnalogReserved kSettingsReserved{
+    0x00, {0x40, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0x00, 0x00}, {0xFF, 0xFF}};
+
+// Needs offsets up to 33 (34 bytes).
+std::optional<AnalogReserved> readAnalogReserved(std::span<const std::uint8_t> frame);
 // Offsets 63..65 of page 2.
 std::optional<std::uint32_t> analogCounter(std::span<const std::uint8_t> frame);
 
@@ -106,7 +139,12 @@ using AnalogBody = std::array<std::uint8_t, 62>;
 // Empty and full calibration values as offsets 13..18 (24-bit little-endian each).
 std::array<std::uint8_t, 6> emptyFullBytes(std::uint32_t empty, std::uint32_t full);
 
+// The body of a write: fixed head, the config and reserved bytes at their offsets, zeros, marker.
+// Calibration points take their low 3 bytes.
+AnalogBody analogBody(const AnalogConfig& config, const AnalogReserved& reserved);
+
 // Body of the settings write.
+AnalogBody analogSettingsBody(const AnalogConfig& config);
 AnalogBody analogSettingsBody(std::uint8_t filterCode, std::span<const std::uint8_t, 6> emptyFull,
                               std::uint8_t outputType, std::uint16_t minA, std::uint16_t maxA,
                               std::uint16_t minF, std::uint16_t maxF);

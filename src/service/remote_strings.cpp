@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "protocol/code_tables.h"
+#include "link/form_texts.h"
 #include "protocol/frames.h"
 #include "protocol/mode_filter.h"
 #include "protocol/status_record.h"
@@ -30,7 +30,7 @@ int hexValue(QChar c) {
 
 std::optional<Bytes> changeSettingsRequest(std::uint8_t address, const RequestInputs& in,
                                            const WriteGuard& guard, bool& cleared) {
-  const auto level = filterLevelFromText(in.filter.toStdString());
+  const auto level = filterLevelFromText(in.filter);
   if (!level) return std::nullopt;
   const ModeEncoding mode =
       encodeModeByte({in.range == 1, in.selfGeneration != 0, in.frequency != 0});
@@ -56,7 +56,7 @@ QString generationLine(const std::optional<ModeChoice>& mode) {
 
 QString filterLine(const FilterDecoding& filter) {
   if (!filter.level) return QStringLiteral("ошибка");
-  return QStringLiteral("Фильтрация = ") + u8(*filterLevelText(*filter.level));
+  return QStringLiteral("Фильтрация = ") + filterLevelText(*filter.level);
 }
 
 // An unknown filter level spoils the thermal line too.

@@ -28,7 +28,7 @@ struct RequestInputs {
   int thermal = 0;   // NewvarT
   int frequency = 0; // NewvarFreq
   int selfGeneration = 0;  // NewvarG
-  QString filter;    // NewvarS: "Максимальная", "Средняя", "Минимальная" or "Отключена"
+  QString filter;    // NewvarS: an entry of the filter level table of the form
 };
 
 struct RequestResult {

@@ -31,7 +31,60 @@ void badFirmwareFile(Link& link, const FirmwareFileResult& file) {
   link.ui.infwin(kBannerError);
 }
 
+// The search gives up quietly on a port it cannot open, which after a restore would leave the
+// status read's banner and the busy look standing. This port remembers the refusal for fwrun.
+class OpenWatch : public SerialPort {
+ public:
+  explicit OpenWatch(SerialPort& port) : port_(port) {}
+
+  PortError refusal() const { return refusal_; }
+
+  PortError setName(const std::string& name) override { return note(port_.setName(name)); }
+  std::string name() const override { return port_.name(); }
+  PortError open() override { return note(port_.open()); }
+  void close() override { port_.close(); }
+  bool isOpen() const override { return port_.isOpen(); }
+  PortError setSpeed(int baud) override { return note(port_.setSpeed(baud)); }
+  int speed() const override { return port_.speed(); }
+  void setReadTimeout(std::chrono::milliseconds timeout) override { port_.setReadTimeout(timeout); }
+  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
+  PortError write(std::span<const std::uint8_t> bytes) override { return port_.write(bytes); }
+  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override { return port_.read(n, out); }
+  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
+  PortError drain() override { return port_.drain(); }
+
+ private:
+  PortError note(PortError e) {
+    if (e != PortError::None && refusal_ == PortError::None) refusal_ = e;
+    return e;
+  }
+
+  SerialPort& port_;
+  PortError refusal_ = PortError::None;
+};
+
+// Ends a job's phases with Idle however the job leaves, a stop of the program included.
+class IdleAtEnd {
+ public:
+  explicit IdleAtEnd(RestorePhaseReport report) : report_(std::move(report)) {}
+  ~IdleAtEnd() {
+    if (report_) report_(RestorePhase::Idle);
+  }
+  IdleAtEnd(const IdleAtEnd&) = delete;
+  IdleAtEnd& operator=(const IdleAtEnd&) = delete;
+
+ private:
+  RestorePhaseReport report_;
+};
+
 }  // namespace
+
+RestorePhaseReport RestoreControl::reporter() const {
+  return [shared = shared_, observer = observer_](RestorePhase phase) {
+    shared->phase.store(phase);
+    if (observer) observer();
+  };
+}
 
 PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, LinkThread& linkThread,
                      const QString& typed, RestoreControl& control) {
@@ -54,11 +107,16 @@ PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, Lin
   control.reset();
   ui.infwin(kBannerReconnect);
   auto cancel = control.flag();
-  const bool taken = linkThread.requestJob([name = port.toStdString(), cancel](Link& link) {
-    restoreJob(link, name, *cancel);
+  const RestorePhaseReport report = control.reporter();
+  // Before the job is queued: a job that fails at once reports Idle, which must come last.
+  report(RestorePhase::WaitingForBootloader);
+  const bool taken = linkThread.requestJob([name = port.toStdString(), cancel, report](Link& link) {
+    const IdleAtEnd idle(report);
+    restoreJob(link, name, *cancel, report);
   });
   if (!taken) {
     // Only a search or a connection begun since the test above gets here; banner 7 must not stay.
+    report(RestorePhase::Idle);
     diag("restore refused: the link is busy");
     ui.infwin(kBannerError);
     return PassokOutcome::Refused;
@@ -66,7 +124,8 @@ PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, Lin
   return PassokOutcome::Started;
 }
 
-void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>& cancel) {
+void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>& cancel,
+                const RestorePhaseReport& report) {
   link.ser.close();
   if (link.ser.setName(portName) != PortError::None) {
     flashFailed(link);
@@ -85,11 +144,16 @@ void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>
     badFirmwareFile(link, tooLong);
     return;
   }
-  fwrun(link, image, cancel);
+  fwrun(link, image, cancel, report);
 }
 
-void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel) {
+void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel,
+           const RestorePhaseReport& report) {
+  const auto enter = [&report](RestorePhase phase) {
+    if (report) report(phase);
+  };
   bool readingStatus = false;  // Connect is ours to clear only during the one status read
+  bool searching = false;      // the search has given the find-device button its busy look
   try {
     if (const PortError e = link.ser.open(); e != PortError::None) throw PortFailure(e);
     if (Synchronise(link, cancel) == SyncResult::Cancelled) {
@@ -98,9 +162,11 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
       link.ui.infwin(kBannerNoConnection);
       return;
     }
+    enter(RestorePhase::Transferring);
     SendImage(link, image, [&link](std::size_t sent) {
       link.ui.setLevelBar(static_cast<double>(sent) * 100.0 / static_cast<double>(kRecordCount));
     });
+    enter(RestorePhase::Reconnecting);
 
     // Refused or complete, the sensor is asked how it is now, as an addressed one.
     link.state.Set = false;
@@ -111,11 +177,20 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
     link.ser.close();
     link.state.Connect = false;
     readingStatus = false;
-    FindCom(link);
+
+    OpenWatch watched(link.ser);
+    Link search{watched, link.state, link.ui, link.pause, link.settings, link.ops};
+    searching = true;
+    FindCom(search);
+    if (watched.refusal() != PortError::None && !link.state.Connect) {
+      diag("the search after the restore could not open its port");
+      throw PortFailure(watched.refusal());
+    }
   } catch (const PortFailure&) {
     // Left at 1, the link thread would start polling a sensor nobody found.
     if (readingStatus) link.state.Connect = false;
     flashFailed(link);
+    if (searching) link.ui.setFindLook(FindLook::Idle);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "link/form_texts.h"
 #include "ui/controls.h"
 #include "ui/flat_combo.h"
 #include "ui/form_model.h"
@@ -147,7 +148,7 @@ void ServicePage::buildGroups(FormModel& form) {
   form.bindCheck(Field::NewvarG, generation);
   const int filterY = kGroupY + 3 * kSmallRowPitch + 4;
   auto* textFilter = small(makeCaption(this, "textNewFilter", "Фильтрация:", {kLeftX, filterY, kCaptionWidth, kFieldHeight}));
-  auto* filter = small(makeCombo(this, "optionNewFilter", {"Максимальная", "Средняя", "Минимальная", "Отключена"},
+  auto* filter = small(makeCombo(this, "optionNewFilter", filterLevelEntries(),
                                  {kFieldX, filterY, kFieldWidth, kFieldHeight}));
   tie(textFilter, filter);
   form.bindCombo(Field::NewvarS, filter);

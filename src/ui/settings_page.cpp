@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "link/form_texts.h"
 #include "ui/controls.h"
 #include "ui/flat_combo.h"
 #include "ui/form_model.h"
@@ -39,7 +40,10 @@ QRect tallCaption(int row, int width) {
 }
 QPoint buttonRow(int row) { return {kCaptionX, rowY(row) + 2}; }
 
-const QString kFrequency = QStringLiteral("Частотный");
+bool frequencyOutputChosen(const QString& outputText) {
+  const auto type = outputTypeFromText(outputText, false);
+  return type && isFrequencyOutput(*type);
+}
 
 }  // namespace
 
@@ -59,7 +63,7 @@ void SettingsPage::build() {
 
   auto* textTypeA = makeCaption(this, "textTypeA", "Тип выходного сигнала:", tallCaption(1, kShortCaptionWidth));
   textTypeA->setWordWrap(true);
-  optionTypeA_ = makeCombo(this, "optionTypeA", {"Аналоговый", kFrequency}, fullField(1));
+  optionTypeA_ = makeCombo(this, "optionTypeA", outputTypeEntries(), fullField(1));
   tie(textTypeA, optionTypeA_);
   form_.bindCombo(Field::varTypeA, optionTypeA_);
   // Only a pick by the user rearranges; a value set by the fill does not.
@@ -100,7 +104,7 @@ void SettingsPage::build() {
   auto* textGenType =
       makeCaption(this, "textTypeAutoGen", "Режим генерации данных:", tallCaption(4, kLongCaptionWidth));
   textGenType->setWordWrap(true);
-  optionTypeAutoGen_ = makeCombo(this, "optionTypeAutoGen", {"Нет", "Бинарная", "Символьная"}, narrowField(4));
+  optionTypeAutoGen_ = makeCombo(this, "optionTypeAutoGen", generationModeEntries(), narrowField(4));
   tie(textGenType, optionTypeAutoGen_);
   form_.bindCombo(Field::varAutoGenType, optionTypeAutoGen_);
 
@@ -118,7 +122,7 @@ void SettingsPage::build() {
   // Row 6, in every layout.
   auto* textFilter = makeCaption(this, "textFilter", "Фильтрация:", shortCaption(6));
   optionFilter_ =
-      makeCombo(this, "optionFilter", {"Максимальная", "Средняя", "Минимальная", "Отключена"}, fullField(6));
+      makeCombo(this, "optionFilter", filterLevelEntries(), fullField(6));
   tie(textFilter, optionFilter_);
   form_.bindCombo(Field::varS, optionFilter_);
 
@@ -186,14 +190,14 @@ void SettingsPage::arrange(SensorFamily family) {
       showAll(typeRow_, true);
       showAll(maxRow_, true);
       showAll(minRow_, true);
-      rezPodt_->setVisible(form_.text(Field::varTypeA) == kFrequency);
+      rezPodt_->setVisible(frequencyOutputChosen(form_.text(Field::varTypeA)));
       break;
   }
   arrangement_ = family;
 }
 
 void SettingsPage::chengeTypeA() {
-  if (form_.text(Field::varTypeA) == kFrequency) {
+  if (frequencyOutputChosen(form_.text(Field::varTypeA))) {
     form_.setText(Field::varMaxD, form_.text(Field::varMaxI));
     form_.setText(Field::varMinD, form_.text(Field::varMinI));
     rezPodt_->show();

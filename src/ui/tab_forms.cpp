@@ -1,6 +1,7 @@
 #include "ui/tab_forms.h"
 
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include "ui/button_look.h"
 #include "ui/calibration_page.h"
@@ -24,15 +25,22 @@ Page* whitePage(Page* page) {
   return page;
 }
 
+// The stack QTabWidget keeps its pages in (made by its constructor).
+QWidget* pageStack(QTabWidget* tabs) {
+  return tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
+// The pages are made inside the tab widget's own stack: added from elsewhere, each would be moved
+// there and, under the application style sheet, every control on it styled a second time.
 TabForms::TabForms(QWidget* parent)
     : QTabWidget(parent),
       form_(new FormModel(this)),
-      settings_(whitePage(new SettingsPage(*form_))),
-      calibration_(whitePage(new CalibrationPage(*form_))),
-      tank_(whitePage(new TankPage(*form_))),
-      service_(whitePage(new ServicePage(*form_))) {
+      settings_(whitePage(new SettingsPage(*form_, pageStack(this)))),
+      calibration_(whitePage(new CalibrationPage(*form_, pageStack(this)))),
+      tank_(whitePage(new TankPage(*form_, pageStack(this)))),
+      service_(whitePage(new ServicePage(*form_, pageStack(this)))) {
   setObjectName(QStringLiteral("notebook"));
   addTab(settings_, QStringLiteral("Настройки"));
   addTab(calibration_, QStringLiteral("Калибровка"));

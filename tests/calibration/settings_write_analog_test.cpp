@@ -97,6 +97,58 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{"MinimumNotBelow", 0, "500", "500", 20, kStoredMinF, kStoredMaxF}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A short page-2 image serves as long as it holds every field the form does not give.
+struct ShortImageCase {
+  const char* name;
+  std::size_t imageLength;
+  const char* type;
+  const char* max;
+  const char* min;
+  bool written;
+  std::uint16_t minA = kStoredMinA, maxA = kStoredMaxA;
+};
+
+class AnalogShortImage : public AnalogWrite, public ::testing::WithParamInterface<ShortImageCase> {};
+
+TEST_P(AnalogShortImage, WritesOnlyWhenTheImageHoldsWhatItMustGive) {
+  const ShortImageCase& c = GetParam();
+  ui.setText(Field::varTypeA, u8(c.type));
+  ui.setNumber(Field::varRez, 1);
+  ui.setText(Field::varMaxD, c.max);
+  ui.setText(Field::varMinD, c.min);
+  SimFaults faults;
+  faults.cutAnswersTo = c.imageLength;
+  sim().setFaults(faults);
+
+  F2(link);
+
+  const auto writes = heardStartingWith({kRequestPrefix, kBroadcast, kCmdPageWrite, 3});
+  ASSERT_EQ(writes.size(), c.written ? 1u : 0u);
+  if (!c.written) {
+    expectDisconnected();
+    return;
+  }
+  expectConnected();
+  EXPECT_EQ(written(13, 3), kStoredEmpty);
+  EXPECT_EQ(written(16, 3), kStoredFull);
+  EXPECT_EQ(written(20, 2), c.minA);
+  EXPECT_EQ(written(22, 2), c.maxA);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, AnalogShortImage,
+    ::testing::Values(
+        // Frequency limits from the form: the analog ones end at offset 23.
+        ShortImageCase{"FrequencyFromFormImage24", 24, "Частотный", "2000", "30", true},
+        ShortImageCase{"FrequencyFromFormImage23", 23, "Частотный", "2000", "30", false},
+        // Frequency limits from the image: they end at offset 31.
+        ShortImageCase{"FrequencyFromImage31", 31, "Частотный", "2001", "30", false},
+        ShortImageCase{"FrequencyFromImage32", 32, "Частотный", "2001", "30", true},
+        // The analog output always takes the frequency limits from the image.
+        ShortImageCase{"AnalogFromFormImage31", 31, "Аналоговый", "12", "3", false},
+        ShortImageCase{"AnalogFromFormImage32", 32, "Аналоговый", "12", "3", true, 614, 2457}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
 TEST_F(AnalogWrite, SilentSensorFailsBeforePage3) {
   sim().setSilent(true);
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "protocol/code_tables.h"
+#include "link/form_texts.h"
 #include "protocol/crc.h"
 #include "protocol/frames.h"
 #include "protocol/mode_filter.h"

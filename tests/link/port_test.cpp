@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -245,6 +247,88 @@ TEST_F(QtSerialPortTest, SecondOpenOfTheSamePortIsInUse) {
   after.setName(link.string());
   EXPECT_EQ(after.open(), PortError::None);
   std::filesystem::remove(link);
+}
+
+// Another program's hold on a port: a lock file naming a process (QSerialPort and uucp-style
+// tools write one under /var/lock or the temporary folder), or a flock on the device.
+class ForeignHoldTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (!lockFile_.empty()) std::filesystem::remove(lockFile_);
+  }
+
+  // The name other programs give the lock file of a /dev/pts/N device: LCK..pts_N.
+  void writeLockFile(const std::string& text) {
+    std::string device = peer.path().substr(std::string("/dev/").size());
+    std::replace(device.begin(), device.end(), '/', '_');
+    lockFile_ = std::filesystem::temp_directory_path() / ("LCK.." + device);
+    std::FILE* f = std::fopen(lockFile_.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  }
+
+  static pid_t deadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+  }
+
+  PtyPeer peer;
+  std::filesystem::path lockFile_;
+};
+
+TEST_F(ForeignHoldTest, LockFileOfALiveProcessHoldsThePortAndAStaleOneDoesNot) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool held;
+  };
+  const Case cases[] = {
+      {"QSerialPort's lines of a live process", std::to_string(::getppid()) + "\nsome-tool\nhost\n", true},
+      {"uucp's padded PID of a live process", "      " + std::to_string(::getppid()) + "\n", true},
+      {"a PID nobody can read", "not a pid\n", true},
+      {"the PID of a process that has ended", std::to_string(deadPid()) + "\nsome-tool\nhost\n", false},
+  };
+  Settings settings;
+  settings.scanSystemPorts = false;
+  settings.extraPorts = {peer.path()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeLockFile(c.text);
+    QtSerialPort port;
+    port.setName(peer.path());
+    EXPECT_EQ(port.open(), c.held ? PortError::InUse : PortError::None);
+    EXPECT_EQ(port.isOpen(), !c.held);
+    port.close();
+    EXPECT_EQ(serial_ports(settings).empty(), c.held);
+    EXPECT_TRUE(std::filesystem::exists(lockFile_)) << "another program's lock file is never removed";
+  }
+}
+
+TEST_F(ForeignHoldTest, FlockOnTheDeviceHoldsThePortUntilReleased) {
+  const int other = ::open(peer.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  Settings settings;
+  settings.scanSystemPorts = false;
+  settings.extraPorts = {peer.path()};
+
+  QtSerialPort port;
+  port.setName(peer.path());
+  EXPECT_EQ(port.open(), PortError::InUse);
+  EXPECT_TRUE(serial_ports(settings).empty());
+
+  ::close(other);
+  EXPECT_EQ(serial_ports(settings), settings.extraPorts);
+  EXPECT_EQ(port.open(), PortError::None);
+
+  // And the other way round: while the port is open, another program cannot take the flock.
+  const int late = ::open(peer.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(late, 0);
+  EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);
+  ::close(late);
 }
 
 TEST(QtSerialPortOpen, RefusedOpens) {

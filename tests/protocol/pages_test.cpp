@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "frame_fixtures.h"
 #include "protocol/crc.h"
@@ -96,6 +97,36 @@ TEST(DigitalPage, Page3WriteCarriesTheTailNotThePage2Counter) {
   EXPECT_EQ(frame[68], GET_CRC8(frame, 68));
 }
 
+// A calibration write decodes page 2, replaces one point and encodes it again: nothing else may move.
+TEST(DigitalPage, ConfigWriteChangesOnlyTheFieldsChanged) {
+  const Bytes page2 = pageAnswer(2, distinct);
+  struct Case {
+    const char* name;
+    void (*change)(DigitalConfig&);
+    std::size_t from, to;  // frame offsets expected to differ from page 2
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"unchanged", [](DigitalConfig&) {}, 4, 4, {}},
+      {"empty", [](DigitalConfig& c) { c.empty = 0x002710; }, 13, 16, {0x10, 0x27, 0x00}},
+      {"full keeps its low three bytes", [](DigitalConfig& c) { c.full = 0x12345678; }, 16, 19,
+       {0x78, 0x56, 0x34}},
+      {"limits", [](DigitalConfig& c) { c.minimum = 0; c.maximum = 1; }, 9, 13, {0, 0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DigitalConfig config = *readDigitalConfig(page2);
+    c.change(config);
+    const Bytes frame = digitalPage3Write(config);
+    ASSERT_EQ(frame.size(), 69u);
+    Bytes expected(page2.begin() + 4, page2.begin() + 19);
+    std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + (c.from - 4));
+    EXPECT_EQ(Bytes(frame.begin() + 4, frame.begin() + 19), expected);
+    EXPECT_TRUE(std::equal(DigitalTail.begin(), DigitalTail.end(), frame.begin() + 19));
+    EXPECT_EQ(frame[68], GET_CRC8(frame, 68));
+  }
+}
+
 TEST(PageCopy, WritesPage3IntoPage2WithAFreshCheckByte) {
   Bytes page3 = pageAnswer(3, distinct);
   page3[68] ^= 0xFF;  // damaged on the line: the copy must not reuse it
@@ -183,6 +214,51 @@ TEST(AnalogBody, ShortPage2IsNeverReadPastItsEnd) {
   EXPECT_FALSE(analogCalibrationBodyChecked(page2, emptyFull).has_value());
   EXPECT_FALSE(
       analogCalibrationBodyChecked(firstBytes(pageAnswer(2, distinct), 33), emptyFull).has_value());
+}
+
+// Decoding page 2 into config and reserved bytes and encoding them again gives back its bytes
+// 7..33, the ones a calibration write copies.
+TEST(AnalogBody, DecodedPage2EncodesToItsOwnBytes) {
+  const Bytes page2 = pageAnswer(2, distinct);
+  const auto config = readAnalogConfig(page2);
+  const auto reserved = readAnalogReserved(page2);
+  ASSERT_TRUE(config && reserved);
+  const AnalogBody body = analogBody(*config, *reserved);
+  EXPECT_EQ(bodyAt(body, 4, 7), (Bytes{0xFF, 0x07, 0x00}));
+  EXPECT_EQ(bodyAt(body, 7, 34), Bytes(page2.begin() + 7, page2.begin() + 34));
+  EXPECT_EQ(bodyAt(body, 34, 64), Bytes(30, 0x00));
+  EXPECT_EQ(bodyAt(body, 64, 66), (Bytes{0xAA, 0xEC}));
+  EXPECT_EQ(analogSettingsBody(*config), analogBody(*config, kSettingsReserved));
+
+  EXPECT_TRUE(readAnalogReserved(firstBytes(page2, 34)).has_value());
+  EXPECT_FALSE(readAnalogReserved(firstBytes(page2, 33)).has_value());
+}
+
+// A short image brings a field only when all of its bytes came.
+TEST(AnalogImage, FieldsPresentByLength) {
+  const Bytes page2 = pageAnswer(2, distinct);
+  const auto present = [](const AnalogImage& i) {
+    return std::vector<bool>{i.filterCode.has_value(),   i.empty.has_value(),
+                             i.full.has_value(),         i.outputType.has_value(),
+                             i.minAnalog.has_value(),    i.maxAnalog.has_value(),
+                             i.minFrequency.has_value(), i.maxFrequency.has_value()};
+  };
+  const std::pair<std::size_t, std::vector<bool>> cases[] = {
+      {8, {0, 0, 0, 0, 0, 0, 0, 0}},  {9, {1, 0, 0, 0, 0, 0, 0, 0}},
+      {15, {1, 0, 0, 0, 0, 0, 0, 0}}, {16, {1, 1, 0, 0, 0, 0, 0, 0}},
+      {19, {1, 1, 1, 0, 0, 0, 0, 0}}, {20, {1, 1, 1, 1, 0, 0, 0, 0}},
+      {23, {1, 1, 1, 1, 1, 0, 0, 0}}, {24, {1, 1, 1, 1, 1, 1, 0, 0}},
+      {31, {1, 1, 1, 1, 1, 1, 1, 0}}, {32, {1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const auto& [length, expected] : cases) {
+    EXPECT_EQ(present(readAnalogImage(firstBytes(page2, length))), expected) << length;
+  }
+
+  const AnalogImage whole = readAnalogImage(page2);
+  const AnalogConfig config = *readAnalogConfig(page2);
+  EXPECT_EQ((AnalogConfig{*whole.filterCode, *whole.outputType, *whole.empty, *whole.full, *whole.minAnalog,
+                          *whole.maxAnalog, *whole.minFrequency, *whole.maxFrequency}),
+            config);
 }
 
 TEST(AnalogBody, Crc16AlwaysTakesTwoBytesLowFirst) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -46,9 +47,23 @@ class Restore : public BootRig {
     return passok(ui, state, settings, thread, QString::fromUtf8(typed), control);
   }
 
+  // The phases the restore reports, in order, from whichever thread reports them.
+  std::vector<RestorePhase> phases() {
+    std::lock_guard lock(phaseMutex);
+    return phaseLog;
+  }
+  void recordPhases() {
+    control.setObserver([this] {
+      std::lock_guard lock(phaseMutex);
+      phaseLog.push_back(control.phase());
+    });
+  }
+
   QTemporaryDir dir;
   RestoreControl control;
   std::atomic<bool> cancel{false};
+  std::mutex phaseMutex;
+  std::vector<RestorePhase> phaseLog;  // guarded by phaseMutex
 };
 
 struct PassokCase {
@@ -132,13 +147,16 @@ TEST_P(BadFirmwareFile, ShowsErrorAndSendsNothing) {
                                     : dir.filePath(QString::fromUtf8(c.fileName)).toStdString();
   ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
   DiagnosticCapture diags;
+  recordPhases();
   LinkThread thread(state, ui, settings, ops, pause);
 
   EXPECT_EQ(press(thread, kPassword), PassokOutcome::Started);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == 9; }, 10s));
+  ASSERT_TRUE(ui.waitUntil([&] { return !thread.busy(); }, 10s));
   thread.shutdown();
 
   EXPECT_EQ(ui.banners(), (std::vector<int>{7, 9}));
+  EXPECT_EQ(phases(), (std::vector<RestorePhase>{RestorePhase::WaitingForBootloader, RestorePhase::Idle}));
   EXPECT_TRUE(diags.contains("Файл прошивки " + settings.firmwareFile + ": " + c.reason))
       << ::testing::PrintToString(diags.lines());
   EXPECT_TRUE(sim().log().empty());
@@ -157,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // then the status read and the search that connect the freshly started sensor.
 TEST_F(Restore, RightPasswordFlashesAndReconnects) {
   ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
+  recordPhases();
   LinkThread thread(state, ui, settings, ops, pause);
 
   EXPECT_EQ(press(thread, kPassword), PassokOutcome::Started);
@@ -165,7 +184,12 @@ TEST_F(Restore, RightPasswordFlashesAndReconnects) {
 
   ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == 2 && state.Connect.load(); }, 60s))
       << ::testing::PrintToString(ui.banners());
+  // The job ends once the search has connected; the poll loop goes on without it.
+  ASSERT_TRUE(ui.waitUntil([&] { return phases().size() == 4; }, 10s));
   thread.shutdown();
+
+  EXPECT_EQ(phases(), (std::vector<RestorePhase>{RestorePhase::WaitingForBootloader, RestorePhase::Transferring,
+                                                 RestorePhase::Reconnecting, RestorePhase::Idle}));
 
   const auto bars = ui.levelBars();
   ASSERT_GE(bars.size(), kRecordCount);
@@ -243,6 +267,68 @@ INSTANTIATE_TEST_SUITE_P(Restore, FwrunFailure,
                                            FailureCase{"LineGoneDuringTransfer",
                                                        Failure::LineGoneDuringTransfer}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Someone else takes the port once the transfer is over: every open after the first is refused.
+class TakenAfterFirstOpen : public SerialPort {
+ public:
+  explicit TakenAfterFirstOpen(SerialPort& port) : port_(port) {}
+
+  PortError setName(const std::string& name) override { return port_.setName(name); }
+  std::string name() const override { return port_.name(); }
+  PortError open() override { return opens_++ == 0 ? port_.open() : PortError::InUse; }
+  void close() override { port_.close(); }
+  bool isOpen() const override { return port_.isOpen(); }
+  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
+  int speed() const override { return port_.speed(); }
+  void setReadTimeout(std::chrono::milliseconds timeout) override { port_.setReadTimeout(timeout); }
+  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
+  PortError write(std::span<const std::uint8_t> bytes) override { return port_.write(bytes); }
+  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override { return port_.read(n, out); }
+  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
+  PortError drain() override { return port_.drain(); }
+
+ private:
+  SerialPort& port_;
+  int opens_ = 0;
+};
+
+// The search after a complete transfer cannot open its port: the restore ends as failed instead of
+// leaving the status read's banner and the search's busy look.
+enum class Blocked { FixedPortAbsent, PortTakenAfterTransfer };
+
+struct BlockedCase {
+  const char* name;
+  Blocked blocked;
+};
+
+void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchAfterTransfer : public Restore, public ::testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(SearchAfterTransfer, CannotOpenItsPort) {
+  // Known from an earlier connection: the status read then shows its readings and banner.
+  state.firmware = sim().firmware();
+  TakenAfterFirstOpen taken(port);
+  Link takenLink{taken, state, ui, pause, settings, ops};
+  if (GetParam().blocked == Blocked::FixedPortAbsent)
+    ui.setText(Field::valueCOM, QString::fromStdString(simPort() + "-absent"));
+  DiagnosticCapture diags;
+  fwrun(GetParam().blocked == Blocked::PortTakenAfterTransfer ? takenLink : link, testImage(), cancel);
+
+  EXPECT_TRUE(sim().applicationStarted());
+  EXPECT_TRUE(heardNext(sim(), 1 + kImageBytes, statusRequest(sim().address())));
+  EXPECT_EQ(ui.banner(), 9) << ::testing::PrintToString(ui.banners());
+  EXPECT_TRUE(diags.contains(kFlashFailed));
+  EXPECT_EQ(port.readTimeout(), kReadTimeout);
+  EXPECT_EQ(ui.findLooks(), (std::vector<FindLook>{FindLook::Busy, FindLook::Idle}));
+  EXPECT_FALSE(state.Connect.load());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restore, SearchAfterTransfer,
+    ::testing::Values(BlockedCase{"FixedPortAbsent", Blocked::FixedPortAbsent},
+                      BlockedCase{"PortTakenAfterTransfer", Blocked::PortTakenAfterTransfer}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Restore, CancelWhileWaitingClosesThePort) {
   sim().setSilent(true);
