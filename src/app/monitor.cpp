@@ -96,7 +96,10 @@ void Monitor::wire() {
 
   LevelHistory* history = levelHistory_;
   display_->setLiveWatch({[history](const QString& level) { history->levelShown(level); },
-                          [history](int state) { history->bannerShown(state); }});
+                          [history](int state) { history->bannerShown(state); },
+                          [this](const QStringList& lines) {
+                            for (const QString& line : lines) tap_->note(QStringLiteral("поиск"), line);
+                          }});
   w.addViewWindow(QStringLiteral("actionLevelChart"), QStringLiteral("График уровня"),
                   [history, &w] { return new LevelChartWindow(*history, &w); });
   w.addViewWindow(QStringLiteral("actionExchangeLog"), QStringLiteral("Журнал обмена"), [this, &w] {
