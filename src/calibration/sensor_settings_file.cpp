@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calibration/form_numbers.h"
+#include "link/form_texts.h"
 #include "protocol/code_tables.h"
 
 namespace orv {
@@ -158,10 +159,10 @@ std::optional<QString> parseField(const FieldRule& rule, const QJsonValue& v, co
     case Kind::Filter:
     case Kind::Generation:
     case Kind::Output: {
-      const std::string text = v.toString().toStdString();
+      const QString text = v.toString();
       const bool known = rule.kind == Kind::Filter       ? filterLevelFromText(text).has_value()
-                         : rule.kind == Kind::Generation ? generationCodeOf(text).has_value()
-                                                         : (text == kAnalogOutputText || text == kFrequencyOutputText);
+                         : rule.kind == Kind::Generation ? generationModeFromText(text).has_value()
+                                                         : outputTypeFromText(text, false).has_value();
       if (!v.isString() || !known)
         return fieldError(rule, QStringLiteral("нет такого значения «%1»").arg(v.toVariant().toString()));
       out.text = v.toString();
@@ -215,9 +216,7 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
   std::optional<AnalogLimits> analog;
   if (family == SensorFamily::ANALOG) {
     const QString output = fields.value(QStringLiteral("output")).toString();
-    analog = output == QString::fromUtf8(kFrequencyOutputText.data(), static_cast<qsizetype>(kFrequencyOutputText.size()))
-                 ? kAnalogHertz
-                 : kAnalogVolts;
+    analog = outputTypeFromText(output, false) == OutputType::Frequency ? kAnalogHertz : kAnalogVolts;
   }
   std::vector<Parsed> parsed(rules.size());
   for (std::size_t i = 0; i < rules.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +139,26 @@ TEST_F(ExchangeLogTest, ScreenshotOfTheLog) {
   const QString folder = qEnvironmentVariable("ORVANTA_SCREENSHOTS", QStringLiteral("build/screenshots"));
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_TRUE(log->grab().save(QDir(folder).filePath("exchange_log.png")));
+}
+
+// A search that found nothing says why in the banner's tooltip and in the log.
+TEST(SearchReasonsInTheWindow, BannerTooltipAndLogTellEachPort) {
+  ensureApplication();
+  Settings settings;
+  settings.extraPorts = {"/nonexistent/ttyGONE"};
+  settings.scanSystemPorts = false;
+  Monitor m(settings, kFastPauses);
+  m.window().show();
+  m.window().findChild<QAction*>("actionExchangeLog")->trigger();
+  auto* log = m.window().findChild<ExchangeLogWindow*>("exchangeLogWindow");
+  ASSERT_NE(log, nullptr);
+
+  QTest::mouseClick(m.window().btnFindCom(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m.window().textConnect()->toolTip().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(m.window().textConnect()->toolTip(), "/nonexistent/ttyGONE: порт исчез");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !log->shownLines().isEmpty(); }, kWaitMs));
+  EXPECT_TRUE(log->shownLines().last().endsWith("поиск  /nonexistent/ttyGONE: порт исчез"))
+      << log->shownLines().last().toStdString();
 }
 
 // Without the simulator: the oldest lines go first once the log is full.
