@@ -1,6 +1,31 @@
 #include "link/exchange_tap.h"
 
+#include <QDateTime>
+
+#include "link/frame_words.h"
+
 namespace orv {
+namespace {
+
+QString directionText(FrameDirection d) {
+  switch (d) {
+    case FrameDirection::Sent: return QStringLiteral("→");
+    case FrameDirection::Received: return QStringLiteral("←");
+    case FrameDirection::Note: break;
+  }
+  return QStringLiteral("·");
+}
+
+}  // namespace
+
+QString exchangeLineText(const ExchangeLine& line) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(line.time.time_since_epoch());
+  const QString time = QDateTime::fromMSecsSinceEpoch(ms.count()).toString(QStringLiteral("HH:mm:ss.zzz"));
+  QString text = time + QStringLiteral("  ") + directionText(line.direction) + QStringLiteral("  ") +
+                 line.port + QStringLiteral("  ");
+  if (!line.bytes.empty()) text += hexText(line.bytes, line.secret) + QStringLiteral("  ");
+  return text + line.words;
+}
 
 void ExchangeTap::attach(Listener listener) {
   std::lock_guard lock(mutex_);

@@ -28,6 +28,10 @@ struct ExchangeLine {
   QString words;
 };
 
+// One line as the log shows and saves it and a trace file keeps it:
+// "12:00:01.234  →  ttyUSB0  31 FF 23 02 3D  чтение страницы 2".
+QString exchangeLineText(const ExchangeLine& line);
+
 class ExchangeTap {
  public:
   using Listener = std::function<void(const ExchangeLine&)>;

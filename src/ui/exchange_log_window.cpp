@@ -1,6 +1,5 @@
 #include "ui/exchange_log_window.h"
 
-#include <QDateTime>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -11,21 +10,11 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "link/frame_words.h"
 
 namespace orv {
 namespace {
 
 const QString kTitle = QStringLiteral("Журнал обмена");
-
-QString directionText(FrameDirection d) {
-  switch (d) {
-    case FrameDirection::Sent: return QStringLiteral("→");
-    case FrameDirection::Received: return QStringLiteral("←");
-    case FrameDirection::Note: break;
-  }
-  return QStringLiteral("·");
-}
 
 QString platformSaveDialog(QWidget* parent) {
   return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить журнал"),
@@ -38,15 +27,6 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
 }
 
 }  // namespace
-
-QString exchangeLineText(const ExchangeLine& line) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(line.time.time_since_epoch());
-  const QString time = QDateTime::fromMSecsSinceEpoch(ms.count()).toString(QStringLiteral("HH:mm:ss.zzz"));
-  QString text = time + QStringLiteral("  ") + directionText(line.direction) + QStringLiteral("  ") +
-                 line.port + QStringLiteral("  ");
-  if (!line.bytes.empty()) text += hexText(line.bytes, line.secret) + QStringLiteral("  ");
-  return text + line.words;
-}
 
 ExchangeLogWindow::ExchangeLogWindow(std::shared_ptr<ExchangeTap> tap, QWidget* parent)
     : QWidget(parent, Qt::Window),

@@ -20,9 +20,6 @@ class QPushButton;
 
 namespace orv {
 
-// One line of the log as shown and saved.
-QString exchangeLineText(const ExchangeLine& line);
-
 class ExchangeLogWindow : public QWidget {
   Q_OBJECT
  public:
