@@ -108,6 +108,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::interfeceFmenu() {
   QMenu* settings = menuBar()->addMenu(QStringLiteral("Настройка"));
+  settings->setObjectName(QStringLiteral("menuSettings"));
+  settingsMenu_ = settings;
   speedMenu_ = settings->addMenu(QStringLiteral("Скорость COM подключения"));
   for (const QString& speed : kSpeeds) {
     speedMenu_->addAction(speed, this, [this, speed] { changeEntrySpeedCom(speed); });

@@ -60,6 +60,7 @@ class MainWindow : public QMainWindow {
   QPushButton* btnFindCom() const { return btnFindCom_; }
   QProgressBar* levelBar() const { return levelBar_; }
   QMenu* speedMenu() const { return speedMenu_; }
+  QMenu* settingsMenu() const { return settingsMenu_; }
   QAction* actionOpenTable() const { return actionOpenTable_; }
   QAction* actionExportCsv() const { return actionExportCsv_; }
   QMenu* viewMenu() const { return viewMenu_; }
@@ -93,6 +94,7 @@ class MainWindow : public QMainWindow {
   QLabel* textTemp_ = nullptr;
   QLabel* LabelTemp_ = nullptr;
   QMenu* speedMenu_ = nullptr;
+  QMenu* settingsMenu_ = nullptr;
   QAction* actionOpenTable_ = nullptr;
   QAction* actionExportCsv_ = nullptr;
   QMenu* viewMenu_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/monitor.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,8 +12,10 @@
 #include "calibration/tank_recovery.h"
 #include "link/poll.h"
 #include "link/search.h"
+#include "link/tap_port.h"
 #include "service/remote_strings.h"
 #include "ui/calibration_page.h"
+#include "ui/exchange_log_window.h"
 #include "ui/form_model.h"
 #include "ui/level_chart_history.h"
 #include "ui/level_chart_window.h"
@@ -42,8 +45,12 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
       display_(std::make_unique<WindowDisplay>(*window_)),
       ask_(askYesNo),
       tell_(showInformation) {
+  // Whatever port is made, the exchange log sees its frames through the tap.
+  PortFactory tapped = [tap = tap_, make = std::move(makePort)]() -> std::unique_ptr<SerialPort> {
+    return std::make_unique<TapPort>(make ? make() : qtPortFactory()(), tap);
+  };
   link_ = std::make_unique<LinkThread>(state_, *display_, settings_, calibrationOperations(), pause_,
-                                       std::move(makePort));
+                                       std::move(tapped));
   tank_ = new TankController(*window_->tankPage(), window_->form(), state_);
   tank_->keepRecovery(TankRecovery::defaultPath());
   tankFiles_ = new TankTableActions(*tank_, *window_);
@@ -89,9 +96,27 @@ void Monitor::wire() {
 
   LevelHistory* history = levelHistory_;
   display_->setLiveWatch({[history](const QString& level) { history->levelShown(level); },
-                          [history](int state) { history->bannerShown(state); }});
+                          [history](int state) { history->bannerShown(state); },
+                          [this](const QStringList& lines) {
+                            for (const QString& line : lines) tap_->note(QStringLiteral("поиск"), line);
+                          }});
   w.addViewWindow(QStringLiteral("actionLevelChart"), QStringLiteral("График уровня"),
                   [history, &w] { return new LevelChartWindow(*history, &w); });
+  w.addViewWindow(QStringLiteral("actionExchangeLog"), QStringLiteral("Журнал обмена"), [this, &w] {
+    auto* log = new ExchangeLogWindow(tap_, &w);
+    log->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
+      tell_(parent, title, text);
+    });
+    return log;
+  });
+
+  QMenu* settingsMenu = w.settingsMenu();
+  settingsMenu->addAction(QStringLiteral("Файл прошивки…"), [this] { chooseFirmwareFile(); })
+      ->setObjectName(QStringLiteral("actionFirmwareFile"));
+  settingsMenu->addAction(QStringLiteral("Сохранить настройки датчика…"), [this] { saveSensorSettings(); })
+      ->setObjectName(QStringLiteral("actionSaveSensorSettings"));
+  settingsMenu->addAction(QStringLiteral("Загрузить настройки датчика…"), [this] { loadSensorSettings(); })
+      ->setObjectName(QStringLiteral("actionLoadSensorSettings"));
 
   ServicePage* service = w.servicePage();
   QObject::connect(service->btnInstallCOM(), &QPushButton::clicked, [&ui] { changeCom(ui); });

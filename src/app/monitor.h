@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "link/app_state.h"
+#include "link/exchange_tap.h"
 #include "link/link_thread.h"
 #include "link/pause.h"
 #include "link/settings.h"
 #include "service/restore.h"
+#include "ui/tank_table_actions.h"
 
 class QWidget;
 
@@ -46,9 +48,22 @@ class Monitor {
   TankTableActions& tankFiles() const { return *tankFiles_; }
   LevelHistory& levelHistory() const { return *levelHistory_; }
   LinkThread& link() const { return *link_; }
+  // Every frame of the port, told to the exchange log while it is open.
+  const std::shared_ptr<ExchangeTap>& exchangeTap() const { return tap_; }
 
   void setQuestion(Question question) { ask_ = std::move(question); }
   void setMessage(Message message) { tell_ = std::move(message); }
+  // The file dialogs of the "Настройка" entries; the default is the platform's.
+  void setFileDialog(TankTableActions::FileDialog dialog) { fileDialog_ = std::move(dialog); }
+  // The settings file that a firmware choice is written to (default: this user's).
+  void setSettingsFile(QString path) { settingsFile_ = std::move(path); }
+
+  // "Настройка" → "Файл прошивки…": checks the chosen file; a usable one becomes the restore's
+  // file now and is kept in the settings file.
+  void chooseFirmwareFile();
+  // "Настройка" → "Сохранить настройки датчика…" / "Загрузить настройки датчика…".
+  void saveSensorSettings();
+  void loadSensorSettings();
 
   // At start-up, once the window is shown: offers the rows of an unsaved tank table that the
   // recovery file kept.
@@ -67,9 +82,11 @@ class Monitor {
   // The restore button reads "Отменить" only while a press can still cancel.
   void followRestore();
 
-  const Settings settings_;
+  // Written on the UI thread only while no search or job runs: the restore job reads firmwareFile.
+  Settings settings_;
   AppState state_;
   Pause pause_;
+  std::shared_ptr<ExchangeTap> tap_ = std::make_shared<ExchangeTap>();
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<LinkThread> link_;
@@ -79,6 +96,8 @@ class Monitor {
   RestoreControl restore_;  // its phase is set on the link thread, read here on the UI thread
   Question ask_;
   Message tell_;
+  TankTableActions::FileDialog fileDialog_ = &TankTableActions::platformFileDialog;
+  QString settingsFile_;
 };
 
 }  // namespace orv

@@ -5,6 +5,7 @@
 #include "ui/settings_page.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 namespace orv {
 
@@ -113,6 +114,13 @@ void WindowDisplay::infwin(int state) {
   onUiThread([this, state](MainWindow& w) {
     w.infwin(state);
     if (watch_.banner) watch_.banner(state);
+  });
+}
+
+void WindowDisplay::searchReport(const QStringList& lines) {
+  onUiThread([this, lines](MainWindow& w) {
+    w.textConnect()->setToolTip(lines.join(QLatin1Char('\n')));
+    if (watch_.searchReport) watch_.searchReport(lines);
   });
 }
 

@@ -43,6 +43,7 @@ class WindowDisplay : public Display {
   struct LiveWatch {
     std::function<void(const QString& level)> level;
     std::function<void(int state)> banner;
+    std::function<void(const QStringList& lines)> searchReport;
   };
   void setLiveWatch(LiveWatch watch) { watch_ = std::move(watch); }
 
@@ -57,6 +58,8 @@ class WindowDisplay : public Display {
   void setShown(Control control, bool shown) override;
   void setEntries(Field field, const QStringList& entries) override;
   void changeintrf(SensorFamily family) override;
+  // The banner's tooltip tells why the search found nothing.
+  void searchReport(const QStringList& lines) override;
 
  private:
   // Shared with calls still in the UI thread's queue, which may outlive this object.

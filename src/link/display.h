@@ -63,6 +63,9 @@ class Display {
   virtual void setEntries(Field field, const QStringList& entries) = 0;
   // Applies the settings-tab layout of a family (NONE changes nothing).
   virtual void changeintrf(SensorFamily family) = 0;
+  // Why the last search found nothing, one line per port tried; empty after a search that found
+  // a sensor. Only the window shows it (the banner's tooltip, the exchange log).
+  virtual void searchReport(const QStringList& lines) { (void)lines; }
 };
 
 }  // namespace orv

@@ -59,7 +59,7 @@ bool naturalLess(std::string_view a, std::string_view b) {
   return a.size() - i < b.size() - j;
 }
 
-std::vector<std::string> serial_ports(const Settings& settings) {
+std::vector<std::string> serial_ports(const Settings& settings, std::vector<PortRefusal>* refused) {
   std::vector<std::string> candidates = settings.extraPorts;
   if (settings.scanSystemPorts) {
     const std::vector<std::string> system = systemPortNames();
@@ -69,7 +69,15 @@ std::vector<std::string> serial_ports(const Settings& settings) {
   std::set<std::string> seen;
   for (const std::string& name : candidates) {
     if (name.empty() || !seen.insert(portKey(name)).second) continue;
-    if (canOpenPort(name)) ports.push_back(name);
+    const PortError problem = portOpenProblem(name);
+    if (problem == PortError::None) {
+      ports.push_back(name);
+      continue;
+    }
+    // The system lists serial ports without hardware behind them; only refusals are news there.
+    const bool named = std::find(settings.extraPorts.begin(), settings.extraPorts.end(), name) != settings.extraPorts.end();
+    if (refused && (named || problem == PortError::Denied || problem == PortError::InUse))
+      refused->push_back({name, problem});
   }
   return ports;
 }

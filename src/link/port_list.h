@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/serial_port.h"
 #include "link/settings.h"
 
 namespace orv {
@@ -13,7 +14,12 @@ namespace orv {
 // Settings::scanSystemPorts, the system's serial ports in natural order. Each candidate is opened
 // and closed at once, its line settings untouched (canOpenPort); one device is listed once, under
 // the first name it was met by. Call it on the thread that owns the link's port, with that port closed.
-std::vector<std::string> serial_ports(const Settings& settings);
+// A port left out, and why: each of settings.extraPorts, and system ports that are denied or in use.
+struct PortRefusal {
+  std::string port;
+  PortError error;
+};
+std::vector<std::string> serial_ports(const Settings& settings, std::vector<PortRefusal>* refused = nullptr);
 
 // Natural order of port names: runs of digits compare by value (ttyS2 before ttyS10).
 bool naturalLess(std::string_view a, std::string_view b);

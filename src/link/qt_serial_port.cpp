@@ -118,13 +118,15 @@ int waitMs(steady_clock::duration left) {
 
 }  // namespace
 
-bool canOpenPort(const std::string& name) {
-  if (QtSerialPort::isHeld(portKey(name))) return false;
+bool canOpenPort(const std::string& name) { return portOpenProblem(name) == PortError::None; }
+
+PortError portOpenProblem(const std::string& name) {
+  if (QtSerialPort::isHeld(portKey(name))) return PortError::InUse;
   QSerialPort probe;
   probe.setPortName(QString::fromStdString(name));
-  if (!probe.open(QIODevice::ReadWrite)) return false;
+  if (!probe.open(QIODevice::ReadWrite)) return openError(probe.error());
   probe.close();
-  return true;
+  return PortError::None;
 }
 
 QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()) {}

@@ -45,7 +45,9 @@ class QtSerialPort : public SerialPort {
   static bool hold(const std::string& key);
   static void unhold(const std::string& key);
   static bool isHeld(const std::string& key);
-  friend bool canOpenPort(const std::string& name);
+  friend PortError portOpenProblem(const std::string& name);
+// Why canOpenPort would say no: InUse, Denied, Absent; None when it would say yes.
+PortError portOpenProblem(const std::string& name);
 
   PortError openDevice();  // the platform's open, after the claim
   void release();          // closes the device and frees the claim
@@ -72,5 +74,7 @@ std::string portKey(const std::string& name);
 // QtSerialPort of this process holds it, no other program holds it (lock file of a live process,
 // flock), and it is a terminal device.
 bool canOpenPort(const std::string& name);
+// Why canOpenPort would say no: InUse, Denied, Absent; None when it would say yes.
+PortError portOpenProblem(const std::string& name);
 
 }  // namespace orv

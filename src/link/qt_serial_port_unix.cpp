@@ -83,7 +83,7 @@ bool lockedByOtherProgram(const std::string& name) {
 PortError openError(int error) {
   switch (error) {
     case EACCES:
-    case EPERM:
+    case EPERM: return PortError::Denied;
     case EBUSY: return PortError::InUse;
     default: return PortError::Absent;
   }
@@ -154,13 +154,15 @@ Take takeSome(int fd, std::vector<std::uint8_t>& out, std::size_t most) {
 
 }  // namespace
 
-bool canOpenPort(const std::string& name) {
-  if (QtSerialPort::isHeld(portKey(name))) return false;
+bool canOpenPort(const std::string& name) { return portOpenProblem(name) == PortError::None; }
+
+PortError portOpenProblem(const std::string& name) {
+  if (QtSerialPort::isHeld(portKey(name))) return PortError::InUse;
   PortError error = PortError::None;
   const int fd = openLocked(name, error);
-  if (fd < 0) return false;
+  if (fd < 0) return error;
   ::close(fd);
-  return true;
+  return PortError::None;
 }
 
 QtSerialPort::QtSerialPort() = default;

@@ -8,6 +8,7 @@
 #include "link/page_sequences.h"
 #include "link/poll.h"
 #include "link/port_list.h"
+#include "link/search_report.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
 
@@ -15,13 +16,26 @@ namespace orv {
 
 namespace {
 
-// Opens the port for one pass of the scan; false when it cannot be opened.
-bool openForScan(Link& link, const std::string& port, int speed) {
+// Opens the port for one pass of the scan.
+PortError openForScan(Link& link, const std::string& port, int speed) {
   link.ser.close();
-  if (link.ser.setName(port) != PortError::None) return false;
-  if (link.ser.setSpeed(speed) != PortError::None) return false;
-  return link.ser.open() == PortError::None;
+  if (PortError e = link.ser.setName(port); e != PortError::None) return e;
+  if (PortError e = link.ser.setSpeed(speed); e != PortError::None) return e;
+  return link.ser.open();
 }
+
+// After every search: why nothing was found, or nothing once a sensor is connected.
+void reportSearch(Link& link, const std::vector<PortTrial>& trials) {
+  if (link.state.Connect) {
+    link.ui.searchReport({});
+    return;
+  }
+  const QStringList lines = trialLines(trials);
+  for (const QString& line : lines) diag("search: " + line.toStdString());
+  link.ui.searchReport(lines);
+}
+
+void connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial>& trials);
 
 }  // namespace
 
@@ -39,16 +53,29 @@ void com(Link& link) {
   // A port we still hold (left open after a failed firmware check) would fail the test open of
   // the enumeration and drop out of the list.
   link.ser.close();
-  const auto ports = serial_ports(link.settings);
+  std::vector<PortRefusal> refused;
+  const auto ports = serial_ports(link.settings, &refused);
+  std::vector<PortTrial> trials;
+  for (const PortRefusal& r : refused) trials.push_back({r.port, outcomeOf(r.error)});
   if (ports.empty()) {
     link.ui.setFindLook(FindLook::Idle);
     link.ui.infwin(13);
+    reportSearch(link, trials);
     return;
   }
-  firstConnect(link, ports);
+  connectOn(link, ports, trials);
+  reportSearch(link, trials);
 }
 
 void firstConnect(Link& link, std::vector<std::string> ports) {
+  std::vector<PortTrial> trials;
+  connectOn(link, std::move(ports), trials);
+  reportSearch(link, trials);
+}
+
+namespace {
+
+void connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial>& trials) {
   link.state.family = SensorFamily::NONE;
   if (const QString fixed = link.ui.text(Field::valueCOM); !fixed.isEmpty())
     ports = {fixed.toStdString()};
@@ -60,9 +87,10 @@ void firstConnect(Link& link, std::vector<std::string> ports) {
     for (const std::string& candidate : ports) {
       port = candidate;
       diag("trying " + port);
-      if (!openForScan(link, port, speed)) {
+      if (const PortError e = openForScan(link, port, speed); e != PortError::None) {
         // The search ends here; the busy look stays and a new search may be started.
         diag("cannot open " + port);
+        trials.push_back({port, outcomeOf(e)});
         return;
       }
       answer = exchange(link, kReadPage0, kPageRead);
@@ -78,11 +106,16 @@ void firstConnect(Link& link, std::vector<std::string> ports) {
           link.state.family = SensorFamily::DIGITAL;
           PageCopy(link);
           link.ui.changeintrf(SensorFamily::DIGITAL);
+        } else {
+          trials.push_back({port, PortOutcome::Unusable, answer.size()});
         }
         break;  // whatever the letter, no further port is tried
       }
       // The address probe is understood at the default speed only.
-      if (speed != kDefaultBaud) continue;
+      if (speed != kDefaultBaud) {
+        trials.push_back({port, PortOutcome::Silent});
+        continue;
+      }
       answer = exchange(link, kAddressProbe, kProbeRead);
       if (!answer.empty()) {
         diag("address " + std::to_string(answer.front()));
@@ -90,9 +123,11 @@ void firstConnect(Link& link, std::vector<std::string> ports) {
         link.ui.changeintrf(SensorFamily::ADDRESSED);
         break;
       }
+      trials.push_back({port, PortOutcome::Silent});
       link.ser.close();
     }
   } catch (const PortFailure&) {
+    trials.push_back({port, PortOutcome::Vanished});
     Nondata(link);
     return;
   }
@@ -105,7 +140,10 @@ void firstConnect(Link& link, std::vector<std::string> ports) {
   link.ui.setLabel(Label::labelCom, QString::fromStdString(port));
   status(link);
   firmwarepac(link, answer);
+  if (!link.state.Connect) trials.push_back({port, PortOutcome::Unusable, answer.size()});
 }
+
+}  // namespace
 
 void firmwarepac(Link& link, std::span<const std::uint8_t> answer) {
   switch (link.state.family.load()) {

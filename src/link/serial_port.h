@@ -21,6 +21,7 @@ enum class PortError {
   NoName,       // open without a port name
   AlreadyOpen,  // open on an open port
   Absent,       // the system has no such port
+  Denied,       // the user may not open it (permissions)
   InUse,        // somebody else holds it
   NotOpen,      // write or read on a closed port
   Io,           // the line failed (device removed, write refused)

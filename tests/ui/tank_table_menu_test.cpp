@@ -110,10 +110,11 @@ TEST_F(TankTableMenu, MenusHoldTheTableEntriesAndTheLevelChart) {
   EXPECT_EQ(window().actionOpenTable()->objectName(), "actionOpenTable");
   EXPECT_EQ(window().actionExportCsv()->text(), "Экспорт CSV…");
   EXPECT_EQ(window().actionExportCsv()->objectName(), "actionExportCsv");
-  ASSERT_EQ(window().viewMenu()->actions().size(), 1);
+  ASSERT_EQ(window().viewMenu()->actions().size(), 2);
   EXPECT_EQ(window().viewMenu()->objectName(), "menuView");
   EXPECT_EQ(window().viewMenu()->actions()[0]->text(), "График уровня");
   EXPECT_EQ(window().viewMenu()->actions()[0]->objectName(), "actionLevelChart");
+  EXPECT_EQ(window().viewMenu()->actions()[1]->objectName(), "actionExchangeLog");
   EXPECT_TRUE(recoveryPath().startsWith(dir.filePath("data"))) << recoveryPath().toStdString();
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// What the search met on each port it tried, in words, so that a search that found nothing says
+// why: a silent port, an answer it could not use, a port the user may not open, one held by
+// another program (named where the system tells it), or one that went away.
+//
+// Plain functions: callable from any thread.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "link/serial_port.h"
+
+namespace orv {
+
+enum class PortOutcome { Silent, Unusable, Denied, InUse, Vanished };
+
+struct PortTrial {
+  std::string port;
+  PortOutcome outcome;
+  std::size_t answerBytes = 0;  // Unusable: how much came
+};
+
+// The outcome an open error stands for.
+PortOutcome outcomeOf(PortError error);
+
+// One line per port, e.g. "ttyUSB0: занят другой программой (minicom)".
+QString trialText(const PortTrial& trial);
+QStringList trialLines(const std::vector<PortTrial>& trials);
+
+// The program that has the device open, from the system's process table; empty when the system
+// does not tell (another user's process, or no such table).
+std::string portHolder(const std::string& name);
+// The group that owns the device file; empty when unknown.
+std::string portGroup(const std::string& name);
+
+}  // namespace orv

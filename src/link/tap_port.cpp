@@ -1,0 +1,46 @@
+#include "link/tap_port.h"
+
+namespace orv {
+
+TapPort::TapPort(std::unique_ptr<SerialPort> port, std::shared_ptr<ExchangeTap> tap)
+    : port_(std::move(port)), tap_(std::move(tap)) {}
+
+PortError TapPort::open() {
+  const PortError e = port_->open();
+  // Opening clears the line: answers still expected before it will never come.
+  if (tap_->listening()) reader_ = FrameReader{};
+  return e;
+}
+
+PortError TapPort::write(std::span<const std::uint8_t> bytes) {
+  const PortError e = port_->write(bytes);
+  if (e == PortError::None && tap_->listening()) tell(FrameDirection::Sent, bytes, reader_.sent(bytes));
+  return e;
+}
+
+PortError TapPort::read(std::size_t n, std::vector<std::uint8_t>& out) {
+  const PortError e = port_->read(n, out);
+  if (e == PortError::None && tap_->listening())
+    tell(FrameDirection::Received, out, reader_.received(out, n, port_->readTimeout()));
+  return e;
+}
+
+PortError TapPort::readBuffered(std::vector<std::uint8_t>& out) {
+  const PortError e = port_->readBuffered(out);
+  if (e == PortError::None && !out.empty() && tap_->listening())
+    tell(FrameDirection::Received, out, reader_.dropped(out));
+  return e;
+}
+
+void TapPort::tell(FrameDirection direction, std::span<const std::uint8_t> bytes, FrameMeaning meaning) {
+  ExchangeLine line;
+  line.time = std::chrono::system_clock::now();
+  line.direction = direction;
+  line.port = QString::fromStdString(port_->name());
+  line.bytes.assign(bytes.begin(), bytes.end());
+  line.secret = meaning.secret;
+  line.words = std::move(meaning.words);
+  tap_->report(std::move(line));
+}
+
+}  // namespace orv

@@ -1,0 +1,138 @@
+// The sensor settings file: what the settings tab holds goes out and comes back alike, and a file
+// that does not fit the connected sensor changes nothing and says which field is wrong.
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "calibration/sensor_settings_file.h"
+#include "support/recording_display.h"
+
+namespace orv {
+namespace {
+
+void fillDigital(Display& ui) {
+  ui.setText(Field::valueIP, "7");
+  ui.setText(Field::varMaxD, "4000");
+  ui.setText(Field::varMinD, "12");
+  ui.setText(Field::varAutoGenType, "Бинарная");
+  ui.setText(Field::varAutoGenint, "30");
+  ui.setText(Field::varS, "Средняя");
+  ui.setNumber(Field::VarComSpeed, 57600);
+}
+
+TEST(SensorSettingsFile, DigitalRoundTrip) {
+  RecordingDisplay from;
+  fillDigital(from);
+  const QByteArray json = sensorSettingsJson(from, SensorFamily::DIGITAL);
+
+  const QJsonObject root = QJsonDocument::fromJson(json).object();
+  EXPECT_EQ(root["family"].toString(), "DIGITAL");
+  EXPECT_EQ(root["fields"].toObject()["maximum"].toInt(), 4000);
+  EXPECT_EQ(root["fields"].toObject()["speed"].toInt(), 57600);
+
+  RecordingDisplay to;
+  ASSERT_EQ(loadSensorSettings(json, SensorFamily::DIGITAL, to), std::nullopt);
+  for (Field f : {Field::valueIP, Field::varMaxD, Field::varMinD, Field::varAutoGenType, Field::varAutoGenint, Field::varS})
+    EXPECT_EQ(to.text(f), from.text(f)) << static_cast<int>(f);
+  EXPECT_EQ(to.number(Field::VarComSpeed), 57600);
+}
+
+TEST(SensorSettingsFile, AddressedRoundTripKeepsFlagsAndRange) {
+  RecordingDisplay from;
+  from.setText(Field::valueIP, "12");
+  from.setNumber(Field::varD, 0);
+  from.setNumber(Field::varT, 1);
+  from.setNumber(Field::varFrequency, 0);
+  from.setNumber(Field::varG, 1);
+  from.setText(Field::varS, "Отключена");
+  const QByteArray json = sensorSettingsJson(from, SensorFamily::ADDRESSED);
+  EXPECT_EQ(QJsonDocument::fromJson(json).object()["fields"].toObject()["range"].toInt(), 1023);
+
+  RecordingDisplay to;
+  to.setNumber(Field::varD, 1);
+  ASSERT_EQ(loadSensorSettings(json, SensorFamily::ADDRESSED, to), std::nullopt);
+  EXPECT_EQ(to.text(Field::valueIP), "12");
+  EXPECT_EQ(to.number(Field::varD), 0);
+  EXPECT_EQ(to.number(Field::varT), 1);
+  EXPECT_EQ(to.number(Field::varG), 1);
+  EXPECT_EQ(to.text(Field::varS), "Отключена");
+}
+
+// The limits of an ANALOG file are checked against its own output type, and the layout follows it.
+TEST(SensorSettingsFile, AnalogFrequencyFileShowsThePullUp) {
+  const QByteArray json = R"({"family":"ANALOG","fields":{"output":"Частотный","maximum":1500,
+      "minimum":40,"pull_up":true,"filter":"Максимальная"}})";
+  RecordingDisplay to;
+  ASSERT_EQ(loadSensorSettings(json, SensorFamily::ANALOG, to), std::nullopt);
+  EXPECT_EQ(to.text(Field::varTypeA), "Частотный");
+  EXPECT_EQ(to.text(Field::varMaxD), "1500");
+  EXPECT_EQ(to.text(Field::varMaxI), "1500");
+  EXPECT_EQ(to.number(Field::varRez), 1);
+  ASSERT_FALSE(to.shownCalls().empty());
+  EXPECT_EQ(to.shownCalls().back(), std::make_pair(Control::RezPodtCheckbutton, true));
+}
+
+struct Refusal {
+  const char* name;
+  SensorFamily connected;
+  const char* json;
+  const char* message;
+};
+
+class SensorSettingsRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(SensorSettingsRefusal, ChangesNothingAndSaysWhy) {
+  const Refusal& r = GetParam();
+  RecordingDisplay ui;
+  fillDigital(ui);
+  const auto error = loadSensorSettings(QByteArray(r.json), r.connected, ui);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->toStdString(), r.message);
+  EXPECT_EQ(ui.text(Field::valueIP), "7");
+  EXPECT_EQ(ui.text(Field::varMaxD), "4000");
+  EXPECT_EQ(ui.number(Field::VarComSpeed), 57600);
+}
+
+#define DIGITAL_FIELDS(address, maximum, minimum, speed) \
+  R"({"family":"DIGITAL","fields":{"address":)" address R"(,"maximum":)" maximum R"(,"minimum":)" minimum \
+  R"(,"generation":"Нет","interval":5,"filter":"Средняя","speed":)" speed "}}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SensorSettingsRefusal,
+    ::testing::Values(
+        Refusal{"other_family", SensorFamily::ANALOG, DIGITAL_FIELDS("5", "4095", "0", "19200"),
+                "Файл для цифрового датчика, а подключен аналоговый"},
+        Refusal{"address_out_of_range", SensorFamily::DIGITAL, DIGITAL_FIELDS("300", "4095", "0", "19200"),
+                "Поле «Сетевой адрес»: 300 вне пределов 1–255"},
+        Refusal{"address_as_text", SensorFamily::DIGITAL, DIGITAL_FIELDS("\"5a\"", "4095", "0", "19200"),
+                "Поле «Сетевой адрес»: ожидается целое число"},
+        Refusal{"minimum_above_maximum", SensorFamily::DIGITAL, DIGITAL_FIELDS("5", "100", "200", "19200"),
+                "Поле «Минимальное показание»: должно быть меньше максимального"},
+        Refusal{"unknown_speed", SensorFamily::DIGITAL, DIGITAL_FIELDS("5", "4095", "0", "14400"),
+                "Поле «Скорость COM»: нет такой скорости"},
+        Refusal{"unknown_filter", SensorFamily::ADDRESSED,
+                R"({"family":"ADDRESSED","fields":{"address":5,"range":4095,"thermal":true,
+                    "frequency":false,"self_generation":false,"filter":"Сильная"}})",
+                "Поле «Фильтрация»: нет такого значения «Сильная»"},
+        Refusal{"flag_as_number", SensorFamily::ADDRESSED,
+                R"({"family":"ADDRESSED","fields":{"address":5,"range":4095,"thermal":1,
+                    "frequency":false,"self_generation":false,"filter":"Средняя"}})",
+                "Поле «термокомпенсация»: ожидается true или false"},
+        Refusal{"missing_field", SensorFamily::ADDRESSED,
+                R"({"family":"ADDRESSED","fields":{"address":5,"range":4095,"thermal":true,"frequency":false,
+                    "filter":"Средняя"}})",
+                "Поле «Режим самостоятельной генерации данных»: нет в файле"},
+        Refusal{"analog_volts_limit", SensorFamily::ANALOG,
+                R"({"family":"ANALOG","fields":{"output":"Аналоговый","maximum":1500,"minimum":0,
+                    "pull_up":false,"filter":"Средняя"}})",
+                "Поле «Максимальное показание»: 1500 вне пределов 5–20"},
+        Refusal{"unknown_key", SensorFamily::DIGITAL,
+                R"({"family":"DIGITAL","fields":{"adress":5}})", "Неизвестное поле «adress»"},
+        Refusal{"not_json", SensorFamily::DIGITAL, "address=5",
+                "Файл не является файлом настроек датчика (JSON)"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace orv

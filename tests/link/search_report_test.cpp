@@ -1,0 +1,202 @@
+// Why a search found nothing: each port it tried, in words, told to the display, against
+// pseudo-terminals (silent, unusable, denied, held by another program) and port doubles.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QThread>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "link/diagnostics.h"
+#include "link/port_list.h"
+#include "link/search.h"
+#include "link/search_report.h"
+#include "poll_harness.h"
+
+namespace orv {
+namespace {
+
+class ReportingDisplay : public RecordingDisplay {
+ public:
+  void searchReport(const QStringList& lines) override {
+    std::lock_guard lock(mutex_);
+    reports_.push_back(lines);
+  }
+  std::vector<QStringList> reports() const {
+    std::lock_guard lock(mutex_);
+    return reports_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<QStringList> reports_;
+};
+
+struct ReportHarness : LinkHarness {
+  ReportHarness() : LinkHarness(std::make_unique<ReportingDisplay>()) {}
+  ReportingDisplay& reporting() { return static_cast<ReportingDisplay&>(ui); }
+  QStringList lastReport() {
+    const auto all = reporting().reports();
+    EXPECT_FALSE(all.empty()) << "the search told nothing";
+    return all.empty() ? QStringList{} : all.back();
+  }
+};
+
+// A pseudo-terminal that nobody answers on.
+class SilentLine {
+ public:
+  SilentLine() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
+  }
+  ~SilentLine() {
+    if (master_ >= 0) ::close(master_);
+  }
+  const std::string& path() const { return slave_; }
+
+ private:
+  int master_ = -1;
+  std::string slave_;
+};
+
+TEST(SearchReport, SilentPortAndUnusableAnswerAreTold) {
+  SilentLine silent;
+  ASSERT_FALSE(silent.path().empty());
+  SimulatorOptions odd = simOptions(SimFamily::DIGITAL);
+  SensorSimulator unusable(odd);
+  Page page0 = unusable.page(0);
+  page0[0] = 'X';
+  unusable.setPage(0, page0);
+
+  ReportHarness h;
+  h.usePorts({silent.path(), unusable.portPath()});
+  DiagnosticCapture diagnostics;
+  FindCom(h.link);
+
+  const QStringList expected{QString::fromStdString(silent.path()) + ": открыт, ответа нет",
+                             QString::fromStdString(unusable.portPath()) + ": ответ не распознан (69 байт)"};
+  EXPECT_EQ(h.lastReport(), expected);
+  for (const QString& line : expected)
+    EXPECT_TRUE(diagnostics.contains("search: " + line.toStdString())) << line.toStdString();
+}
+
+TEST(SearchReport, FoundSensorClearsTheReport) {
+  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  ReportHarness h;
+  h.usePorts({"/nonexistent/ttyGONE", sim.portPath()});
+  FindCom(h.link);
+  ASSERT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.lastReport().isEmpty());
+}
+
+TEST(SearchReport, NamedPortThatIsGoneLeavesBanner13WithItsReason) {
+  ReportHarness h;
+  h.usePorts({"/nonexistent/ttyGONE"});
+  FindCom(h.link);
+  EXPECT_EQ(h.ui.banners(), std::vector{13});
+  EXPECT_EQ(h.lastReport(), QStringList{"/nonexistent/ttyGONE: порт исчез"});
+}
+
+// The search's own open fails as the system would make it fail.
+class RefusingPort : public QtSerialPort {
+ public:
+  explicit RefusingPort(PortError error) : error_(error) {}
+  PortError open() override { return error_; }
+
+ private:
+  PortError error_;
+};
+
+struct Refusal {
+  const char* name;
+  PortError error;
+  const char* words;
+};
+
+class SearchOpenRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(SearchOpenRefusal, IsToldForThatPort) {
+  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  ReportingDisplay ui;
+  ui.setNumber(Field::VarComSpeed, kDefaultBaud);
+  Settings settings;
+  settings.scanSystemPorts = false;
+  settings.extraPorts = {sim.portPath()};
+  AppState state;
+  Pause pause{kTestPauseScale};
+  RefusingPort port(GetParam().error);
+  Operations ops;
+  Link link{port, state, ui, pause, settings, ops};
+
+  FindCom(link);
+  ASSERT_FALSE(ui.reports().empty());
+  const QStringList lines = ui.reports().back();
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith(QString::fromStdString(sim.portPath()) + ": " + GetParam().words))
+      << lines[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SearchOpenRefusal,
+                         ::testing::Values(Refusal{"Denied", PortError::Denied, "нет доступа"},
+                                           Refusal{"InUse", PortError::InUse, "занят другой программой"},
+                                           Refusal{"Absent", PortError::Absent, "порт исчез"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A pseudo-terminal whose mode lets only its owner in, opened as another user: root is made an
+// ordinary user for this thread's file access.
+TEST(SearchReport, PermissionDeniedNamesTheOwningGroup) {
+  SilentLine line;
+  ASSERT_FALSE(line.path().empty());
+  ASSERT_EQ(::chmod(line.path().c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    constexpr uid_t kNobody = 65534;
+    ::setfsgid(kNobody);
+    ::setfsuid(kNobody);
+  } else {
+    ASSERT_EQ(::chmod(line.path().c_str(), 0), 0);
+  }
+  const PortError problem = portOpenProblem(line.path());
+  if (root) {
+    ::setfsuid(0);
+    ::setfsgid(0);
+  }
+  ASSERT_EQ(problem, PortError::Denied);
+
+  const std::string group = portGroup(line.path());
+  ASSERT_FALSE(group.empty());
+  EXPECT_EQ(trialText({line.path(), outcomeOf(problem)}).toStdString(),
+            line.path() + ": нет доступа — пользователь должен входить в группу " + group +
+                ", которой принадлежит порт, и войти в систему заново");
+}
+
+// Another program holds the line with flock; the search names it.
+TEST(SearchReport, PortHeldByAnotherProgramIsNamed) {
+  SilentLine line;
+  ASSERT_FALSE(line.path().empty());
+  QProcess holder;
+  holder.start("flock", {"--nonblock", "--close", QString::fromStdString(line.path()), "sleep", "30"});
+  ASSERT_TRUE(holder.waitForStarted());
+  // Until flock has taken the lock the port is free; wait for the refusal, not for a time.
+  PortError problem = PortError::None;
+  for (int i = 0; i < 500 && problem == PortError::None; ++i) {
+    problem = portOpenProblem(line.path());
+    if (problem == PortError::None) QThread::msleep(10);
+  }
+  ASSERT_EQ(problem, PortError::InUse);
+
+  ReportHarness h;
+  h.usePorts({line.path()});
+  FindCom(h.link);
+  EXPECT_EQ(h.lastReport(), QStringList{QString::fromStdString(line.path()) + ": занят другой программой (flock)"});
+  holder.kill();
+  holder.waitForFinished();
+}
+
+}  // namespace
+}  // namespace orv

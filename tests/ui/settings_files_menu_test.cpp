@@ -1,0 +1,194 @@
+// The "Настройка" menu's files on the wired program: the firmware file chosen and kept in the
+// settings file, and the sensor settings saved and loaded with a simulated sensor connected.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/monitor.h"
+#include "support/sim_fixture.h"
+#include "ui/firmware_choice.h"
+#include "ui/form_model.h"
+#include "ui_fixture.h"
+
+namespace orv::test {
+namespace {
+
+constexpr double kFastPauses = 0.02;
+constexpr int kWaitMs = 10000;
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SettingsFilesMenu : public ::testing::Test {
+ protected:
+  void SetUp() override { ensureApplication(); }
+  void TearDown() override {
+    monitor_.reset();
+    sim_.reset();
+  }
+
+  Monitor& start(std::string port = "/nonexistent/ttyNONE") {
+    Settings settings;
+    settings.extraPorts = {port};
+    settings.scanSystemPorts = false;
+    monitor_ = std::make_unique<Monitor>(settings, kFastPauses);
+    monitor_->setMessage([this](QWidget*, const QString&, const QString& text) { messages_ << text; });
+    monitor_->setFileDialog([this](QWidget*, const TankFileRequest&) { return chosen_; });
+    monitor_->setSettingsFile(dir_.filePath("orvanta-monitor.ini"));
+    monitor_->window().show();
+    return *monitor_;
+  }
+
+  void trigger(const char* action) {
+    auto* a = monitor_->window().findChild<QAction*>(action);
+    ASSERT_NE(a, nullptr) << action;
+    a->trigger();
+  }
+
+  void connectTo(SimFamily family) {
+    sim_ = startSimulator(family);
+    start(sim_->portPath());
+    QTest::mouseClick(monitor_->window().btnFindCom(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().Connect.load(); }, kWaitMs));
+    // The first status read has filled the form.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().Set.load(); }, kWaitMs));
+  }
+
+  std::size_t pageWritesSeen() const {
+    std::size_t n = 0;
+    for (const Bytes& f : sim_->framesReceived())
+      if (f.size() > 2 && f[0] == 0x31 && f[2] == 0x22) ++n;
+    return n;
+  }
+
+  QTemporaryDir dir_;
+  QString chosen_;
+  QStringList messages_;
+  std::unique_ptr<SensorSimulator> sim_;
+  std::unique_ptr<Monitor> monitor_;
+};
+
+TEST(FirmwareChoiceCrc, StandardCheckValue) {
+  const QByteArray digits("123456789");
+  EXPECT_EQ(crc32Of({reinterpret_cast<const std::uint8_t*>(digits.data()), 9}), 0xCBF43926u);
+  EXPECT_EQ(crc32Of({}), 0u);
+}
+
+TEST_F(SettingsFilesMenu, UsableFirmwareIsToldAndKeptBesideTheOtherKeys) {
+  Monitor& m = start();
+  const QString ini = dir_.filePath("orvanta-monitor.ini");
+  writeFile(ini, "; bench 4\n[sensor]\naccess_password=87654321\n");
+  chosen_ = dir_.filePath("fw.bin");
+  writeFile(chosen_, "123456789");
+
+  trigger("actionFirmwareFile");
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0].toStdString(),
+            "Файл прошивки: fw.bin\nБайт программы: 9\nАдреса: 0x8A00–0x8A08\nCRC-32: 0xCBF43926");
+  EXPECT_EQ(m.settings().firmwareFile, chosen_.toStdString());
+  EXPECT_EQ(readFile(ini).toStdString(), "; bench 4\n[sensor]\naccess_password=87654321\n\n[service]\n"
+                                         "firmware_file=\"" + chosen_.toStdString() + "\"\n");
+
+  // How the check's message looks in the program's box.
+  QMessageBox box(QMessageBox::Information, "Файл прошивки", messages_[0]);
+  box.adjustSize();
+  const QString folder = qEnvironmentVariable("ORVANTA_SCREENSHOTS", QStringLiteral("build/screenshots"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  EXPECT_TRUE(box.grab().save(QDir(folder).filePath("firmware_choice.png")));
+}
+
+struct BadFirmware {
+  const char* name;
+  QByteArray content;  // empty: no file at all
+  const char* message;
+};
+
+class FirmwareRefusal : public SettingsFilesMenu, public ::testing::WithParamInterface<BadFirmware> {};
+
+TEST_P(FirmwareRefusal, ReasonIsToldAndNothingIsKept) {
+  Monitor& m = start();
+  const std::string before = m.settings().firmwareFile;
+  chosen_ = dir_.filePath(GetParam().name);
+  if (!GetParam().content.isEmpty()) writeFile(chosen_, GetParam().content);
+
+  trigger("actionFirmwareFile");
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0], QStringLiteral("Файл %1 не подходит: %2").arg(GetParam().name, GetParam().message));
+  EXPECT_EQ(m.settings().firmwareFile, before);
+  EXPECT_FALSE(QFile::exists(dir_.filePath("orvanta-monitor.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FirmwareRefusal,
+    ::testing::Values(BadFirmware{"missing.hex", {}, "файл не найден"},
+                      BadFirmware{"bad_sum.hex", ":048A000001020304FF\n:00000001FF\n",
+                                  "неверная контрольная сумма записи (строка 1)"},
+                      BadFirmware{"too_long.bin", QByteArray(5377, '\x01'), "программа длиннее 5376 байт"},
+                      BadFirmware{"low.hex", ":0400000001020304F2\n:00000001FF\n", "данные вне области 0x8A00..0x9EFF (строка 1)"}),
+    [](const auto& row) {
+      std::string name = row.param.name;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
+
+TEST_F(SettingsFilesMenu, SensorSettingsWithoutASensorAreRefused) {
+  start();
+  chosen_ = dir_.filePath("s.json");
+  trigger("actionSaveSensorSettings");
+  trigger("actionLoadSensorSettings");
+  EXPECT_EQ(messages_, QStringList({"Датчик не подключен.", "Датчик не подключен."}));
+  EXPECT_FALSE(QFile::exists(chosen_));
+}
+
+TEST_F(SettingsFilesMenu, SavedSettingsComeBackIntoTheFormWithoutBeingSent) {
+  connectTo(SimFamily::DIGITAL);
+  FormModel& form = monitor_->window().form();
+  chosen_ = dir_.filePath("digital.json");
+  trigger("actionSaveSensorSettings");
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+  QJsonObject root = QJsonDocument::fromJson(readFile(chosen_)).object();
+  EXPECT_EQ(root["family"].toString(), "DIGITAL");
+  QJsonObject fields = root["fields"].toObject();
+  EXPECT_EQ(QString::number(fields["address"].toInt()), form.text(Field::valueIP));
+  EXPECT_EQ(QString::number(fields["maximum"].toInt()), form.text(Field::varMaxD));
+
+  fields["maximum"] = 3000;
+  fields["interval"] = 42;
+  root["fields"] = fields;
+  writeFile(chosen_, QJsonDocument(root).toJson());
+  const std::size_t writes = pageWritesSeen();
+  const std::size_t frames = sim_->framesReceived().size();
+  trigger("actionLoadSensorSettings");
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+  EXPECT_EQ(form.text(Field::varMaxD), "3000");
+  EXPECT_EQ(form.text(Field::varAutoGenint), "42");
+  // Polls go on; no page is written until "Установить".
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->framesReceived().size() >= frames + 4; }, kWaitMs));
+  EXPECT_EQ(pageWritesSeen(), writes);
+
+  // A file of another family changes nothing.
+  writeFile(chosen_, R"({"family":"ANALOG","fields":{}})");
+  trigger("actionLoadSensorSettings");
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0].toStdString(), "Файл для аналогового датчика, а подключен цифровой");
+  EXPECT_EQ(form.text(Field::varMaxD), "3000");
+}
+
+}  // namespace
+}  // namespace orv::test
