@@ -36,6 +36,7 @@
 #include "link/poll.h"
 #include "link/qt_serial_port.h"
 #include "link/settings.h"
+#include "protocol/bytes.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
 #include "protocol/status_record.h"
@@ -223,7 +224,7 @@ SearchRun runSearch(Display& base, const Case& c, const Options& o, std::size_t 
     if (o.log) {
       static constexpr const char* kArrows[] = {"<-", "->", "??"};
       say("  %10.3f ms %s %s", seconds(e.time - start) * 1e3, kArrows[static_cast<int>(e.dir)],
-          hexOf(e.bytes).c_str());
+          hexText(e.bytes).c_str());
     }
     if (e.dir == Direction::Sent) {
       if (previous) run.simulatorLate += seconds(e.time - previous->time) - wireSeconds(e.bytes.size(), kBaud);
@@ -381,7 +382,7 @@ bool cpuBenchmark(Display& base, const Options& o) {
   std::this_thread::sleep_for(kPollSettle);
 
   // The simulator prints every frame; its data read requests count the passes.
-  const std::string dataRead = "<- " + hexOf(kDataReadRequest);
+  const std::string dataRead = "<- " + hexText(kDataReadRequest);
   const std::size_t polls0 = countLines(simLog, dataRead);
   const auto simCpu0 = sim.cpuSeconds();
   const double cpu0 = cpuSeconds();
