@@ -116,17 +116,6 @@ __attribute__((format(printf, 1, 2))) inline void say(const char* format, ...) {
   std::fflush(resultStream());
 }
 
-// "31 FF 06 29": bytes as the simulator prints them.
-inline std::string hexOf(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  for (const std::uint8_t b : bytes) {
-    char cell[4];
-    std::snprintf(cell, sizeof cell, "%s%02X", out.empty() ? "" : " ", b);
-    out += cell;
-  }
-  return out;
-}
-
 inline std::string tempPath(const std::string& stem) {
   return (std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()))).string();
 }

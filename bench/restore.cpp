@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_options.h"
 #include "bench_support.h"
 #include "calibration/operations.h"
 #include "link/app_state.h"
@@ -56,7 +57,7 @@ constexpr int kDefaultRuns = 5;
 
 struct Options {
   int runs = kDefaultRuns;
-  std::vector<int> speeds{19200, 115200};
+  std::vector<int> speeds;
   bool answersOnly = false;
   bool bare = true;  // also the reference transfer without the monitor
   bool window = false;
@@ -328,29 +329,31 @@ std::vector<int> parseSpeeds(std::string_view text) {
   return speeds;
 }
 
-int parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--runs" && i + 1 < argc) {
-      o.runs = std::max(1, std::atoi(argv[++i]));
-    } else if (a == "--speeds" && i + 1 < argc) {
-      o.speeds = parseSpeeds(argv[++i]);
-    } else if (a == "--answers-only") {
-      o.answersOnly = true;
-    } else if (a == "--no-bare") {
-      o.bare = false;
-    } else if (a == "--window") {
-      o.window = true;
-    } else if (a == "--diag" && i + 1 < argc) {
-      o.diagPath = argv[++i];
-    } else {
-      std::fprintf(stderr,
-                   "usage: bench_restore [--runs N] [--speeds 19200,115200] [--answers-only] [--no-bare] "
-                   "[--window] [--diag FILE]\n");
-      return 2;
-    }
-  }
-  return o.speeds.empty() ? 2 : 0;
+// nullopt to go on; otherwise the exit code.
+std::optional<int> parse(int argc, char** argv, Options& o) {
+  BenchOptions options(QStringLiteral("Firmware restore time against the line's own limit."), kDefaultRuns,
+                       QStringLiteral("Runs of each kind at each speed; figures are medians."));
+  options.addDisplayOptions();
+  QCommandLineParser& parser = options.parser();
+  const QCommandLineOption speeds(QStringLiteral("speeds"), QStringLiteral("Line speeds in bit/s, comma-separated."),
+                                  QStringLiteral("LIST"), QStringLiteral("19200,115200"));
+  const QCommandLineOption answersOnly(QStringLiteral("answers-only"),
+                                       QStringLiteral("Also the run with only the answers paced."));
+  const QCommandLineOption noBare(QStringLiteral("no-bare"),
+                                  QStringLiteral("Leave out the bare transfer without the monitor."));
+  parser.addOptions({speeds, answersOnly, noBare});
+  if (const auto rc = options.parse(argc, argv)) return rc;
+
+  if (!parser.positionalArguments().isEmpty())
+    return options.usageError(QStringLiteral("Unknown argument: %1").arg(parser.positionalArguments().constFirst()));
+  o.runs = options.runs();
+  o.window = options.window();
+  o.diagPath = options.diagPath();
+  o.speeds = parseSpeeds(parser.value(speeds).toStdString());
+  o.answersOnly = parser.isSet(answersOnly);
+  o.bare = !parser.isSet(noBare);
+  if (o.speeds.empty()) return 2;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -359,7 +362,7 @@ int parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   using namespace orv::bench;
   Options o;
-  if (const int rc = parse(argc, argv, o)) return rc;
+  if (const auto rc = parse(argc, argv, o)) return *rc;
   divertDiagnostics(o.diagPath);
   return runWithDisplay(argc, argv, o.window,
                         [&o](orv::Display& display) { return benchmark(display, o) ? 0 : 1; });

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_options.h"
 #include "bench_support.h"
 #include "calibration/operations.h"
 #include "link/app_state.h"
@@ -36,6 +37,7 @@
 #include "link/poll.h"
 #include "link/qt_serial_port.h"
 #include "link/settings.h"
+#include "protocol/bytes.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
 #include "protocol/status_record.h"
@@ -223,7 +225,7 @@ SearchRun runSearch(Display& base, const Case& c, const Options& o, std::size_t 
     if (o.log) {
       static constexpr const char* kArrows[] = {"<-", "->", "??"};
       say("  %10.3f ms %s %s", seconds(e.time - start) * 1e3, kArrows[static_cast<int>(e.dir)],
-          hexOf(e.bytes).c_str());
+          hexText(e.bytes).c_str());
     }
     if (e.dir == Direction::Sent) {
       if (previous) run.simulatorLate += seconds(e.time - previous->time) - wireSeconds(e.bytes.size(), kBaud);
@@ -381,7 +383,7 @@ bool cpuBenchmark(Display& base, const Options& o) {
   std::this_thread::sleep_for(kPollSettle);
 
   // The simulator prints every frame; its data read requests count the passes.
-  const std::string dataRead = "<- " + hexOf(kDataReadRequest);
+  const std::string dataRead = "<- " + hexText(kDataReadRequest);
   const std::size_t polls0 = countLines(simLog, dataRead);
   const auto simCpu0 = sim.cpuSeconds();
   const double cpu0 = cpuSeconds();
@@ -411,35 +413,42 @@ bool cpuBenchmark(Display& base, const Options& o) {
   return true;
 }
 
-int parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--runs" && i + 1 < argc) {
-      o.runs = std::max(1, std::atoi(argv[++i]));
-    } else if (a == "--window") {
-      o.window = true;
-    } else if (a == "--pace-writes") {
-      o.paceWrites = true;
-    } else if (a == "--no-search") {
-      o.search = false;
-    } else if (a == "--no-cpu") {
-      o.cpu = false;
-    } else if (a == "--diag" && i + 1 < argc) {
-      o.diagPath = argv[++i];
-    } else if (a == "--only" && i + 1 < argc) {
-      o.only = argv[++i];
-    } else if (a == "--log") {
-      o.log = true;
-    } else if (!a.empty() && a.find_first_not_of("0123456789") == std::string_view::npos) {
-      o.cpuSeconds = std::max(1, std::atoi(argv[i]));
-    } else {
-      std::fprintf(stderr,
-                   "usage: bench_search_poll [SECONDS] [--runs N] [--window] [--pace-writes] [--diag FILE] "
-                   "[--no-search] [--no-cpu] [--only CASE] [--log]\n");
-      return 2;
-    }
+// nullopt to go on; otherwise the exit code.
+std::optional<int> parse(int argc, char** argv, Options& o) {
+  BenchOptions options(QStringLiteral("Search time, poll period and CPU use of the monitor."), kDefaultRuns,
+                       QStringLiteral("Searches per family; figures are medians."));
+  options.addDisplayOptions();
+  QCommandLineParser& parser = options.parser();
+  parser.addPositionalArgument(QStringLiteral("SECONDS"),
+                               QStringLiteral("Polling time of the CPU measurement (default %1).").arg(kDefaultCpuSeconds),
+                               QStringLiteral("[SECONDS]"));
+  const QCommandLineOption paceWrites(QStringLiteral("pace-writes"),
+                                      QStringLiteral("The monitor's own bytes also take their time on the wire."));
+  const QCommandLineOption noSearch(QStringLiteral("no-search"), QStringLiteral("Leave the searches out."));
+  const QCommandLineOption noCpu(QStringLiteral("no-cpu"), QStringLiteral("Leave the CPU measurement out."));
+  const QCommandLineOption only(QStringLiteral("only"),
+                                QStringLiteral("One case: \"addressed fw194\", \"addressed fw195\", \"digital\" or \"analog\"."),
+                                QStringLiteral("CASE"));
+  const QCommandLineOption log(QStringLiteral("log"),
+                               QStringLiteral("The simulator's log of each search, in ms from the search request."));
+  parser.addOptions({paceWrites, noSearch, noCpu, only, log});
+  if (const auto rc = options.parse(argc, argv)) return rc;
+
+  for (const QString& seconds : parser.positionalArguments()) {
+    const bool digits = !seconds.isEmpty() && std::all_of(seconds.begin(), seconds.end(),
+                                                          [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digits) return options.usageError(QStringLiteral("Not a number of seconds: %1").arg(seconds));
+    o.cpuSeconds = std::max(1, std::atoi(qPrintable(seconds)));
   }
-  return 0;
+  o.runs = options.runs();
+  o.window = options.window();
+  o.diagPath = options.diagPath();
+  o.paceWrites = parser.isSet(paceWrites);
+  o.search = !parser.isSet(noSearch);
+  o.cpu = !parser.isSet(noCpu);
+  o.only = parser.value(only).toStdString();
+  o.log = parser.isSet(log);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -448,7 +457,7 @@ int parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   using namespace orv::bench;
   Options o;
-  if (const int rc = parse(argc, argv, o)) return rc;
+  if (const auto rc = parse(argc, argv, o)) return *rc;
   divertDiagnostics(o.diagPath);
   return runWithDisplay(argc, argv, o.window, [&o](orv::Display& display) {
     bool ok = true;

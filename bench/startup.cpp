@@ -21,7 +21,6 @@
 #include <xcb/xcb.h>
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -33,6 +32,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench_options.h"
 
 extern char** environ;
 
@@ -185,22 +186,22 @@ std::optional<double> timeStart(MapWatch& watch, const std::string& program, con
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Start-up time of the monitor against a bare Qt window."));
-  parser.addHelpOption();
-  const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed starts of each program."),
-                                      QStringLiteral("N"), QString::number(kDefaultRuns));
+  using orv::bench::BenchOptions;
+  BenchOptions options(QStringLiteral("Start-up time of the monitor against a bare Qt window."), kDefaultRuns,
+                       QStringLiteral("Timed starts of each program."));
+  QCommandLineParser& parser = options.parser();
   const QCommandLineOption displayOption(QStringLiteral("display"), QStringLiteral("Xvfb display number."),
                                          QStringLiteral("N"), QString::number(kDefaultDisplay));
   const QCommandLineOption monitorOption(QStringLiteral("monitor"), QStringLiteral("The monitor program."),
                                          QStringLiteral("PATH"), QStringLiteral(ORVANTA_MONITOR_PROGRAM));
   const QCommandLineOption bareOption(QStringLiteral("bare"), QStringLiteral("The bare window program."),
                                       QStringLiteral("PATH"), QStringLiteral(ORVANTA_BARE_WINDOW_PROGRAM));
-  parser.addOptions({runsOption, displayOption, monitorOption, bareOption});
-  parser.process(app);
+  parser.addOptions({displayOption, monitorOption, bareOption});
+  if (const auto rc = options.parse(argc, argv)) return *rc;
+  if (!parser.positionalArguments().isEmpty())
+    return options.usageError(QStringLiteral("Unknown argument: %1").arg(parser.positionalArguments().constFirst()));
 
-  const int runs = std::max(1, parser.value(runsOption).toInt());
+  const int runs = options.runs();
   const std::string display = QStringLiteral(":%1").arg(parser.value(displayOption).toInt()).toStdString();
   const std::string monitor = parser.value(monitorOption).toStdString();
   const std::string bare = parser.value(bareOption).toStdString();

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "orvanta_version.h"
+#include "protocol/bytes.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -31,17 +32,6 @@ bool parseNumber(std::string_view text, long long min, long long max, long long&
   if (ec != std::errc{} || end != text.data() + text.size() || v < min || v > max) return false;
   out = v;
   return true;
-}
-
-std::string hex(const orv::Bytes& bytes) {
-  std::string out;
-  char cell[4];
-  for (const auto b : bytes) {
-    std::snprintf(cell, sizeof cell, "%02X ", b);
-    out += cell;
-  }
-  if (!out.empty()) out.pop_back();
-  return out;
 }
 
 std::string_view arrow(orv::Direction dir) {
@@ -115,7 +105,7 @@ int main(int argc, char** argv) {
     sim.setLogObserver([start](const orv::LogEntry& e) {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(e.time - start).count();
       std::printf("%8lld.%03lld %s %s\n", static_cast<long long>(ms / 1000), static_cast<long long>(ms % 1000),
-                  std::string(arrow(e.dir)).c_str(), hex(e.bytes).c_str());
+                  std::string(arrow(e.dir)).c_str(), orv::hexText(e.bytes).c_str());
       std::fflush(stdout);
     });
     std::printf("%s sensor on %s -> %s at %d bit/s\n", std::string(orv::simFamilyName(options.family)).c_str(),

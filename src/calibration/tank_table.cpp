@@ -18,10 +18,6 @@ namespace {
 constexpr double kAnalogScale = 20.0;
 constexpr double kFrequencyScale = 2.0;
 
-constexpr double kPixelsPerReading = 5.6;  // before dividing by D
-constexpr double kLitresPerPixel = 5.0;
-constexpr double kChartBottom = 180.0;
-
 #ifdef Q_OS_WIN
 constexpr char kLineBreak[] = "\r\n";
 #else
@@ -115,18 +111,6 @@ std::optional<double> chartScale(SensorFamily family, const QString& outputType,
       break;
   }
   return 0.0;
-}
-
-QPointF chartPoint(const TankRow& row, double scale) {
-  return {double(row.reading) / kPixelsPerReading / scale,
-          kChartBottom - double(row.litres) / kLitresPerPixel};
-}
-
-std::optional<TankSegment> tankSegment(const TankRow& previous, const TankRow& added, double scale,
-                                       int rowCount) {
-  if (scale == 0.0) return std::nullopt;
-  return TankSegment{chartPoint(previous, scale), chartPoint(added, scale),
-                     QString::fromLatin1(rowCount % 2 != 0 ? kSegmentOdd : kSegmentEven)};
 }
 
 QByteArray tankFileText(const QStringList& rows) {

@@ -1,12 +1,11 @@
 #pragma once
 // The tank calibration table's rules as plain functions: the row text and reading it back, the
-// reading of an ANALOG sensor in output units, the chart scale and segments, and the saved file.
-// The rows themselves live in the tank tab's list; the controller there calls these.
+// reading of an ANALOG sensor in output units, the chart scale and the saved file. The rows
+// themselves live in the tank tab's list; the controller there calls these, and draws the chart.
 //
 // Thread rule: pure functions, except saveTankTable, which writes one file. All are meant for the
 // UI thread, but none shares state.
 
-#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +20,6 @@ namespace orv {
 // space is half a digit wide, so each further litres digit takes two spaces away.
 inline constexpr int kRowSpacingBase = 17;
 inline constexpr int kRowSpacingBaseAnalog = 13;  // ANALOG with analog output: wider readings
-
-// Segment colours, alternating with the row count.
-inline constexpr const char* kSegmentOdd = "#ff6f18";
-inline constexpr const char* kSegmentEven = "GREEN";
 
 struct TankRow {
   std::int64_t litres = 0;
@@ -72,19 +67,6 @@ std::optional<std::int64_t> analogReading(int levelPercent, const QString& outpu
 // segments.
 std::optional<double> chartScale(SensorFamily family, const QString& outputType,
                                  const QString& maxReading);
-
-// Canvas pixels: x = reading / 5.6 / D, y = 180 - litres / 5.
-QPointF chartPoint(const TankRow& row, double scale);
-
-struct TankSegment {
-  QPointF from;
-  QPointF to;
-  QString colour;
-};
-
-// The segment drawn when the table grows to `rowCount` rows; nullopt for a scale of 0.
-std::optional<TankSegment> tankSegment(const TankRow& previous, const TankRow& added, double scale,
-                                       int rowCount);
 
 // The file's text: rows joined by the platform's line break, none after the last row.
 QByteArray tankFileText(const QStringList& rows);

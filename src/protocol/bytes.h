@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -28,6 +29,9 @@ std::optional<std::uint32_t> readLE(std::span<const std::uint8_t> b, std::size_t
 
 // Writes the low `width` bytes of v little-endian at out[offset]; nothing when it would not fit.
 void writeLE(std::span<std::uint8_t> out, std::size_t offset, std::size_t width, std::uint32_t v);
+
+// "31 FF 06 29": upper-case hex pairs split by single spaces, as frames are logged.
+std::string hexText(std::span<const std::uint8_t> bytes);
 
 // 4-byte big-endian form, as the ADDRESSED calibration commands carry their value.
 std::array<std::uint8_t, 4> toBigEndian32(std::uint32_t v);

@@ -209,7 +209,7 @@ void TankController::markGrowth(int index) {
 
 void TankController::drawSegment(const TankSegment& segment) {
   page_.graf()->addSegment(segment.from.x(), segment.from.y(), segment.to.x(), segment.to.y(),
-                           QColor(segment.colour), kSegmentWidth);
+                           segment.colour, kSegmentWidth);
 }
 
 QString TankController::platformSaveDialog(QWidget* parent, const TankSaveRequest& request) {

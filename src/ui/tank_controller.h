@@ -18,6 +18,7 @@
 
 #include "calibration/tank_recovery.h"
 #include "calibration/tank_table.h"
+#include "ui/tank_chart.h"
 
 namespace orv {
 

@@ -129,7 +129,7 @@ TEST_P(AnalogFill, FollowsTheOutputType) {
   const AnalogCase& c = GetParam();
   connect(SimFamily::ANALOG);
   ui.setText(Field::varTypeA, "-");
-  ui.setNumber(Field::varRez, 7);
+  ui.setNumber(Field::varRez, 1);  // a check box: ticked, so that clearing it shows
   setPageBytes(2, 8, {10});  // "Минимальная"
   setPageBytes(2, 19, {c.outputType});
   setPageNumber(2, 20, 2, 205);   // 1.0
@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnalogCase{"FrequencyPullUp", 21, "Частотный", "1500", "50", true, 1, "Максимальное показание:\n(100 - 2000)"},
         AnalogCase{"FrequencyNoPullUp", 20, "Частотный", "1500", "50", true, 0, "Максимальное показание:\n(100 - 2000)"},
-        AnalogCase{"Analog", 10, "Аналоговый", "19.5", "1.0", false, 7, "Максимальное показание:\n(5 - 20)"},
-        AnalogCase{"WithoutRow", 15, "-", "4095", "0", std::nullopt, 7, ""}),
+        AnalogCase{"Analog", 10, "Аналоговый", "19.5", "1.0", false, 1, "Максимальное показание:\n(5 - 20)"},
+        AnalogCase{"WithoutRow", 15, "-", "4095", "0", std::nullopt, 1, ""}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(SettingsFill, AnalogCaptionsMatchTheOutputType) {

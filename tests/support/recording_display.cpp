@@ -22,6 +22,39 @@ QStringList own(const QStringList& list) {
   return out;
 }
 
+// The window's bindings, as far as they change what a value reads back.
+bool isNumberField(Field field) { return static_cast<int>(field) >= static_cast<int>(Field::varD); }
+
+bool isCombo(Field field) {
+  switch (field) {
+    case Field::varTypeA: case Field::varAutoGenType: case Field::varS: case Field::VarComSpeed:
+    case Field::comFWUP: case Field::Zapr: case Field::NewvarS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isCheck(Field field) {
+  switch (field) {
+    case Field::varT: case Field::varFrequency: case Field::varG: case Field::varRez:
+    case Field::Varedit: case Field::VarDistance: case Field::NewvarT: case Field::NewvarFreq:
+    case Field::NewvarG:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A combo box shows text whatever the field; the rest of the whole-number fields hold a number.
+bool holdsText(Field field) { return !isNumberField(field) || isCombo(field); }
+
+int toNumber(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  return ok ? value : 0;
+}
+
 }  // namespace
 
 void RecordingDisplay::enter() const {
@@ -64,11 +97,16 @@ void RecordingDisplay::setLevelBar(double value) {
 QString RecordingDisplay::text(Field field) {
   std::lock_guard lock(mutex_);
   enter();
+  if (!holdsText(field)) {
+    const auto it = numbers_.find(field);
+    return QString::number(it == numbers_.end() ? 0 : it->second);
+  }
   const auto it = texts_.find(field);
   return it == texts_.end() ? QString() : own(it->second);
 }
 
 void RecordingDisplay::setText(Field field, const QString& text) {
+  if (!holdsText(field)) return setNumber(field, toNumber(text));
   std::lock_guard lock(mutex_);
   enter();
   texts_[field] = own(text);
@@ -76,6 +114,7 @@ void RecordingDisplay::setText(Field field, const QString& text) {
 }
 
 int RecordingDisplay::number(Field field) {
+  if (holdsText(field)) return toNumber(text(field));
   std::lock_guard lock(mutex_);
   enter();
   const auto it = numbers_.find(field);
@@ -83,9 +122,11 @@ int RecordingDisplay::number(Field field) {
 }
 
 void RecordingDisplay::setNumber(Field field, int value) {
+  if (holdsText(field)) return setText(field, QString::number(value));
   std::lock_guard lock(mutex_);
   enter();
-  numbers_[field] = value;
+  // A check box is ticked by 1 only.
+  numbers_[field] = isCheck(field) ? (value == 1 ? 1 : 0) : value;
   changed();
 }
 
@@ -99,6 +140,7 @@ void RecordingDisplay::setShown(Control control, bool shown) {
 void RecordingDisplay::setEntries(Field field, const QStringList& entries) {
   std::lock_guard lock(mutex_);
   enter();
+  if (!isCombo(field)) return;
   entries_[field] = own(entries);
   texts_[field] = entries.isEmpty() ? QString() : own(entries.front());
   changed();
@@ -180,6 +222,13 @@ std::vector<QString> RecordingDisplay::labelHistory(Label label) const {
 std::vector<SensorFamily> RecordingDisplay::layouts() const {
   std::lock_guard lock(mutex_);
   return layouts_;
+}
+
+SensorFamily RecordingDisplay::layout() const {
+  std::lock_guard lock(mutex_);
+  for (auto it = layouts_.rbegin(); it != layouts_.rend(); ++it)
+    if (*it != SensorFamily::NONE) return *it;
+  return SensorFamily::NONE;
 }
 
 std::vector<std::pair<Control, bool>> RecordingDisplay::shownCalls() const {

@@ -1,6 +1,8 @@
 #pragma once
 // A Display for tests: keeps every value it is given and the history of what the screen showed.
 // It can be told that the window has gone, after which every call throws DisplayGone.
+// Its form values behave as the window's do (one value per field, read as text or number, check
+// boxes holding 0 or 1, entries only on combo boxes); the display contract test holds it to that.
 //
 // Thread rule: every method may be called from any thread (one mutex inside); waitUntil lets a
 // test thread wait for what the link thread shows. Texts are copied in full on the way in and
@@ -49,7 +51,9 @@ class RecordingDisplay : public Display {
   std::vector<double> levelBars() const;
   std::vector<std::pair<Label, QString>> labelHistory() const;
   std::vector<QString> labelHistory(Label label) const;
-  std::vector<SensorFamily> layouts() const;  // changeintrf calls
+  std::vector<SensorFamily> layouts() const;  // changeintrf calls, NONE included
+  // The layout applied last; NONE changes nothing, so it is never NONE unless none was applied.
+  SensorFamily layout() const;
   std::vector<std::pair<Control, bool>> shownCalls() const;
   QStringList entries(Field field) const;
 
@@ -70,8 +74,8 @@ class RecordingDisplay : public Display {
   std::vector<FindLook> findLooks_;
   std::vector<double> levelBars_;
   std::vector<std::pair<Label, QString>> labels_;
-  std::map<Field, QString> texts_;
-  std::map<Field, int> numbers_;
+  std::map<Field, QString> texts_;  // fields that hold text, combo boxes included
+  std::map<Field, int> numbers_;    // whole-number fields that are no combo box
   std::map<Field, QStringList> entries_;
   std::vector<SensorFamily> layouts_;
   std::vector<std::pair<Control, bool>> shown_;
