@@ -23,7 +23,7 @@ QString exchangeLineText(const ExchangeLine& line) {
   const QString time = QDateTime::fromMSecsSinceEpoch(ms.count()).toString(QStringLiteral("HH:mm:ss.zzz"));
   QString text = time + QStringLiteral("  ") + directionText(line.direction) + QStringLiteral("  ") +
                  line.port + QStringLiteral("  ");
-  if (!line.bytes.empty()) text += hexText(line.bytes, line.secret) + QStringLiteral("  ");
+  if (!line.bytes.empty()) text += frameHex(line.bytes, line.secret) + QStringLiteral("  ");
   return text + line.words;
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <QStringList>
+
 #include "protocol/bootloader.h"
+#include "protocol/bytes.h"
 #include "protocol/crc.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
@@ -58,14 +61,12 @@ std::uint8_t xorOf(Span f) {
 
 }  // namespace
 
-QString hexText(Span bytes, bool secret) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(bytes.size() * 3));
-  for (std::uint8_t b : bytes) {
-    if (!out.isEmpty()) out += QLatin1Char(' ');
-    out += secret ? QStringLiteral("**") : QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-  }
-  return out;
+QString frameHex(Span bytes, bool secret) {
+  if (!secret) return QString::fromStdString(hexText(bytes));
+  QStringList hidden;
+  hidden.reserve(static_cast<qsizetype>(bytes.size()));
+  for (std::size_t i = 0; i < bytes.size(); ++i) hidden.append(QStringLiteral("**"));
+  return hidden.join(QLatin1Char(' '));
 }
 
 QString secondsText(std::chrono::milliseconds wait) {
@@ -153,7 +154,7 @@ FrameMeaning FrameReader::request(Span f) {
 
 FrameMeaning FrameReader::bootRecord(Span f) {
   ++record_;
-  expect_ = Expect::BootRecord;
+  expect_ = Expect::BootloaderRecord;
   QString what;
   if (isCommandRecord(f) && lastBootCode_ == kEraseCode && f[0] == 0xFF) {
     what = QStringLiteral("стереть всё");
@@ -228,7 +229,7 @@ FrameMeaning FrameReader::received(Span a, std::size_t asked, std::chrono::milli
       return words(passwordGranted(a) ? QStringLiteral("ответ: доступ разрешён")
                                       : QStringLiteral("ответ: доступ не разрешён"));
     case Expect::Sync:
-    case Expect::BootRecord: return bootAnswer(a);
+    case Expect::BootloaderRecord: return bootAnswer(a);
   }
   return words(QStringLiteral("ответ без запроса, %1 байт").arg(a.size()));
 }

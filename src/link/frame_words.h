@@ -22,7 +22,7 @@ struct FrameMeaning {
 };
 
 // "31 FF 23 02 3D"; a secret frame shows "**" for every byte.
-QString hexText(std::span<const std::uint8_t> bytes, bool secret = false);
+QString frameHex(std::span<const std::uint8_t> bytes, bool secret = false);
 // "1 с", "0,25 с".
 QString secondsText(std::chrono::milliseconds wait);
 
@@ -38,7 +38,7 @@ class FrameReader {
  private:
   enum class Expect {
     Nothing, AddressProbe, Status, Firmware, SetParameters, Unchecked, PageRead, PageWrite,
-    DataRead, Password, Sync, BootRecord,
+    DataRead, Password, Sync, BootloaderRecord,
   };
 
   FrameMeaning request(std::span<const std::uint8_t> frame);

@@ -126,8 +126,8 @@ TEST(FrameWords, PasswordBytesAreHidden) {
   const Bytes frame = accessPasswordFrame("12345678");
   const FrameMeaning m = reader.sent(frame);
   EXPECT_TRUE(m.secret);
-  EXPECT_EQ(hexText(frame, m.secret).toStdString(), "** ** ** ** ** ** ** **");
-  EXPECT_EQ(hexText(pageReadRequest(2)).toStdString(), "31 FF 23 02 3D");
+  EXPECT_EQ(frameHex(frame, m.secret).toStdString(), "** ** ** ** ** ** ** **");
+  EXPECT_EQ(frameHex(pageReadRequest(2)).toStdString(), "31 FF 23 02 3D");
 }
 
 TEST(FrameWords, PageTwoShowsTheCounterOnceTheFamilyIsKnown) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "protocol/bootloader.h"
@@ -50,8 +51,8 @@ TEST(Bootloader, TakesAWholeImageIntoFlashUnchanged) {
   const Bytes answers = sendImage(s.port, image);
   EXPECT_EQ(answers, Bytes(kRecordCount, kAck));
 
-  Bytes expected = p;
-  expected.resize(kProgramBytes, 0x00);
+  Bytes expected(kProgramBytes, 0x00);
+  std::copy(p.begin(), p.end(), expected.begin());
   EXPECT_EQ(s.sim.flashBytes(kProgramStart, kProgramBytes, 0xEE), expected);
   for (const auto& o : kOptionWrites) EXPECT_EQ(s.sim.flashBytes(o.address, 1, 0xEE), Bytes{o.value});
   EXPECT_EQ(s.sim.flash().size(), kProgramBytes + kOptionWrites.size()) << "nothing written elsewhere";
