@@ -1,16 +1,16 @@
 #include "cli/session.h"
 
-#include <cerrno>
-#include <cstring>
+#include <QFile>
 
 #include "calibration/operations.h"
 #include "cli/setting_keys.h"
-#include "cli/tracing_port.h"
+#include "link/exchange_tap.h"
 #include "link/link_thread.h"
 #include "link/poll.h"
 #include "link/port_list.h"
 #include "link/qt_serial_port.h"
 #include "link/search.h"
+#include "link/tap_port.h"
 
 namespace orv::cli {
 namespace {
@@ -39,11 +39,17 @@ std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& 
   }
   std::unique_ptr<SerialPort> port = qtPortFactory()();
   if (invocation.trace) {
-    TraceFile file(std::fopen(invocation.trace->toLocal8Bit().constData(), "a"));
-    if (!file)
-      return fail(ExitCode::BadInput, QStringLiteral("не открыть файл трассировки %1: %2")
-                                          .arg(*invocation.trace, QString::fromLocal8Bit(std::strerror(errno))));
-    port = std::make_unique<TracingPort>(std::move(port), std::move(file));
+    // The exchange log's own tap and words, written line by line so a killed run keeps its trace.
+    auto file = std::make_shared<QFile>(*invocation.trace);
+    if (!file->open(QIODevice::Append | QIODevice::Text))
+      return fail(ExitCode::BadInput,
+                  QStringLiteral("не открыть файл трассировки %1: %2").arg(*invocation.trace, file->errorString()));
+    auto tap = std::make_shared<ExchangeTap>();
+    tap->attach([file](const ExchangeLine& line) {
+      file->write(exchangeLineText(line).toUtf8() + '\n');
+      file->flush();
+    });
+    port = std::make_unique<TapPort>(std::move(port), std::move(tap));
   }
   return std::unique_ptr<Session>(new Session(std::move(settings), std::move(port), invocation));
 }
@@ -73,6 +79,8 @@ Outcome Session::checkPort() {
       return std::nullopt;
     case PortError::InUse:
       return fail(ExitCode::NoSensor, "порт занят: " + *port_);
+    case PortError::Denied:
+      return fail(ExitCode::NoSensor, "нет доступа к порту: " + *port_);
     default:
       return fail(ExitCode::NoSensor, "порт не найден: " + *port_);
   }

@@ -49,13 +49,16 @@ TEST_F(CliTest, TraceHoldsEveryFrameInBothDirections) {
 
   QFile f(trace);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  // "time  arrow  port  hex  words"; a read that brought nothing has no hex.
   QStringList sent, received;
   for (const QByteArray& line : f.readAll().split('\n')) {
     if (line.isEmpty()) continue;
-    const QString text = QString::fromUtf8(line);
-    const qsizetype colon = text.indexOf(u':', text.indexOf(u' '));
-    ASSERT_GT(colon, 0) << line.toStdString();
-    (text.contains(" TX ") ? sent : received) << text.mid(colon + 1);
+    const QStringList fields = QString::fromUtf8(line).split(QStringLiteral("  "));
+    ASSERT_GE(fields.size(), 4) << line.toStdString();
+    if (fields.size() < 5) continue;
+    const QString bytes = QLatin1Char(' ') + fields[3];
+    if (fields[1] == QStringLiteral("→")) sent << bytes;
+    else if (fields[1] == QStringLiteral("←")) received << bytes;
   }
   QStringList heard, answered;
   for (const Bytes& frame : sim().framesReceived()) heard << hex(frame);
