@@ -61,7 +61,7 @@ orvanta_build() {
   wanted=$(printf '%s\n' "${options[@]}")
   if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
     mkdir -p "$dir"
-    rm -f "$dir/CMakeCache.txt"
+    rm -f "$dir/CMakeCache.txt" "$stamp"  # an interrupted configure is redone next time
     cmake -S "$ORVANTA_ROOT" -B "$dir" "${options[@]}" >"$dir.configure.log" 2>&1 \
       || { cat "$dir.configure.log" >&2; orvanta_fail "cmake configuration of $dir failed"; }
     printf '%s' "$wanted" >"$stamp"
