@@ -27,7 +27,7 @@ struct Span {
   long long low, high;
 };
 
-struct KeySpec {
+struct KeyRule {
   Key key;
   const char* name;
   Kind kind;
@@ -36,8 +36,8 @@ struct KeySpec {
   bool addressed, digital, analog;
 };
 
-const std::array<KeySpec, 13>& specs() {
-  static const std::array<KeySpec, 13> table{{
+const std::array<KeyRule, 13>& keyRules() {
+  static const std::array<KeyRule, 13> table{{
       {Key::address, "address", Kind::Number, {1, 255}, {}, true, true, false},
       {Key::filter, "filter", Kind::Word, {}, kFilterWords, true, true, true},
       {Key::range, "range", Kind::Number, {1023, 4095}, {}, true, false, false},
@@ -55,9 +55,9 @@ const std::array<KeySpec, 13>& specs() {
   return table;
 }
 
-const KeySpec& spec(Key key) { return specs()[static_cast<std::size_t>(key)]; }
+const KeyRule& ruleOf(Key key) { return keyRules()[static_cast<std::size_t>(key)]; }
 
-bool belongs(const KeySpec& s, SensorFamily family) {
+bool belongs(const KeyRule& s, SensorFamily family) {
   switch (family) {
     case SensorFamily::ADDRESSED: return s.addressed;
     case SensorFamily::DIGITAL: return s.digital;
@@ -111,12 +111,12 @@ QString formTextOf(std::span<const Word> words, const QString& name) {
   return QString::fromUtf8(wordByName(words, name)->formText);
 }
 
-Failure badValue(const KeySpec& s, const QString& value, const QString& expected) {
+Failure badValue(const KeyRule& s, const QString& value, const QString& expected) {
   return fail(ExitCode::BadInput,
               QStringLiteral("%1=%2: недопустимое значение (%3)").arg(s.name, value, expected));
 }
 
-std::variant<QString, Failure> canonicalValue(const KeySpec& s, const QString& value) {
+std::variant<QString, Failure> canonicalValue(const KeyRule& s, const QString& value) {
   switch (s.kind) {
     case Kind::Flag:
       if (auto f = canonicalFlag(value)) return *f;
@@ -194,7 +194,7 @@ std::variant<Limits, Failure> effectiveLimits(std::span<const Assignment> assign
     if (auto v = wholeFormNumber(form.text(held))) return *v;
     return fail(ExitCode::BadInput,
                 QStringLiteral("датчик хранит %1=%2, это не целое: укажите min и max вместе")
-                    .arg(spec(key).name, form.text(held)));
+                    .arg(ruleOf(key).name, form.text(held)));
   };
   const auto min = pick(Key::min, heldMin);
   if (auto* f = std::get_if<Failure>(&min)) return *f;
@@ -228,9 +228,9 @@ std::variant<std::vector<Assignment>, Failure> parseAssignments(const QStringLis
     if (eq <= 0) return fail(ExitCode::BadInput, "ожидается КЛЮЧ=ЗНАЧЕНИЕ: " + arg);
     const QString name = arg.left(eq);
     const QString value = arg.mid(eq + 1);
-    const auto it = std::find_if(specs().begin(), specs().end(),
-                                 [&](const KeySpec& s) { return name == QLatin1String(s.name); });
-    if (it == specs().end()) return fail(ExitCode::BadInput, "неизвестный ключ " + name);
+    const auto it = std::find_if(keyRules().begin(), keyRules().end(),
+                                 [&](const KeyRule& s) { return name == QLatin1String(s.name); });
+    if (it == keyRules().end()) return fail(ExitCode::BadInput, "неизвестный ключ " + name);
     if (find(out, it->key)) return fail(ExitCode::BadInput, "ключ " + name + " указан дважды");
     auto canonical = canonicalValue(*it, value);
     if (auto* f = std::get_if<Failure>(&canonical)) return *f;
@@ -241,9 +241,9 @@ std::variant<std::vector<Assignment>, Failure> parseAssignments(const QStringLis
 
 Outcome checkForFamily(std::span<const Assignment> assignments, SensorFamily family, Display& form) {
   for (const Assignment& a : assignments)
-    if (!belongs(spec(a.key), family))
+    if (!belongs(ruleOf(a.key), family))
       return fail(ExitCode::BadInput, QStringLiteral("у датчика семейства %1 нет настройки %2")
-                                          .arg(familyName(family), spec(a.key).name));
+                                          .arg(familyName(family), ruleOf(a.key).name));
 
   switch (family) {
     case SensorFamily::ADDRESSED:
@@ -302,12 +302,12 @@ void applyToForm(std::span<const Assignment> assignments, SensorFamily family, D
 
 std::vector<Key> keysOf(SensorFamily family) {
   std::vector<Key> keys;
-  for (const KeySpec& s : specs())
+  for (const KeyRule& s : keyRules())
     if (belongs(s, family)) keys.push_back(s.key);
   return keys;
 }
 
-std::string_view keyName(Key key) { return spec(key).name; }
+std::string_view keyName(Key key) { return ruleOf(key).name; }
 
 Value readKey(Key key, Display& form) {
   auto word = [&](std::span<const Word> words, Field field) -> Value {
@@ -342,7 +342,7 @@ Value readKey(Key key, Display& form) {
 
 bool formHolds(const Assignment& assignment, Display& form) {
   const Value held = readKey(assignment.key, form);
-  switch (spec(assignment.key).kind) {
+  switch (ruleOf(assignment.key).kind) {
     case Kind::Flag: return std::holds_alternative<bool>(held) && std::get<bool>(held) == (assignment.value == "1");
     case Kind::Word: return std::holds_alternative<QString>(held) && std::get<QString>(held) == assignment.value;
     case Kind::Number: {
