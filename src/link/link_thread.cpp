@@ -1,7 +1,5 @@
 #include "link/link_thread.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <string>
 
@@ -72,15 +70,6 @@ void guarded(const char* what, Body&& body) {
   }
 }
 
-// Destroyed when its thread exits, after the thread function has returned and QThread has done
-// its own end-of-thread work (finished(), the event dispatcher's teardown, waking wait()).
-struct EndNotice {
-  std::function<void()> notify;
-  ~EndNotice() {
-    if (notify) notify();
-  }
-};
-
 }  // namespace
 
 PortFactory qtPortFactory() {
@@ -90,8 +79,7 @@ PortFactory qtPortFactory() {
 LinkThread::LinkThread(AppState& state, Display& ui, const Settings& settings, Operations ops,
                        Pause& pause, PortFactory makePort)
     : state_(state), ui_(ui), settings_(settings), ops_(std::move(ops)), pause_(pause) {
-  thread_.reset(QThread::create([this, factory = std::move(makePort)]() mutable { body(factory); }));
-  thread_->start();
+  thread_ = std::thread([this, factory = std::move(makePort)]() mutable { run(std::move(factory)); });
 }
 
 LinkThread::~LinkThread() { shutdown(); }
@@ -152,29 +140,8 @@ void LinkThread::shutdown() {
   wake_.notify_all();
   pause_.stop();
   // Called from the link thread itself (a job or a display call), it cannot wait for itself.
-  if (!thread_ || QThread::currentThread() == thread_.get()) return;
-  thread_->wait();
-  awaitEnd();
-  thread_.reset();
-}
-
-void LinkThread::body(PortFactory& makePort) {
-  // One link thread per OS thread: the notice is fresh here and fires when this thread exits.
-  thread_local EndNotice notice;
-  notice.notify = [this] { markEnded(); };
-  run(std::move(makePort));
-}
-
-void LinkThread::markEnded() {
-  // Notified under the lock: once the waiter sees ended_, it may destroy this object.
-  std::lock_guard lock(endMutex_);
-  ended_ = true;
-  endWake_.notify_all();
-}
-
-void LinkThread::awaitEnd() {
-  std::unique_lock lock(endMutex_);
-  endWake_.wait(lock, [this] { return ended_; });
+  if (!thread_.joinable() || std::this_thread::get_id() == thread_.get_id()) return;
+  thread_.join();
 }
 
 bool LinkThread::next(Request& out) {

@@ -12,10 +12,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "link/link.h"
-
-class QThread;
 
 namespace orv {
 
@@ -64,9 +63,6 @@ class LinkThread {
   void serveBetweenPasses(Link& link);  // port-list and search requests while connected
   void finished();
   bool searchOrJobLocked() const;
-  void body(PortFactory& makePort);  // run() and the end-of-thread notice
-  void markEnded();                  // the thread's last act, see thread_
-  void awaitEnd();
 
   AppState& state_;
   Display& ui_;
@@ -81,14 +77,10 @@ class LinkThread {
   bool stopping_ = false;         // guarded by mutex_
   std::mutex joinMutex_;          // serialises shutdown()
 
-  // A QThread, so that the port's socket notifiers have an event dispatcher to belong to. Its
-  // wait() meets the ending thread on Qt's futex-based lock, which ThreadSanitizer cannot see;
-  // the thread therefore also reports its end through endMutex_, after Qt's own end-of-thread work,
-  // and shutdown() waits for both before destroying the QThread.
-  std::unique_ptr<QThread> thread_;  // UI thread: made in the constructor, destroyed in shutdown()
-  std::mutex endMutex_;
-  std::condition_variable endWake_;
-  bool ended_ = false;  // guarded by endMutex_
+  // A joinable std::thread: its join waits for the whole end of the thread, Qt's per-thread
+  // clean-up included, which a QThread's wait() does not (it returns before, and the thread is
+  // detached). The port needs no event dispatcher: on Unix it polls the device file.
+  std::thread thread_;  // UI thread: started in the constructor, joined in shutdown()
 };
 
 }  // namespace orv
