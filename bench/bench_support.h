@@ -40,6 +40,7 @@
 #include "app/theme.h"
 #include "app/window_display.h"
 #include "link/display.h"
+#include "link/forwarding_port.h"
 #include "link/qt_serial_port.h"
 #include "link/serial_port.h"
 
@@ -316,36 +317,23 @@ inline int runWithDisplay(int argc, char** argv, bool window, const std::functio
 // last byte would have reached the far end at the port's speed (the line taken in turn, as a UART
 // sends), so that the monitor's own bytes cost their time on the wire too.
 // Thread rule: made and used on the link thread, as every port.
-class PacedPort : public SerialPort {
+class PacedPort : public ForwardingPort {
  public:
-  explicit PacedPort(std::unique_ptr<SerialPort> inner) : inner_(std::move(inner)) {
+  explicit PacedPort(std::unique_ptr<SerialPort> inner) : ForwardingPort(std::move(inner)) {
     // The default 50 us timer slack would add up over a restore's 141 records.
     ::prctl(PR_SET_TIMERSLACK, 1000UL);
   }
 
-  PortError setName(const std::string& name) override { return inner_->setName(name); }
-  std::string name() const override { return inner_->name(); }
-  PortError open() override { return inner_->open(); }
-  void close() override { inner_->close(); }
-  bool isOpen() const override { return inner_->isOpen(); }
-  PortError setSpeed(int baud) override { return inner_->setSpeed(baud); }
-  int speed() const override { return inner_->speed(); }
-  void setReadTimeout(std::chrono::milliseconds t) override { inner_->setReadTimeout(t); }
-  std::chrono::milliseconds readTimeout() const override { return inner_->readTimeout(); }
   PortError write(std::span<const std::uint8_t> bytes) override {
-    if (!inner_->isOpen()) return inner_->write(bytes);
+    if (!isOpen()) return ForwardingPort::write(bytes);
     const auto onWire = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(wireSeconds(bytes.size(), inner_->speed())));
+        std::chrono::duration<double>(wireSeconds(bytes.size(), speed())));
     lineFree_ = std::max(lineFree_, Clock::now()) + onWire;
     std::this_thread::sleep_until(lineFree_);
-    return inner_->write(bytes);
+    return ForwardingPort::write(bytes);
   }
-  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override { return inner_->read(n, out); }
-  PortError readBuffered(std::vector<std::uint8_t>& out) override { return inner_->readBuffered(out); }
-  PortError drain() override { return inner_->drain(); }
 
  private:
-  std::unique_ptr<SerialPort> inner_;
   Clock::time_point lineFree_{};
 };
 

@@ -39,9 +39,9 @@
 #include "link/app_state.h"
 #include "link/link_thread.h"
 #include "link/pause.h"
-#include "link/settings.h"
 #include "protocol/bootloader.h"
 #include "service/restore.h"
+#include "settings/settings.h"
 #include "sim/pty_endpoint.h"
 #include "sim/simulator.h"
 

@@ -36,11 +36,11 @@
 #include "link/pause.h"
 #include "link/poll.h"
 #include "link/qt_serial_port.h"
-#include "link/settings.h"
 #include "protocol/bytes.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
 #include "protocol/status_record.h"
+#include "settings/settings.h"
 #include "sim/simulator.h"
 
 namespace orv::bench {

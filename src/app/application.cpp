@@ -9,7 +9,7 @@
 #include "app/monitor.h"
 #include "app/stop_signals.h"
 #include "app/theme.h"
-#include "link/settings.h"
+#include "settings/settings.h"
 
 namespace orv {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "link/settings.h"
+#include "settings/settings.h"
 #include "sim/simulator.h"
 
 namespace orv {

@@ -14,6 +14,7 @@
 #include "link/search.h"
 #include "link/tap_port.h"
 #include "service/remote_strings.h"
+#include "ui/ask.h"
 #include "ui/calibration_page.h"
 #include "ui/exchange_log_window.h"
 #include "ui/form_model.h"

@@ -15,8 +15,8 @@
 #include "link/exchange_tap.h"
 #include "link/link_thread.h"
 #include "link/pause.h"
-#include "link/settings.h"
 #include "service/restore.h"
+#include "settings/settings.h"
 #include "ui/tank_table_actions.h"
 
 class QWidget;

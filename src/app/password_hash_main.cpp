@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "link/settings.h"
 #include "orvanta_version.h"
+#include "settings/settings.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--version") {

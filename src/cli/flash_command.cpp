@@ -18,10 +18,10 @@
 #include "cli/commands.h"
 #include "cli/secret_input.h"
 #include "cli/session.h"
-#include "link/settings.h"
 #include "protocol/bootloader.h"
 #include "service/firmware_file.h"
 #include "service/restore.h"
+#include "settings/settings.h"
 
 namespace orv::cli {
 namespace {

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "cli/commands.h"
-#include "link/settings.h"
 #include "service/remote_strings.h"
+#include "settings/settings.h"
 
 namespace orv::cli {
 namespace {

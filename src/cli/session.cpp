@@ -69,13 +69,9 @@ Session::~Session() { ser_->close(); }
 
 std::vector<std::string> Session::ports() { return serial_ports(settings_); }
 
-Outcome Session::checkPort() {
-  if (!port_) return std::nullopt;
-  QtSerialPort probe;
-  probe.setName(port_->toStdString());
-  switch (probe.open()) {
+Outcome Session::refusal(PortError error) const {
+  switch (error) {
     case PortError::None:
-      probe.close();
       return std::nullopt;
     case PortError::InUse:
       return fail(ExitCode::NoSensor, "порт занят: " + *port_);
@@ -86,6 +82,15 @@ Outcome Session::checkPort() {
   }
 }
 
+Outcome Session::checkPort() {
+  if (!port_) return std::nullopt;
+  QtSerialPort probe;
+  probe.setName(port_->toStdString());
+  const PortError e = probe.open();
+  probe.close();
+  return refusal(e);
+}
+
 Outcome Session::connect() {
   if (port_) {
     // FindCom with the port already chosen: the list of openable ports would only open and
@@ -93,12 +98,15 @@ Outcome Session::connect() {
     ui_.setFindLook(FindLook::Busy);
     state_.Set = false;
     ser_->close();
-    firstConnect(link_, {port_->toStdString()});
+    // The search's own open tells why a named port is refused; no second open is needed.
+    if (const PortError e = firstConnect(link_, {port_->toStdString()}); e != PortError::None)
+      return refusal(e);
   } else {
     FindCom(link_);
   }
   if (state_.Connect) return std::nullopt;
-  // Why the named port gave nothing is asked only now: every open costs a lock file.
+  // The port opened but no sensor was found: asked again only now, since the line may have gone
+  // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;
   if (ui_.banner() == kBannerNoPorts) return fail(ExitCode::NoSensor, "нет доступных COM портов");
   return fail(ExitCode::NoSensor, "датчик не найден");

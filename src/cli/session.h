@@ -55,6 +55,8 @@ class Session {
 
  private:
   Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation);
+  // What a refused --port prints; nothing for None.
+  Outcome refusal(PortError error) const;
 
   Settings settings_;
   std::optional<QString> port_;

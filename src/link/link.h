@@ -15,7 +15,7 @@
 #include "link/display.h"
 #include "link/pause.h"
 #include "link/serial_port.h"
-#include "link/settings.h"
+#include "settings/settings.h"
 
 namespace orv {
 

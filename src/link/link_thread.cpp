@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/diagnostics.h"
+#include "link/forwarding_port.h"
 #include "link/poll.h"
 #include "link/qt_serial_port.h"
 #include "link/search.h"
@@ -14,37 +15,29 @@ namespace {
 
 // After shutdown has begun, the next use of the line ends the thread's work instead of starting
 // another exchange (the one in progress still runs to its timeout).
-class StoppablePort : public SerialPort {
+class StoppablePort : public ForwardingPort {
  public:
-  StoppablePort(SerialPort& port, const Pause& pause) : port_(port), pause_(pause) {}
+  StoppablePort(SerialPort& port, const Pause& pause) : ForwardingPort(port), pause_(pause) {}
 
-  PortError setName(const std::string& name) override { return port_.setName(name); }
-  std::string name() const override { return port_.name(); }
   PortError open() override {
     check();
-    return port_.open();
+    return ForwardingPort::open();
   }
-  void close() override { port_.close(); }
-  bool isOpen() const override { return port_.isOpen(); }
-  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
-  int speed() const override { return port_.speed(); }
-  void setReadTimeout(std::chrono::milliseconds timeout) override { port_.setReadTimeout(timeout); }
-  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
   PortError write(std::span<const std::uint8_t> bytes) override {
     check();
-    return port_.write(bytes);
+    return ForwardingPort::write(bytes);
   }
   PortError read(std::size_t n, std::vector<std::uint8_t>& out) override {
     check();
-    return port_.read(n, out);
+    return ForwardingPort::read(n, out);
   }
   PortError readBuffered(std::vector<std::uint8_t>& out) override {
     check();
-    return port_.readBuffered(out);
+    return ForwardingPort::readBuffered(out);
   }
   PortError drain() override {
     check();
-    return port_.drain();
+    return ForwardingPort::drain();
   }
 
  private:
@@ -52,7 +45,6 @@ class StoppablePort : public SerialPort {
     if (pause_.stopped()) throw LinkStopped();
   }
 
-  SerialPort& port_;
   const Pause& pause_;
 };
 

@@ -300,8 +300,6 @@ void addWhileConnected(AppState& state, Task task) { state.queue.appendWhile(sta
 }  // namespace
 
 void addInstallTask(AppState& state) { addWhileConnected(state, Task::Install); }
-void addFullCurrentTask(AppState& state) { addWhileConnected(state, Task::FullCurrent); }
-void addEmptyCurrentTask(AppState& state) { addWhileConnected(state, Task::EmptyCurrent); }
 void addFullforcedTask(AppState& state) { addWhileConnected(state, Task::Fullforced); }
 void addEmptyforcedTask(AppState& state) { addWhileConnected(state, Task::Emptyforced); }
 

@@ -55,8 +55,6 @@ void Nondata(Link& link);
 
 // UI thread: append the task only while a sensor is connected.
 void addInstallTask(AppState& state);
-void addFullCurrentTask(AppState& state);
-void addEmptyCurrentTask(AppState& state);
 void addFullforcedTask(AppState& state);
 void addEmptyforcedTask(AppState& state);
 

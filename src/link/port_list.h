@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/serial_port.h"
-#include "link/settings.h"
+#include "settings/settings.h"
 
 namespace orv {
 

@@ -35,21 +35,21 @@ void reportSearch(Link& link, const std::vector<PortTrial>& trials) {
   link.ui.searchReport(lines);
 }
 
-void connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial>& trials);
+PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial>& trials);
 
 }  // namespace
 
-void FindCom(Link& link) {
-  if (link.state.Connect) return;
+PortError FindCom(Link& link) {
+  if (link.state.Connect) return PortError::None;
   link.ui.setFindLook(FindLook::Busy);
   link.state.Set = false;
   // A task queued while the last connection ended (or during the status read that closes a
   // firmware restore) belongs to that sensor, not to the one this search may find.
   link.state.queue.dropAllBut(Task::status);
-  com(link);
+  return com(link);
 }
 
-void com(Link& link) {
+PortError com(Link& link) {
   // A port we still hold (left open after a failed firmware check) would fail the test open of
   // the enumeration and drop out of the list.
   link.ser.close();
@@ -61,21 +61,23 @@ void com(Link& link) {
     link.ui.setFindLook(FindLook::Idle);
     link.ui.infwin(13);
     reportSearch(link, trials);
-    return;
+    return PortError::None;
   }
-  connectOn(link, ports, trials);
+  const PortError openError = connectOn(link, ports, trials);
   reportSearch(link, trials);
+  return openError;
 }
 
-void firstConnect(Link& link, std::vector<std::string> ports) {
+PortError firstConnect(Link& link, std::vector<std::string> ports) {
   std::vector<PortTrial> trials;
-  connectOn(link, std::move(ports), trials);
+  const PortError openError = connectOn(link, std::move(ports), trials);
   reportSearch(link, trials);
+  return openError;
 }
 
 namespace {
 
-void connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial>& trials) {
+PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial>& trials) {
   link.state.family = SensorFamily::NONE;
   if (const QString fixed = link.ui.text(Field::valueCOM); !fixed.isEmpty())
     ports = {fixed.toStdString()};
@@ -91,7 +93,7 @@ void connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial
         // The search ends here; the busy look stays and a new search may be started.
         diag("cannot open " + port);
         trials.push_back({port, outcomeOf(e)});
-        return;
+        return e;
       }
       answer = exchange(link, kReadPage0, kPageRead);
       diag("page 0 answer: " + std::to_string(answer.size()) + " bytes");
@@ -129,18 +131,19 @@ void connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial
   } catch (const PortFailure&) {
     trials.push_back({port, PortOutcome::Vanished});
     Nondata(link);
-    return;
+    return PortError::None;
   }
 
   if (answer.empty() || link.state.family == SensorFamily::NONE) {
     Nondata(link);
-    return;
+    return PortError::None;
   }
   if (link.state.family == SensorFamily::ADDRESSED) link.state.message_Adr = answer.front();
   link.ui.setLabel(Label::labelCom, QString::fromStdString(port));
   status(link);
   firmwarepac(link, answer);
   if (!link.state.Connect) trials.push_back({port, PortOutcome::Unusable, answer.size()});
+  return PortError::None;
 }
 
 }  // namespace

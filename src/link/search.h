@@ -18,15 +18,18 @@ namespace orv {
 inline constexpr const char* kNoPortEntry = "Non COM";
 
 // The find-device action: does nothing while connected; otherwise busy look, Set 0, leftover
-// tasks other than "status" dropped, then com.
-void FindCom(Link& link);
+// tasks other than "status" dropped, then com. Gives what com gives (None while connected).
+PortError FindCom(Link& link);
 
 // Lists the openable ports and identifies the sensor on them (banner 13 when there are none).
-void com(Link& link);
+// Gives the error of the port that would not open for the scan, which ends the search quietly;
+// None when every port tried opened.
+PortError com(Link& link);
 
 // Tries the ports in order (only valueCOM when it is set) until one answers, then reads the
 // first status and runs firmwarepac. On success Connect is 1 and the caller starts the poll loop.
-void firstConnect(Link& link, std::vector<std::string> ports);
+// Gives the open error that ended the scan, as com does.
+PortError firstConnect(Link& link, std::vector<std::string> ports);
 
 // Declares the connection; for ADDRESSED only after a firmware answer that passes its check.
 // `answer` is the identifying answer (the probe's address byte for ADDRESSED).

@@ -8,32 +8,22 @@
 
 #include "link/exchange_tap.h"
 #include "link/frame_words.h"
-#include "link/serial_port.h"
+#include "link/forwarding_port.h"
 
 namespace orv {
 
-class TapPort : public SerialPort {
+class TapPort : public ForwardingPort {
  public:
   TapPort(std::unique_ptr<SerialPort> port, std::shared_ptr<ExchangeTap> tap);
 
-  PortError setName(const std::string& name) override { return port_->setName(name); }
-  std::string name() const override { return port_->name(); }
   PortError open() override;
-  void close() override { port_->close(); }
-  bool isOpen() const override { return port_->isOpen(); }
-  PortError setSpeed(int baud) override { return port_->setSpeed(baud); }
-  int speed() const override { return port_->speed(); }
-  void setReadTimeout(std::chrono::milliseconds timeout) override { port_->setReadTimeout(timeout); }
-  std::chrono::milliseconds readTimeout() const override { return port_->readTimeout(); }
   PortError write(std::span<const std::uint8_t> bytes) override;
   PortError read(std::size_t n, std::vector<std::uint8_t>& out) override;
   PortError readBuffered(std::vector<std::uint8_t>& out) override;
-  PortError drain() override { return port_->drain(); }
 
  private:
   void tell(FrameDirection direction, std::span<const std::uint8_t> bytes, FrameMeaning meaning);
 
-  std::unique_ptr<SerialPort> port_;
   std::shared_ptr<ExchangeTap> tap_;
   FrameReader reader_;  // follows the line only while somebody listens
 };

@@ -2,12 +2,6 @@
 
 namespace orv {
 
-Bytes int_to_bytes(std::uint64_t v) {
-  Bytes out;
-  for (; v != 0; v >>= 8) out.insert(out.begin(), static_cast<std::uint8_t>(v & 0xFF));
-  return out;
-}
-
 std::uint64_t bytes_to_int(std::span<const std::uint8_t> bytes) {
   std::uint64_t v = 0;
   for (std::uint8_t b : bytes) v = (v << 8) | b;

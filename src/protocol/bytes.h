@@ -16,9 +16,6 @@ using Bytes = std::vector<std::uint8_t>;
 // The three fixed bytes after the code of every ADDRESSED write command.
 using WriteGuard = std::array<std::uint8_t, 3>;
 
-// Shortest big-endian form: no bytes for 0, one for 1..255, two for 256..65535, ...
-Bytes int_to_bytes(std::uint64_t v);
-
 // Big-endian value of the bytes; only the last eight bytes count when more are given.
 std::uint64_t bytes_to_int(std::span<const std::uint8_t> bytes);
 

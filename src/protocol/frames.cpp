@@ -42,12 +42,6 @@ Bytes requestFrame(std::uint8_t address, std::uint8_t code, std::span<const std:
   return frame;
 }
 
-Bytes addressProbe() {
-  Bytes frame{kRequestPrefix, kBroadcast};
-  appendCheckByte(frame);
-  return frame;
-}
-
 Bytes statusRequest(std::uint8_t addr) { return requestFrame(addr, kCmdStatus, {}); }
 
 Bytes firmwareQuery(std::uint8_t addr) { return requestFrame(addr, kCmdFirmware, {}); }
@@ -79,20 +73,11 @@ Bytes emptyToValue(std::uint8_t addr, const WriteGuard& guard, std::uint32_t v) 
   return guardedFrame(addr, kCmdEmptyValue, guard, toBigEndian32(v));
 }
 
-Bytes pageReadRequest(std::uint8_t page) {
-  const std::array<std::uint8_t, 1> payload{page};
-  return requestFrame(kBroadcast, kCmdPageRead, payload);
-}
-
 Bytes pageWriteFrame(std::uint8_t page, std::span<const std::uint8_t, 64> bytes) {
   Bytes payload{page};
   payload.insert(payload.end(), bytes.begin(), bytes.end());
   return requestFrame(kBroadcast, kCmdPageWrite, payload);
 }
-
-Bytes dataReadRequest() { return requestFrame(kBroadcast, kCmdDataRead, {}); }
-
-Bytes finalCommand() { return requestFrame(kBroadcast, kCmdFinal, {}); }
 
 Bytes accessPasswordFrame(std::string_view password) {
   return Bytes(password.begin(), password.end());

@@ -116,7 +116,6 @@ Bytes requestFrame(std::uint8_t address, std::uint8_t code, std::span<const std:
 void appendCheckByte(Bytes& frame);
 
 // ADDRESSED requests.
-Bytes addressProbe();
 Bytes statusRequest(std::uint8_t addr);
 Bytes firmwareQuery(std::uint8_t addr);
 Bytes setParameters(std::uint8_t addr, const WriteGuard& guard, std::uint8_t mode,
@@ -128,10 +127,7 @@ Bytes fullToValue(std::uint8_t addr, const WriteGuard& guard, std::uint32_t v); 
 Bytes emptyToValue(std::uint8_t addr, const WriteGuard& guard, std::uint32_t v);
 
 // Paged-family requests.
-Bytes pageReadRequest(std::uint8_t page);
 Bytes pageWriteFrame(std::uint8_t page, std::span<const std::uint8_t, 64> bytes);
-Bytes dataReadRequest();
-Bytes finalCommand();
 
 // The AccessPassword sent bare: its characters as bytes, no prefix, address or check byte.
 Bytes accessPasswordFrame(std::string_view password);

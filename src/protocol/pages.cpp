@@ -200,12 +200,6 @@ AnalogBody analogCalibrationBody(std::span<const std::uint8_t> page2,
   return analogBody(config, *readAnalogReserved(padded));
 }
 
-std::optional<AnalogBody> analogCalibrationBodyChecked(std::span<const std::uint8_t> page2,
-                                                       std::span<const std::uint8_t, 6> emptyFull) {
-  if (page2.size() < kReservedNeeded) return std::nullopt;
-  return analogCalibrationBody(page2, emptyFull);
-}
-
 std::array<std::uint8_t, kPageBytes> analogPageBytes(const AnalogBody& body) {
   std::array<std::uint8_t, kPageBytes> page{};
   std::copy(body.begin(), body.end(), page.begin());
@@ -214,8 +208,6 @@ std::array<std::uint8_t, kPageBytes> analogPageBytes(const AnalogBody& body) {
   page[63] = static_cast<std::uint8_t>(crc >> 8);
   return page;
 }
-
-Bytes analogPage3Write(const AnalogBody& body) { return pageWriteFrame(3, analogPageBytes(body)); }
 
 std::optional<Bytes> analogRestoreFrame(std::span<const std::uint8_t> page1Answer) {
   if (page1Answer.size() < kPageFrameLength) return std::nullopt;

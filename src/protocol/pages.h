@@ -152,14 +152,9 @@ AnalogBody analogSettingsBody(std::uint8_t filterCode, std::span<const std::uint
 // missing from a short page 2 are written as zeros.
 AnalogBody analogCalibrationBody(std::span<const std::uint8_t> page2,
                                  std::span<const std::uint8_t, 6> emptyFull);
-// Same, but nullopt when page 2 is shorter than 34 bytes.
-std::optional<AnalogBody> analogCalibrationBodyChecked(std::span<const std::uint8_t> page2,
-                                                       std::span<const std::uint8_t, 6> emptyFull);
 
 // The 64 page bytes: the body and its CRC-16, low byte first, always two bytes.
 std::array<std::uint8_t, kPageBytes> analogPageBytes(const AnalogBody& body);
-// The 69-byte page-3 write frame of a body.
-Bytes analogPage3Write(const AnalogBody& body);
 
 // The page-1 restore: 0x31 0xFF 0x22, offsets 3..67 of the page-1 answer as received, CRC-8;
 // nullopt when the answer is shorter than 69 bytes.

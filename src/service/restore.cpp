@@ -31,38 +31,6 @@ void badFirmwareFile(Link& link, const FirmwareFileResult& file) {
   link.ui.infwin(kBannerError);
 }
 
-// The search gives up quietly on a port it cannot open, which after a restore would leave the
-// status read's banner and the busy look standing. This port remembers the refusal for fwrun.
-class OpenWatch : public SerialPort {
- public:
-  explicit OpenWatch(SerialPort& port) : port_(port) {}
-
-  PortError refusal() const { return refusal_; }
-
-  PortError setName(const std::string& name) override { return note(port_.setName(name)); }
-  std::string name() const override { return port_.name(); }
-  PortError open() override { return note(port_.open()); }
-  void close() override { port_.close(); }
-  bool isOpen() const override { return port_.isOpen(); }
-  PortError setSpeed(int baud) override { return note(port_.setSpeed(baud)); }
-  int speed() const override { return port_.speed(); }
-  void setReadTimeout(std::chrono::milliseconds timeout) override { port_.setReadTimeout(timeout); }
-  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
-  PortError write(std::span<const std::uint8_t> bytes) override { return port_.write(bytes); }
-  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override { return port_.read(n, out); }
-  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
-  PortError drain() override { return port_.drain(); }
-
- private:
-  PortError note(PortError e) {
-    if (e != PortError::None && refusal_ == PortError::None) refusal_ = e;
-    return e;
-  }
-
-  SerialPort& port_;
-  PortError refusal_ = PortError::None;
-};
-
 // Ends a job's phases with Idle however the job leaves, a stop of the program included.
 class IdleAtEnd {
  public:
@@ -178,13 +146,12 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
     link.state.Connect = false;
     readingStatus = false;
 
-    OpenWatch watched(link.ser);
-    Link search{watched, link.state, link.ui, link.pause, link.settings, link.ops};
     searching = true;
-    FindCom(search);
-    if (watched.refusal() != PortError::None && !link.state.Connect) {
+    // The search gives up quietly on a port it cannot open, which here would leave the status
+    // read's banner and the busy look standing.
+    if (const PortError e = FindCom(link); e != PortError::None) {
       diag("the search after the restore could not open its port");
-      throw PortFailure(watched.refusal());
+      throw PortFailure(e);
     }
   } catch (const PortFailure&) {
     // Left at 1, the link thread would start polling a sensor nobody found.

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include "calibration/tank_files.h"
 #include "calibration/tank_recovery.h"
 #include "link/diagnostics.h"
+#include "ui/ask.h"
 #include "ui/tank_controller.h"
 
 namespace orv {
@@ -31,14 +31,6 @@ double redrawScale(const TankController& tank, const QStringList& texts) {
 }
 
 }  // namespace
-
-bool askYesNo(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
-}
 
 TankTableActions::TankTableActions(TankController& tank, QWidget& parent)
     : QObject(&parent), tank_(tank), parent_(parent), ask_(askYesNo), tell_(showWarning) {}

@@ -17,10 +17,6 @@ namespace orv {
 
 class TankController;
 
-// A modal question with the buttons "Да" and "Нет" (the toolkit's own captions are English
-// without a translation); true for "Да". "Нет" is the default.
-bool askYesNo(QWidget* parent, const QString& title, const QString& text);
-
 // What a file dialog is asked to show.
 struct TankFileRequest {
   enum class Mode { Open, Save };

@@ -9,6 +9,7 @@
 
 #include "calibration/calibration_tasks.h"
 #include "connected_sensor.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "calibration/settings_write.h"
 #include "connected_sensor.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

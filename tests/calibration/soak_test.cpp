@@ -455,8 +455,8 @@ class Cycle {
         int queued = 1;
         switch (action) {
           case Action::Install: addInstallTask(state_); break;
-          case Action::FullCurrent: addFullCurrentTask(state_); break;
-          case Action::EmptyCurrent: addEmptyCurrentTask(state_); break;
+          case Action::FullCurrent: state_.queue.appendWhile(state_.Connect, {Task::FullCurrent}); break;
+          case Action::EmptyCurrent: state_.queue.appendWhile(state_.Connect, {Task::EmptyCurrent}); break;
           default:
             addFullforcedTask(state_);
             addEmptyforcedTask(state_);

@@ -7,8 +7,8 @@
 #include <QJsonArray>
 
 #include "cli_run.h"
-#include "link/settings.h"
 #include "service/remote_strings.h"
+#include "settings/settings.h"
 
 namespace orv {
 namespace {

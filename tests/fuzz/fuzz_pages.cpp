@@ -9,6 +9,7 @@
 #include "protocol/crc.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
+#include "support/request_frames.h"
 
 using namespace orv;
 using orv::fuzz::ExactBytes;
@@ -80,10 +81,7 @@ void analogPage(std::span<const std::uint8_t> r) {
   // A calibration write keeps what the sensor holds and replaces only the two points.
   constexpr std::uint32_t kEmpty = 0x0102AB, kFull = 0xFEDC03;
   const auto points = emptyFullBytes(kEmpty, kFull);
-  const auto checked = analogCalibrationBodyChecked(r, points);
-  require(checked.has_value() == (r.size() >= 34), "calibration body needs 34 bytes of page 2");
   const AnalogBody body = analogCalibrationBody(r, points);
-  if (checked) require(*checked == body, "checked and unchecked bodies agree");
   const auto written = readAnalogConfig(analogPage3Write(body));
   require(written && written->empty == kEmpty && written->full == kFull, "calibration points are the new ones");
   const auto at = [&](std::size_t i) -> std::uint8_t { return i < r.size() ? r[i] : 0; };

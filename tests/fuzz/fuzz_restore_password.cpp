@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "link/settings.h"
+#include "settings/settings.h"
 
 using namespace orv;
 using orv::fuzz::require;

@@ -15,7 +15,7 @@
 
 #include "fuzz_support.h"
 #include "link/diagnostics.h"
-#include "link/settings.h"
+#include "settings/settings.h"
 
 using namespace orv;
 using orv::fuzz::require;

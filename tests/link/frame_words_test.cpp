@@ -10,6 +10,7 @@
 #include "protocol/crc.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

@@ -54,7 +54,7 @@ TEST(LeftoverTasks, SettingsWriteQueuedAsTheSensorIsLostNeverReachesTheNextSenso
   // Past the search's own status read and one of the poll loop: "status" now stays ahead of any
   // task the user adds, so the Install below is queued behind the read that finds the loss.
   ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect && statusReads(sim, kFirstAddress) >= 2; }, kWait));
-  addFullCurrentTask(h.state);
+  h.state.queue.appendWhile(h.state.Connect, {Task::FullCurrent});
   ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.Connect && !thread.busy(); }, kWait));
   ASSERT_TRUE(installQueued) << "the write was queued while connected";
 

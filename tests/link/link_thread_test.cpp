@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/forwarding_port.h"
 #include "link/link_thread.h"
 #include "poll_harness.h"
 #include "protocol/frames.h"
@@ -30,35 +31,26 @@ struct PortProbe {
   std::atomic<bool> made{false};
 };
 
-class TrackedPort : public SerialPort {
+class TrackedPort : public ForwardingPort {
  public:
-  explicit TrackedPort(std::shared_ptr<PortProbe> probe) : probe_(std::move(probe)) { probe_->made = true; }
+  explicit TrackedPort(std::shared_ptr<PortProbe> probe)
+      : ForwardingPort(std::make_unique<QtSerialPort>()), probe_(std::move(probe)) {
+    probe_->made = true;
+  }
 
-  PortError setName(const std::string& name) override { return port_.setName(name); }
-  std::string name() const override { return port_.name(); }
   PortError open() override {
-    const PortError e = port_.open();
-    probe_->open = port_.isOpen();
+    const PortError e = ForwardingPort::open();
+    probe_->open = isOpen();
     return e;
   }
   void close() override {
-    port_.close();
+    ForwardingPort::close();
     probe_->open = false;
     ++probe_->closes;
   }
-  bool isOpen() const override { return port_.isOpen(); }
-  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
-  int speed() const override { return port_.speed(); }
-  void setReadTimeout(std::chrono::milliseconds t) override { port_.setReadTimeout(t); }
-  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
-  PortError write(std::span<const std::uint8_t> bytes) override { return port_.write(bytes); }
-  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override { return port_.read(n, out); }
-  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
-  PortError drain() override { return port_.drain(); }
 
  private:
   std::shared_ptr<PortProbe> probe_;
-  QtSerialPort port_;
 };
 
 class LinkThreadTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "link/diagnostics.h"
+#include "link/forwarding_port.h"
 #include "link/poll.h"
 #include "poll_harness.h"
 #include "protocol/frames.h"
@@ -29,34 +30,19 @@ std::size_t heardCount(const SensorSimulator& sim, std::span<const std::uint8_t>
 }
 
 // Reads fail with a line error while `failReads` is above zero; everything else passes through.
-class FailingReads : public SerialPort {
+class FailingReads : public ForwardingPort {
  public:
-  explicit FailingReads(SerialPort& port) : port_(port) {}
+  explicit FailingReads(SerialPort& port) : ForwardingPort(port) {}
   int failReads = 0;
 
-  PortError setName(const std::string& name) override { return port_.setName(name); }
-  std::string name() const override { return port_.name(); }
-  PortError open() override { return port_.open(); }
-  void close() override { port_.close(); }
-  bool isOpen() const override { return port_.isOpen(); }
-  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
-  int speed() const override { return port_.speed(); }
-  void setReadTimeout(std::chrono::milliseconds t) override { port_.setReadTimeout(t); }
-  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
-  PortError write(std::span<const std::uint8_t> bytes) override { return port_.write(bytes); }
   PortError read(std::size_t n, std::vector<std::uint8_t>& out) override {
     if (failReads > 0) {
       --failReads;
       out.clear();
       return PortError::Io;
     }
-    return port_.read(n, out);
+    return ForwardingPort::read(n, out);
   }
-  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
-  PortError drain() override { return port_.drain(); }
-
- private:
-  SerialPort& port_;
 };
 
 // ---- ADDRESSED ----

@@ -98,8 +98,6 @@ TEST_P(TaskButtons, QueueOnlyWhileConnected) {
 INSTANTIATE_TEST_SUITE_P(
     Adds, TaskButtons,
     ::testing::Values(AddCase{"Install", addInstallTask, Task::Install},
-                      AddCase{"FullCurrent", addFullCurrentTask, Task::FullCurrent},
-                      AddCase{"EmptyCurrent", addEmptyCurrentTask, Task::EmptyCurrent},
                       AddCase{"Fullforced", addFullforcedTask, Task::Fullforced},
                       AddCase{"Emptyforced", addEmptyforcedTask, Task::Emptyforced}),
     [](const auto& testParam) { return std::string(testParam.param.name); });

@@ -7,6 +7,7 @@
 #include "poll_harness.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

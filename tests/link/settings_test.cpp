@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "link/diagnostics.h"
-#include "link/settings.h"
+#include "settings/settings.h"
 
 namespace orv {
 namespace {

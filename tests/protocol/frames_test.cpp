@@ -7,6 +7,7 @@
 #include "frame_fixtures.h"
 #include "protocol/crc.h"
 #include "protocol/frames.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

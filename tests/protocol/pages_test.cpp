@@ -8,6 +8,7 @@
 #include "frame_fixtures.h"
 #include "protocol/crc.h"
 #include "protocol/pages.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {
@@ -203,7 +204,6 @@ TEST(AnalogBody, CalibrationWriteCopiesPage2ButNotItsCounter) {
   EXPECT_EQ(bodyAt(body, 19, 34), firstBytes(Bytes(page2.begin() + 19, page2.end()), 15));
   EXPECT_EQ(bodyAt(body, 34, 64), Bytes(30, 0x00));
   EXPECT_EQ(bodyAt(body, 64, 66), (Bytes{0xAA, 0xEC}));
-  EXPECT_EQ(analogCalibrationBodyChecked(page2, emptyFull), body);
 }
 
 TEST(AnalogBody, ShortPage2IsNeverReadPastItsEnd) {
@@ -211,9 +211,6 @@ TEST(AnalogBody, ShortPage2IsNeverReadPastItsEnd) {
   const auto emptyFull = emptyFullBytes(1, 2);
   const AnalogBody body = analogCalibrationBody(page2, emptyFull);
   EXPECT_EQ(bodyAt(body, 19, 21), (Bytes{distinct(19), 0x00}));
-  EXPECT_FALSE(analogCalibrationBodyChecked(page2, emptyFull).has_value());
-  EXPECT_FALSE(
-      analogCalibrationBodyChecked(firstBytes(pageAnswer(2, distinct), 33), emptyFull).has_value());
 }
 
 // Decoding page 2 into config and reserved bytes and encoding them again gives back its bytes

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "boot_rig.h"
+#include "link/forwarding_port.h"
 #include "service/bootloader_exchange.h"
 
 namespace orv {
@@ -144,36 +145,24 @@ INSTANTIATE_TEST_SUITE_P(Bootloader, SendStop,
 // A slow line: the first synchronisation bytes are held back and arrive together with a later
 // one, so the bootloader acknowledges each and the extra acknowledgements are already waiting
 // when the first has been read.
-class LateSyncLine : public SerialPort {
+class LateSyncLine : public ForwardingPort {
  public:
   LateSyncLine(SerialPort& inner, SensorSimulator& sim, std::size_t held)
-      : inner_(inner), sim_(sim), held_(held) {}
-
-  PortError setName(const std::string& name) override { return inner_.setName(name); }
-  std::string name() const override { return inner_.name(); }
-  PortError open() override { return inner_.open(); }
-  void close() override { inner_.close(); }
-  bool isOpen() const override { return inner_.isOpen(); }
-  PortError setSpeed(int baud) override { return inner_.setSpeed(baud); }
-  int speed() const override { return inner_.speed(); }
-  void setReadTimeout(std::chrono::milliseconds t) override { inner_.setReadTimeout(t); }
-  std::chrono::milliseconds readTimeout() const override { return inner_.readTimeout(); }
-  PortError readBuffered(std::vector<std::uint8_t>& out) override { return inner_.readBuffered(out); }
-  PortError drain() override { return inner_.drain(); }
+      : ForwardingPort(inner), sim_(sim), held_(held) {}
 
   PortError write(std::span<const std::uint8_t> bytes) override {
-    if (burstSent_ || bytes.size() != 1 || bytes[0] != kSync) return inner_.write(bytes);
+    if (burstSent_ || bytes.size() != 1 || bytes[0] != kSync) return ForwardingPort::write(bytes);
     if (heldSoFar_ < held_) {
       ++heldSoFar_;
       return PortError::None;
     }
     burstSent_ = true;
     const Bytes burst(held_ + 1, kSync);
-    return inner_.write(burst);
+    return ForwardingPort::write(burst);
   }
 
   PortError read(std::size_t n, std::vector<std::uint8_t>& out) override {
-    const PortError e = inner_.read(n, out);
+    const PortError e = ForwardingPort::read(n, out);
     if (burstSent_ && !settled_) {
       settled_ = true;
       sim_.waitForSent(held_ + 1, 5s);
@@ -183,7 +172,6 @@ class LateSyncLine : public SerialPort {
   }
 
  private:
-  SerialPort& inner_;
   SensorSimulator& sim_;
   const std::size_t held_;
   std::size_t heldSoFar_ = 0;

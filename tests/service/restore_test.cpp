@@ -15,6 +15,7 @@
 
 #include "boot_rig.h"
 #include "link/diagnostics.h"
+#include "link/forwarding_port.h"
 #include "link/link_thread.h"
 #include "protocol/frames.h"
 #include "service/bootloader_exchange.h"
@@ -269,26 +270,13 @@ INSTANTIATE_TEST_SUITE_P(Restore, FwrunFailure,
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Someone else takes the port once the transfer is over: every open after the first is refused.
-class TakenAfterFirstOpen : public SerialPort {
+class TakenAfterFirstOpen : public ForwardingPort {
  public:
-  explicit TakenAfterFirstOpen(SerialPort& port) : port_(port) {}
+  explicit TakenAfterFirstOpen(SerialPort& port) : ForwardingPort(port) {}
 
-  PortError setName(const std::string& name) override { return port_.setName(name); }
-  std::string name() const override { return port_.name(); }
-  PortError open() override { return opens_++ == 0 ? port_.open() : PortError::InUse; }
-  void close() override { port_.close(); }
-  bool isOpen() const override { return port_.isOpen(); }
-  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
-  int speed() const override { return port_.speed(); }
-  void setReadTimeout(std::chrono::milliseconds timeout) override { port_.setReadTimeout(timeout); }
-  std::chrono::milliseconds readTimeout() const override { return port_.readTimeout(); }
-  PortError write(std::span<const std::uint8_t> bytes) override { return port_.write(bytes); }
-  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override { return port_.read(n, out); }
-  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
-  PortError drain() override { return port_.drain(); }
+  PortError open() override { return opens_++ == 0 ? ForwardingPort::open() : PortError::InUse; }
 
  private:
-  SerialPort& port_;
   int opens_ = 0;
 };
 

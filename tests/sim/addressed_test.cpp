@@ -9,6 +9,7 @@
 #include "protocol/frames.h"
 #include "protocol/status_record.h"
 #include "sim_on_pty.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

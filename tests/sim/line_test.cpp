@@ -7,6 +7,7 @@
 
 #include "protocol/frames.h"
 #include "sim_on_pty.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

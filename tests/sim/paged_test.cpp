@@ -10,6 +10,7 @@
 #include "protocol/frames.h"
 #include "protocol/pages.h"
 #include "sim_on_pty.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "protocol/frames.h"
 #include "sim/frame_splitter.h"
+#include "support/request_frames.h"
 
 namespace orv {
 namespace {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "link/app_state.h"
+#include "link/forwarding_port.h"
 #include "link/link_thread.h"
 #include "link/qt_serial_port.h"
 #include "protocol/crc.h"
@@ -253,47 +254,39 @@ inline bool isStatusRequest(std::span<const std::uint8_t> frame) {
 
 // The real port, reporting to the probe; every page write the monitor sends is checked here,
 // before the line can cut or merge it.
-class SoakPort : public SerialPort {
+class SoakPort : public ForwardingPort {
  public:
-  explicit SoakPort(std::shared_ptr<PortProbe> probe) : probe_(std::move(probe)) {}
+  explicit SoakPort(std::shared_ptr<PortProbe> probe)
+      : ForwardingPort(std::make_unique<QtSerialPort>()), probe_(std::move(probe)) {}
 
   PortError setName(const std::string& name) override {
-    const PortError e = port_.setName(name);
-    probe_->open = port_.isOpen();
+    const PortError e = ForwardingPort::setName(name);
+    probe_->open = isOpen();
     return e;
   }
-  std::string name() const override { return port_.name(); }
   PortError open() override {
-    const PortError e = port_.open();
-    probe_->open = port_.isOpen();
+    const PortError e = ForwardingPort::open();
+    probe_->open = isOpen();
     return e;
   }
   void close() override {
-    port_.close();
+    ForwardingPort::close();
     probe_->open = false;
   }
-  bool isOpen() const override { return port_.isOpen(); }
-  PortError setSpeed(int baud) override { return port_.setSpeed(baud); }
-  int speed() const override { return port_.speed(); }
   void setReadTimeout(milliseconds t) override {
-    port_.setReadTimeout(t);
+    ForwardingPort::setReadTimeout(t);
     probe_->readTimeoutMs = t.count();
   }
-  milliseconds readTimeout() const override { return port_.readTimeout(); }
   PortError write(std::span<const std::uint8_t> bytes) override {
     ++probe_->writes;
     if (isStatusRequest(bytes)) ++probe_->statusRequests;
     if (isPageWrite(bytes))
       if (std::string defect = pageWriteDefect(bytes); !defect.empty()) probe_->violation("sent " + defect);
-    return port_.write(bytes);
+    return ForwardingPort::write(bytes);
   }
-  PortError read(std::size_t n, std::vector<std::uint8_t>& out) override { return port_.read(n, out); }
-  PortError readBuffered(std::vector<std::uint8_t>& out) override { return port_.readBuffered(out); }
-  PortError drain() override { return port_.drain(); }
 
  private:
   std::shared_ptr<PortProbe> probe_;
-  QtSerialPort port_;
 };
 
 inline PortFactory soakPortFactory(std::shared_ptr<PortProbe> probe) {

@@ -1,4 +1,4 @@
-#include "link/settings.h"
+#include "settings/settings.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
