@@ -217,6 +217,9 @@ class StampingDisplay : public Display {
   void setText(Field field, const QString& text) override { timed([&] { inner_.setText(field, text); }); }
   int number(Field field) override { return timed([&] { return inner_.number(field); }); }
   void setNumber(Field field, int value) override { timed([&] { inner_.setNumber(field, value); }); }
+  FormValues readForm(const std::vector<Field>& fields) override {
+    return timed([&] { return inner_.readForm(fields); });
+  }
   void setShown(Control control, bool shown) override { timed([&] { inner_.setShown(control, shown); }); }
   void setEntries(Field field, const QStringList& entries) override {
     timed([&] { inner_.setEntries(field, entries); });

@@ -155,6 +155,14 @@ void WindowDisplay::setNumber(Field field, int value) {
   onUiThread([field, value](MainWindow& w) { w.form().setNumber(field, value); });
 }
 
+FormValues WindowDisplay::readForm(const std::vector<Field>& fields) {
+  return onUiThread([fields](MainWindow& w) {
+    FormValues values;
+    for (const Field field : fields) values.put(field, w.form().text(field), w.form().number(field));
+    return values;
+  });
+}
+
 void WindowDisplay::setShown(Control control, bool shown) {
   onUiThread([control, shown](MainWindow& w) {
     switch (control) {

@@ -55,6 +55,7 @@ class WindowDisplay : public Display {
   void setText(Field field, const QString& text) override;
   int number(Field field) override;
   void setNumber(Field field, int value) override;
+  FormValues readForm(const std::vector<Field>& fields) override;
   void setShown(Control control, bool shown) override;
   void setEntries(Field field, const QStringList& entries) override;
   void changeintrf(SensorFamily family) override;

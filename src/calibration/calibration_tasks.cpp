@@ -19,7 +19,7 @@ constexpr int kBannerInstalled = 3;
 constexpr int kBannerStable = 6;
 constexpr int kBannerWait = 8;
 
-enum class Point { Full, Empty };
+using Point = CalibrationPoint;
 
 // Where the new value of the point comes from.
 struct Source {
@@ -28,27 +28,27 @@ struct Source {
   bool extraPassword = false;          // ANALOG FullCurrent asks once more before the save
 };
 
-std::uint32_t typedValue(Link& link, Point point) {
-  const QString text = link.ui.text(point == Point::Full ? Field::valueF : Field::valueE);
-  const auto value = wholeValue(text);
+std::uint32_t typedValue(const CalibrationInput& input) {
+  const auto value = wholeValue(input.entry);
   if (!value || *value < 0 || *value > std::numeric_limits<std::uint32_t>::max())
-    throw TaskFailure("calibration entry \"" + text.toStdString() + "\" is no value to write");
+    throw EntryFailure("calibration entry \"" + input.entry.toStdString() + "\" is no value to write");
   return static_cast<std::uint32_t>(*value);
 }
 
-void addressedSequence(Link& link, const Bytes& frame, std::size_t answerLength) {
+WriteOutcome addressedSequence(Link& link, const Bytes& frame, std::size_t answerLength) {
   send(link, frame);
   link.ui.infwin(kBannerInstalled);
   link.pause(kAddressedStoreWait);
   link.ui.infwin(kBannerStable);
   receive(link, answerLength);  // not evaluated: the next fill shows what the sensor took
+  return WriteOutcome::Written;
 }
 
-void pagedSequence(Link& link, const Source& source) {
-  if (!accessGranted(link)) return;
+WriteOutcome pagedSequence(Link& link, const Source& source) {
+  if (!accessGranted(link)) return WriteOutcome::Refused;
   link.pause(kBeforePageRead);
   const auto page2 = exchange(link, kReadPage2, kPageRead);
-  if (page2.size() != kPageRead) return;  // nothing safe to copy from: end quietly
+  if (page2.size() != kPageRead) return WriteOutcome::Unreadable;  // nothing safe to copy from
 
   // A complete page 2 holds every field below, so the reads cannot come back empty.
   const bool digital = link.state.family == SensorFamily::DIGITAL;
@@ -62,7 +62,7 @@ void pagedSequence(Link& link, const Source& source) {
     DigitalConfig config = *readDigitalConfig(page2);
     setPoint(config);
     exchange(link, digitalPage3Write(config), kPageWriteLongRead);  // answer discarded
-    return;
+    return WriteOutcome::Written;
   }
 
   const auto page1 = exchange(link, kReadPage1, kPageRead);
@@ -70,57 +70,58 @@ void pagedSequence(Link& link, const Source& source) {
   AnalogConfig config = *readAnalogConfig(page2);
   setPoint(config);
   AnalogSave(link, analogBody(config, *readAnalogReserved(page2)), page1);
+  return WriteOutcome::Written;
 }
 
 }  // namespace
 
-void FullCurrent(Link& link) {
-  runTaskGuarded(link, "FullCurrent", [&link] {
-    link.ui.infwin(kBannerWait);  // stays for the paged families until the counter settles
+CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point) {
+  const Field field = point == Point::Full ? Field::valueF : Field::valueE;
+  return {ui.readForm({field}).text(field)};
+}
+
+WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point) {
+  const bool full = point == Point::Full;
+  return runGuarded(link, full ? "FullCurrent" : "EmptyCurrent", [&link, full] {
+    if (full) link.ui.infwin(kBannerWait);  // stays for the paged families until the counter settles
     const SensorFamily family = link.state.family;
-    if (family == SensorFamily::ADDRESSED)
-      addressedSequence(link, fullFromCurrent(link.state.message_Adr, link.settings.writeGuard),
-                        kFullCurrentRead);
-    else if (family != SensorFamily::NONE)
-      pagedSequence(link, {Point::Full, std::nullopt, family == SensorFamily::ANALOG});
+    if (family == SensorFamily::NONE) return WriteOutcome::NoSensor;
+    if (family == SensorFamily::ADDRESSED) {
+      const std::uint8_t address = link.state.message_Adr;
+      const WriteGuard& guard = link.settings.writeGuard;
+      if (full) return addressedSequence(link, fullFromCurrent(address, guard), kFullCurrentRead);
+      return addressedSequence(link, emptyFromCurrent(address, guard), kEmptyCurrentRead);
+    }
+    return pagedSequence(link, {full ? Point::Full : Point::Empty, std::nullopt,
+                                full && family == SensorFamily::ANALOG});
   });
 }
 
-void EmptyCurrent(Link& link) {
-  runTaskGuarded(link, "EmptyCurrent", [&link] {
+WriteOutcome calibrateToValue(Link& link, CalibrationPoint point, const CalibrationInput& input) {
+  const bool full = point == Point::Full;
+  return runGuarded(link, full ? "Fullforced" : "Emptyforced", [&link, &input, full, point] {
     const SensorFamily family = link.state.family;
-    if (family == SensorFamily::ADDRESSED)
-      addressedSequence(link, emptyFromCurrent(link.state.message_Adr, link.settings.writeGuard),
-                        kEmptyCurrentRead);
-    else if (family != SensorFamily::NONE)
-      pagedSequence(link, {Point::Empty, std::nullopt});
+    if (family == SensorFamily::NONE) return WriteOutcome::NoSensor;
+    const std::uint32_t value = typedValue(input);
+    if (family == SensorFamily::ADDRESSED) {
+      const std::uint8_t address = link.state.message_Adr;
+      const WriteGuard& guard = link.settings.writeGuard;
+      if (full) return addressedSequence(link, fullToValue(address, guard, value), kFullValueRead);
+      return addressedSequence(link, emptyToValue(address, guard, value), kEmptyValueRead);
+    }
+    return pagedSequence(link, {point, value});
   });
 }
+
+void FullCurrent(Link& link) { calibrateFromCounter(link, Point::Full); }
+void EmptyCurrent(Link& link) { calibrateFromCounter(link, Point::Empty); }
 
 void Fullforced(Link& link) {
-  runTaskGuarded(link, "Fullforced", [&link] {
-    const SensorFamily family = link.state.family;
-    if (family == SensorFamily::NONE) return;
-    const std::uint32_t value = typedValue(link, Point::Full);
-    if (family == SensorFamily::ADDRESSED)
-      addressedSequence(link, fullToValue(link.state.message_Adr, link.settings.writeGuard, value),
-                        kFullValueRead);
-    else
-      pagedSequence(link, {Point::Full, value});
-  });
+  calibrateToValue(link, Point::Full, readCalibrationInput(link.ui, Point::Full));
 }
 
 void Emptyforced(Link& link) {
-  runTaskGuarded(link, "Emptyforced", [&link] {
-    const SensorFamily family = link.state.family;
-    if (family == SensorFamily::NONE) return;
-    const std::uint32_t value = typedValue(link, Point::Empty);
-    if (family == SensorFamily::ADDRESSED)
-      addressedSequence(link, emptyToValue(link.state.message_Adr, link.settings.writeGuard, value),
-                        kEmptyValueRead);
-    else
-      pagedSequence(link, {Point::Empty, value});
-  });
+  calibrateToValue(link, Point::Empty, readCalibrationInput(link.ui, Point::Empty));
 }
 
 }  // namespace orv

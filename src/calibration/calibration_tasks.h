@@ -3,16 +3,33 @@
 // typed in the calibration tab.
 //
 // Thread rule: run on the link thread between two status reads; the forced tasks read their entry
-// through link.ui when they run, not when they were queued.
+// once, when they start to run, not when they were queued.
 
+#include <QString>
+
+#include "calibration/task_guard.h"
 #include "link/link.h"
 
 namespace orv {
 
+enum class CalibrationPoint { Full, Empty };
+
+// The typed entry of a forced task, as the form held it.
+struct CalibrationInput {
+  QString entry;  // valueF for the full point, valueE for the empty one
+};
+
+CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point);
+
+// The point set from the sensor's own counter.
+WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point);
+// The point set to the typed value, which must be a non-negative whole number that fits 32 bits,
+// else the connection ends (Nondata, BadEntry) before anything is sent.
+WriteOutcome calibrateToValue(Link& link, CalibrationPoint point, const CalibrationInput& input);
+
 void FullCurrent(Link& link);
 void EmptyCurrent(Link& link);
-// valueF / valueE must hold a non-negative whole number that fits 32 bits, else the connection
-// ends (Nondata) before anything is sent.
+// Read their entry, then calibrateToValue.
 void Fullforced(Link& link);
 void Emptyforced(Link& link);
 

@@ -5,23 +5,25 @@
 #include "calibration/settings_write.h"
 
 namespace orv {
-namespace {
 
-void runTask(Link& link, Task task) {
+WriteOutcome runCalibrationTask(Link& link, Task task) {
   switch (task) {
-    case Task::Install: F2(link); break;
-    case Task::FullCurrent: FullCurrent(link); break;
-    case Task::EmptyCurrent: EmptyCurrent(link); break;
-    case Task::Fullforced: Fullforced(link); break;
-    case Task::Emptyforced: Emptyforced(link); break;
+    case Task::Install:
+      return writeSettings(link, readSettingsInput(link.ui, link.state.family));
+    case Task::FullCurrent: return calibrateFromCounter(link, CalibrationPoint::Full);
+    case Task::EmptyCurrent: return calibrateFromCounter(link, CalibrationPoint::Empty);
+    case Task::Fullforced:
+      return calibrateToValue(link, CalibrationPoint::Full, readCalibrationInput(link.ui, CalibrationPoint::Full));
+    case Task::Emptyforced:
+      return calibrateToValue(link, CalibrationPoint::Empty,
+                              readCalibrationInput(link.ui, CalibrationPoint::Empty));
     case Task::status: break;  // the poll loop's own read
   }
+  return WriteOutcome::NoSensor;
 }
 
-}  // namespace
-
 Operations calibrationOperations() {
-  return Operations{&establishParameter, &runTask};
+  return Operations{&establishParameter, [](Link& link, Task task) { runCalibrationTask(link, task); }};
 }
 
 }  // namespace orv

@@ -1,12 +1,16 @@
 #pragma once
 // What the calibration layer installs into the link: the settings fill and the queued tasks.
 
+#include "calibration/task_guard.h"
 #include "link/link.h"
 
 namespace orv {
 
-// establishParameter, and a runTask that runs Install, FullCurrent, EmptyCurrent, Fullforced and
-// Emptyforced (and nothing for "status").
+// Runs Install, FullCurrent, EmptyCurrent, Fullforced or Emptyforced, reading the form the task
+// needs as it starts; "status" runs nothing (NoSensor).
+WriteOutcome runCalibrationTask(Link& link, Task task);
+
+// establishParameter, and runCalibrationTask as the runTask.
 Operations calibrationOperations();
 
 }  // namespace orv

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "calibration/form_numbers.h"
 #include "calibration/settings_fill.h"
@@ -30,8 +31,8 @@ constexpr int kBannerAddressChange = 14;
 // A combo box offers only its rows, so the fallback level is never expected to be used.
 constexpr FilterLevel kDefaultFilterLevel = FilterLevel::Maximum;
 
-std::optional<FilterLevel> formFilterLevel(Display& ui) {
-  return filterLevelFromText(ui.text(Field::varS));
+std::optional<FilterLevel> formFilterLevel(const SettingsInput& input) {
+  return filterLevelFromText(input.filter);
 }
 
 // The network address entry as one byte: digits only, 1 to 255.
@@ -54,20 +55,23 @@ T fromImage(const std::optional<T>& field, std::span<const std::uint8_t> image) 
 
 // ---- ADDRESSED ----
 
-void writeAddressed(Link& link) {
+WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   Display& ui = link.ui;
-  const ModeEncoding mode = encodeModeByte({ui.number(Field::varD) == 1, ui.number(Field::varG) == 1,
-                                            ui.number(Field::varFrequency) == 1});
+  const ModeEncoding mode = encodeModeByte({input.wideRange, input.selfGeneration, input.frequencyOutput});
   if (mode.selfGenerationCleared) ui.setNumber(Field::varG, 0);
-  const std::uint8_t filter = encodeFilterByte(ui.number(Field::varT) == 1,
-                                               formFilterLevel(ui).value_or(kDefaultFilterLevel));
+  const std::uint8_t filter =
+      encodeFilterByte(input.thermalFilter, formFilterLevel(input).value_or(kDefaultFilterLevel));
 
   const std::uint8_t address = link.state.message_Adr;
   const auto answer = exchange(link, setParameters(address, link.settings.writeGuard, mode.byte, filter),
                                kSetParametersRead);
+  WriteOutcome outcome = WriteOutcome::Written;
   switch (checkSetParametersAnswer(answer, mode.byte, filter)) {
     case SetParametersCheck::Match: diag("Ответ на установку параметра пришел верный"); break;
-    case SetParametersCheck::Mismatch: diag("НЕ верный Ответ! на установку параметра"); break;
+    case SetParametersCheck::Mismatch:
+      diag("НЕ верный Ответ! на установку параметра");
+      outcome = WriteOutcome::NotConfirmed;
+      break;
     case SetParametersCheck::TooShort:
       throw TaskFailure("set-parameters answer of " + std::to_string(answer.size()) + " bytes");
   }
@@ -77,9 +81,9 @@ void writeAddressed(Link& link) {
   ui.infwin(kBannerStable);
 
   // Compared as text: "007" is a change from "7" and sends the same address again.
-  const QString entry = ui.text(Field::valueIP);
+  const QString& entry = input.address;
   const QString current = QString::number(address);
-  if (entry == current) return;
+  if (entry == current) return outcome;
   if (auto newAddress = addressEntry(entry)) {
     send(link, setAddress(address, link.settings.writeGuard, *newAddress));
     link.state.message_Adr = *newAddress;
@@ -87,12 +91,14 @@ void writeAddressed(Link& link) {
     ui.infwin(kBannerAddressChange);
     link.pause(kBannerHold);
     ui.infwin(kBannerStable);
-  } else {
-    ui.infwin(kBannerBadParameter);
-    ui.setText(Field::valueIP, current);
-    link.pause(kBannerHold);
-    ui.infwin(kBannerStable);
+    return outcome;
   }
+  // What the banner showed last wins over an unconfirmed answer, which only the log tells.
+  ui.infwin(kBannerBadParameter);
+  ui.setText(Field::valueIP, current);
+  link.pause(kBannerHold);
+  ui.infwin(kBannerStable);
+  return WriteOutcome::BadAddress;
 }
 
 // ---- DIGITAL ----
@@ -112,9 +118,9 @@ struct Limits {
 };
 
 // Both from the form or none: a pair half from the form and half from the sensor could invert.
-std::optional<Limits> digitalLimits(Display& ui) {
-  const auto minimum = digitsValue(ui.text(Field::varMinD));
-  const auto maximum = digitsValue(ui.text(Field::varMaxD));
+std::optional<Limits> digitalLimits(const SettingsInput& input) {
+  const auto minimum = digitsValue(input.minimum);
+  const auto maximum = digitsValue(input.maximum);
   if (!minimum || !maximum) return std::nullopt;
   if (*maximum < kDigitalMaxLow || *maximum > kDigitalMaxHigh) return std::nullopt;
   if (*minimum < kDigitalMinLow || *minimum > kDigitalMinHigh) return std::nullopt;
@@ -122,45 +128,47 @@ std::optional<Limits> digitalLimits(Display& ui) {
   return Limits{static_cast<std::uint16_t>(*minimum), static_cast<std::uint16_t>(*maximum)};
 }
 
-void writeDigital(Link& link) {
+WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
   Display& ui = link.ui;
-  if (!accessGranted(link)) return;  // the sensor refused: nothing to write, connection kept
+  if (!accessGranted(link)) return WriteOutcome::Refused;  // connection kept
 
   link.pause(kBeforePageRead);
   const auto image = exchange(link, kReadPage2, kPageRead);
   auto config = readDigitalConfig(image);
   if (!config) imageTooShort(image);
 
-  if (auto address = addressEntry(ui.text(Field::valueIP))) config->address = *address;
+  if (auto address = addressEntry(input.address)) config->address = *address;
 
-  const int speed = ui.number(Field::VarComSpeed);
+  const int speed = input.speed;
   const auto speedCode = speedCodeOf(speed);
   if (speedCode) {
     config->speedCode = *speedCode;
     ui.setLabel(Label::textComSpeed, QString::number(speed));
   }
 
-  if (auto mode = generationModeFromText(ui.text(Field::varAutoGenType)))
+  if (auto mode = generationModeFromText(input.generationType))
     config->generationType = generationCodeOf(*mode);
-  config->generationInterval = generationInterval(ui.text(Field::varAutoGenint));
-  if (auto level = formFilterLevel(ui)) config->filterCode = filterCodeOf(*level);
+  config->generationInterval = generationInterval(input.generationInterval);
+  if (auto level = formFilterLevel(input)) config->filterCode = filterCodeOf(*level);
 
-  if (auto limits = digitalLimits(ui)) {
+  if (auto limits = digitalLimits(input)) {
     config->minimum = limits->minimum;
     config->maximum = limits->maximum;
   }
   // Empty and full stay as the image has them.
 
   const auto confirm = exchange(link, digitalPage3Write(*config), kPageWriteRead);
+  WriteOutcome outcome = WriteOutcome::Written;
   if (confirm.size() == kPageWriteRead) {
-    // The speed written to the sensor, not whatever the form holds by now.
     if (speedCode)
       if (PortError e = link.ser.setSpeed(speed); e != PortError::None) throw PortFailure(e);
   } else {
     diag("ALARM INSTALL PARAMETRS");
     establishParameter(link, image);
+    outcome = WriteOutcome::NotConfirmed;
   }
   PageCopy(link);
+  return outcome;
 }
 
 // ---- ANALOG ----
@@ -170,10 +178,10 @@ constexpr std::int64_t kAnalogMinLow = 0, kAnalogMinHigh = 15;
 constexpr std::int64_t kFrequencyMaxLow = 100, kFrequencyMaxHigh = 2000;
 constexpr std::int64_t kFrequencyMinLow = 30, kFrequencyMinHigh = 1900;
 
-std::optional<Limits> rangedLimits(Display& ui, std::int64_t minLow, std::int64_t minHigh,
+std::optional<Limits> rangedLimits(const SettingsInput& input, std::int64_t minLow, std::int64_t minHigh,
                                    std::int64_t maxLow, std::int64_t maxHigh) {
-  const auto maximum = digitsValue(ui.text(Field::varMaxD));
-  const auto minimum = digitsValue(ui.text(Field::varMinD));
+  const auto maximum = digitsValue(input.maximum);
+  const auto minimum = digitsValue(input.minimum);
   if (!minimum || !maximum) return std::nullopt;
   if (*maximum < maxLow || *maximum > maxHigh) return std::nullopt;
   if (*minimum < minLow || *minimum > minHigh) return std::nullopt;
@@ -188,31 +196,31 @@ struct AnalogChoice {
   std::optional<Limits> frequency;       // hertz
 };
 
-AnalogChoice analogChoice(Display& ui) {
+AnalogChoice analogChoice(const SettingsInput& input) {
   AnalogChoice choice;
-  // The pull-up check is read only for the frequency output.
-  const QString type = ui.text(Field::varTypeA);
+  // The pull-up check counts only for the frequency output.
+  const QString& type = input.outputType;
   const bool frequency = outputTypeFromText(type, false) == OutputType::Frequency;
-  choice.outputType = outputTypeFromText(type, frequency && ui.number(Field::varRez) == 1);
+  choice.outputType = outputTypeFromText(type, frequency && input.pullUp);
   if (!choice.outputType) return choice;
   if (!frequency) {
-    if (auto v = rangedLimits(ui, kAnalogMinLow, kAnalogMinHigh, kAnalogMaxLow, kAnalogMaxHigh))
+    if (auto v = rangedLimits(input, kAnalogMinLow, kAnalogMinHigh, kAnalogMaxLow, kAnalogMaxHigh))
       choice.analog = Limits{analogCount(static_cast<double>(v->minimum)),
                              analogCount(static_cast<double>(v->maximum))};
   } else {
     choice.frequency =
-        rangedLimits(ui, kFrequencyMinLow, kFrequencyMinHigh, kFrequencyMaxLow, kFrequencyMaxHigh);
+        rangedLimits(input, kFrequencyMinLow, kFrequencyMinHigh, kFrequencyMaxLow, kFrequencyMaxHigh);
   }
   return choice;
 }
 
-void writeAnalog(Link& link) {
+WriteOutcome writeAnalog(Link& link, const SettingsInput& input) {
   Display& ui = link.ui;
   link.pause(kBeforePageRead);
   const auto image = exchange(link, kReadPage2, kPageRead);
 
-  const AnalogChoice choice = analogChoice(ui);
-  const auto level = formFilterLevel(ui);
+  const AnalogChoice choice = analogChoice(input);
+  const auto level = formFilterLevel(input);
 
   const auto page1 = exchange(link, kReadPage1, kPageRead);
   sendAccessPassword(link);  // answer not tested: the save sequence asks again
@@ -245,19 +253,59 @@ void writeAnalog(Link& link) {
   ui.infwin(kBannerInstalled);
   link.pause(kAnalogSettleWait);
   ui.infwin(kBannerStable);
+  return WriteOutcome::Written;
 }
 
 }  // namespace
 
-void F2(Link& link) {
-  runTaskGuarded(link, "Install", [&link] {
+SettingsInput readSettingsInput(Display& ui, SensorFamily family) {
+  std::vector<Field> fields;
+  switch (family) {
+    case SensorFamily::ADDRESSED:
+      fields = {Field::varD, Field::varG, Field::varFrequency, Field::varT, Field::varS, Field::valueIP};
+      break;
+    case SensorFamily::DIGITAL:
+      fields = {Field::valueIP, Field::VarComSpeed, Field::varAutoGenType, Field::varAutoGenint,
+                Field::varS, Field::varMinD, Field::varMaxD};
+      break;
+    case SensorFamily::ANALOG:
+      fields = {Field::varTypeA, Field::varRez, Field::varMaxD, Field::varMinD, Field::varS};
+      break;
+    case SensorFamily::NONE:
+      return {};
+  }
+  const FormValues form = ui.readForm(fields);
+  const auto text = [&form](Field field) { return form.has(field) ? form.text(field) : QString(); };
+  const auto ticked = [&form](Field field) { return form.has(field) && form.number(field) == 1; };
+  SettingsInput input;
+  input.wideRange = ticked(Field::varD);
+  input.selfGeneration = ticked(Field::varG);
+  input.frequencyOutput = ticked(Field::varFrequency);
+  input.thermalFilter = ticked(Field::varT);
+  input.address = text(Field::valueIP);
+  input.filter = text(Field::varS);
+  input.speed = form.has(Field::VarComSpeed) ? form.number(Field::VarComSpeed) : 0;
+  input.generationType = text(Field::varAutoGenType);
+  input.generationInterval = text(Field::varAutoGenint);
+  input.minimum = text(Field::varMinD);
+  input.maximum = text(Field::varMaxD);
+  input.outputType = text(Field::varTypeA);
+  input.pullUp = ticked(Field::varRez);
+  return input;
+}
+
+WriteOutcome writeSettings(Link& link, const SettingsInput& input) {
+  return runGuarded(link, "Install", [&link, &input] {
     switch (link.state.family.load()) {
-      case SensorFamily::ADDRESSED: writeAddressed(link); break;
-      case SensorFamily::DIGITAL: writeDigital(link); break;
-      case SensorFamily::ANALOG: writeAnalog(link); break;
+      case SensorFamily::ADDRESSED: return writeAddressed(link, input);
+      case SensorFamily::DIGITAL: return writeDigital(link, input);
+      case SensorFamily::ANALOG: return writeAnalog(link, input);
       case SensorFamily::NONE: break;
     }
+    return WriteOutcome::NoSensor;
   });
 }
+
+void F2(Link& link) { writeSettings(link, readSettingsInput(link.ui, link.state.family)); }
 
 }  // namespace orv

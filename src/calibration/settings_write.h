@@ -1,17 +1,48 @@
 #pragma once
 // The settings write: the task "Install".
 //
-// Thread rule: runs on the link thread, between two status reads; reads the form through link.ui
-// each time it comes to a value, so edits made while it runs are taken as they stand then.
+// Thread rule: runs on the link thread, between two status reads. The form is read once, when
+// the write starts to run (not when it was queued); edits made while it runs wait for the next.
 
+#include <QString>
+
+#include "calibration/task_guard.h"
 #include "link/link.h"
 
 namespace orv {
 
-// Reads, checks and writes the settings form in the way of the connected family. Entries that
-// fail their checks fall back to what the sensor holds; only an invalid ADDRESSED network address
-// is reported (banner 4). A port error, a set-parameters answer under 5 bytes or a page-2 image
-// too short for the fields taken from it ends the connection (Nondata).
+// The form values the write takes, as the form held them. Each family reads only its own.
+struct SettingsInput {
+  // ADDRESSED
+  bool wideRange = false;       // varD 1
+  bool selfGeneration = false;  // varG
+  bool frequencyOutput = false; // varFrequency
+  bool thermalFilter = false;   // varT
+  // ADDRESSED and DIGITAL
+  QString address;  // valueIP
+  // all families
+  QString filter;  // varS
+  // DIGITAL
+  int speed = 0;                // VarComSpeed
+  QString generationType;       // varAutoGenType
+  QString generationInterval;   // varAutoGenint
+  // DIGITAL and ANALOG
+  QString minimum, maximum;  // varMinD, varMaxD
+  // ANALOG
+  QString outputType;  // varTypeA
+  bool pullUp = false; // varRez
+};
+
+// Reads the fields the family's write uses in one form read (none for NONE).
+SettingsInput readSettingsInput(Display& ui, SensorFamily family);
+
+// Checks and writes the input in the way of the connected family. Entries that fail their checks
+// fall back to what the sensor holds; only an invalid ADDRESSED network address is reported
+// (banner 4). A port error, a set-parameters answer under 5 bytes or a page-2 image too short for
+// the fields taken from it ends the connection (Nondata).
+WriteOutcome writeSettings(Link& link, const SettingsInput& input);
+
+// Reads the form, then writes it.
 void F2(Link& link);
 
 }  // namespace orv

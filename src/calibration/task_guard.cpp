@@ -7,14 +7,27 @@
 namespace orv {
 
 void runTaskGuarded(Link& link, const char* taskName, const std::function<void()>& body) {
-  try {
+  runGuarded(link, taskName, [&body] {
     body();
+    return WriteOutcome::Written;
+  });
+}
+
+WriteOutcome runGuarded(Link& link, const char* taskName, const std::function<WriteOutcome()>& body) {
+  try {
+    return body();
   } catch (const PortFailure&) {
     diag(std::string(taskName) + ": port error");
     Nondata(link);
+    return WriteOutcome::SensorLost;
+  } catch (const EntryFailure& failure) {
+    diag(std::string(taskName) + ": " + failure.what());
+    Nondata(link);
+    return WriteOutcome::BadEntry;
   } catch (const TaskFailure& failure) {
     diag(std::string(taskName) + ": " + failure.what());
     Nondata(link);
+    return WriteOutcome::SensorLost;
   }
 }
 

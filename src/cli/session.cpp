@@ -57,7 +57,8 @@ std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& 
 Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation)
     : settings_(std::move(settings)),
       port_(invocation.port),
-      ops_(calibrationOperations()),
+      ops_{calibrationOperations().establishParameter,
+           [this](Link& link, Task task) { lastOutcome_ = runCalibrationTask(link, task); }},
       ser_(std::move(port)),
       link_{*ser_, state_, ui_, pause_, settings_, ops_} {
   if (port_) ui_.setText(Field::valueCOM, *port_);
@@ -124,9 +125,12 @@ Outcome Session::pollPass() {
 
 Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
   while (const auto task = state_.queue.takeHead()) {
+    lastOutcome_.reset();
     task_processor(link_, *task);
-    if (state_.Connect && afterEach) afterEach();
-    if (!state_.Connect)
+    const bool lost = lastOutcome_ && endsConnection(*lastOutcome_);
+    if (!lost && afterEach) afterEach();
+    // afterEach may lose the sensor too, and tells only through the state.
+    if (lost || !state_.Connect)
       return fail(ExitCode::SensorFault, QStringLiteral("связь с датчиком потеряна (%1)")
                                              .arg(QString::fromLatin1(taskName(*task))));
   }

@@ -8,10 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "calibration/task_guard.h"
 #include "cli/command_line.h"
 #include "cli/headless_display.h"
 #include "cli/outcome.h"
@@ -63,6 +65,7 @@ class Session {
   AppState state_;
   HeadlessDisplay ui_;
   Pause pause_;
+  std::optional<WriteOutcome> lastOutcome_;  // of the task the link ran last
   const Operations ops_;
   std::unique_ptr<SerialPort> ser_;
   Link link_;

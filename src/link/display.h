@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "link/sensor_family.h"
 
@@ -29,6 +32,36 @@ enum class Field {
   // whole-number values
   varD, varT, varFrequency, varG, VarComSpeed, varRez, Varedit, VarDistance, NewVarD, NewvarT,
   NewvarFreq, NewvarG,
+};
+
+// Form values read together (Display::readForm): each field as text and as number, as the form
+// held them at one moment.
+class FormValues {
+ public:
+  void put(Field field, QString text, int number) {
+    values_.push_back({field, std::move(text), number});
+  }
+  bool has(Field field) const { return find(field) != nullptr; }
+  // Asking for a field that was not read is a fault of the caller.
+  QString text(Field field) const { return get(field).text; }
+  int number(Field field) const { return get(field).number; }
+
+ private:
+  struct Value {
+    Field field;
+    QString text;
+    int number;
+  };
+  const Value* find(Field field) const {
+    for (const Value& v : values_)
+      if (v.field == field) return &v;
+    return nullptr;
+  }
+  const Value& get(Field field) const {
+    if (const Value* v = find(field)) return *v;
+    throw std::logic_error("form field " + std::to_string(static_cast<int>(field)) + " was not read");
+  }
+  std::vector<Value> values_;  // a handful of fields: a search beats a map
 };
 
 // Captions and live labels that the logic layers set.
@@ -57,6 +90,13 @@ class Display {
   virtual void setText(Field field, const QString& text) = 0;
   virtual int number(Field field) = 0;
   virtual void setNumber(Field field, int value) = 0;
+  // Reads every field listed, as text and as number, in one call: the window makes one trip to
+  // its UI thread for all of them, where reading them one by one would make a trip each.
+  virtual FormValues readForm(const std::vector<Field>& fields) {
+    FormValues values;
+    for (const Field field : fields) values.put(field, text(field), number(field));
+    return values;
+  }
 
   virtual void setShown(Control control, bool shown) = 0;
   // The entries of the combo box bound to the field; the first entry becomes its value.

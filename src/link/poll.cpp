@@ -33,8 +33,7 @@ std::string hex(std::span<const std::uint8_t> bytes) {
 QString number(long long v) { return QString::number(v); }
 
 // Steady readings in a row that make the sensor count as stable, by filter level.
-std::optional<int> stableRunFor(const QString& filterText) {
-  const auto level = filterLevelFromText(filterText.toStdString());
+std::optional<int> stableRunFor(const std::optional<FilterLevel>& level) {
   if (!level) return std::nullopt;
   switch (*level) {
     case FilterLevel::Maximum: return 10;
@@ -232,14 +231,15 @@ void statusrun(Link& link, std::span<const std::uint8_t> answer) {
     case SensorFamily::ADDRESSED: {
       const auto fields = readStatusFields(answer);
       if (!fields) return;
+      const PollOptions options = readPollOptions(link.ui);
       link.ui.setLabel(Label::LabelTemp, number(fields->temperature));
       int level = fields->level;
-      if (link.ui.number(Field::varFrequency) == 1) level += kFrequencyLevelOffset;
+      if (options.frequencyOutput) level += kFrequencyLevelOffset;
       link.state.level = level;
       link.ui.setLabel(Label::Labellevel, number(level));
-      ProgressBar(link, level);
+      ProgressBar(link, level, options);
       link.ui.setLabel(Label::LabelCNT, number(fields->counter));
-      stabilization(link, fields->counter);
+      stabilization(link, fields->counter, options);
       diag("counter " + std::to_string(fields->counter) + ", level " + std::to_string(level) +
            ", temperature " + std::to_string(fields->temperature));
       return;
@@ -247,8 +247,9 @@ void statusrun(Link& link, std::span<const std::uint8_t> answer) {
     case SensorFamily::DIGITAL: {
       const auto counter = digitalCounter(answer);
       if (!counter) return;
+      const PollOptions options = readPollOptions(link.ui);
       if (*counter != kNoCounter) link.ui.setLabel(Label::LabelCNT, number(*counter));
-      stabilization(link, *counter);
+      stabilization(link, *counter, options);
       return;
     }
     case SensorFamily::ANALOG:
@@ -257,7 +258,14 @@ void statusrun(Link& link, std::span<const std::uint8_t> answer) {
   }
 }
 
-void stabilization(Link& link, std::uint32_t counter) {
+PollOptions readPollOptions(Display& ui) {
+  const FormValues form = ui.readForm({Field::varFrequency, Field::varS});
+  return {form.number(Field::varFrequency) == 1, filterLevelFromText(form.text(Field::varS))};
+}
+
+void stabilization(Link& link, std::uint32_t counter) { stabilization(link, counter, readPollOptions(link.ui)); }
+
+void stabilization(Link& link, std::uint32_t counter, const PollOptions& options) {
   const int value = static_cast<int>(counter);
   const int difference = link.state.cntstab.exchange(value) - value;
   if (difference > -kStableCounterStep && difference < kStableCounterStep) {
@@ -266,15 +274,20 @@ void stabilization(Link& link, std::uint32_t counter) {
     link.state.count = 0;
     link.ui.infwin(5);
   }
-  const auto run = stableRunFor(link.ui.text(Field::varS));
+  const auto run = stableRunFor(options.filter);
   if (run && link.state.count == *run) link.ui.infwin(6);
 }
 
 void ProgressBar(Link& link, double value) {
+  const bool scaled = link.state.family == SensorFamily::ADDRESSED;
+  ProgressBar(link, value, scaled ? readPollOptions(link.ui) : PollOptions{});
+}
+
+void ProgressBar(Link& link, double value, const PollOptions& options) {
   double bar = value;
   if (link.state.family == SensorFamily::ADDRESSED) {
     // In frequency mode the offset shown on the level label is taken off again.
-    if (link.ui.number(Field::varFrequency) == 1) bar -= kFrequencyLevelOffset;
+    if (options.frequencyOutput) bar -= kFrequencyLevelOffset;
     bar /= link.state.progressbar_Diapazon == 1 ? kWideRangeDivisor : kNarrowRangeDivisor;
   }
   link.ui.setLevelBar(bar);

@@ -8,7 +8,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+
+#include "protocol/mode_filter.h"
 
 #include "link/link.h"
 
@@ -40,13 +43,27 @@ void task_processor(Link& link, Task task);
 // Reads and shows the status of the connected sensor according to its family.
 void status(Link& link);
 
-// Fills the settings form when Set is 0, then shows the ADDRESSED and DIGITAL readings.
+// What a status evaluation takes from the form, read in one go: after the fill when the pass
+// fills, so that the choices the fill sets already apply.
+struct PollOptions {
+  bool frequencyOutput = false;       // varFrequency: ADDRESSED levels carry an offset
+  std::optional<FilterLevel> filter;  // varS: how many steady readings make the sensor stable
+};
+
+PollOptions readPollOptions(Display& ui);
+
+// Fills the settings form when Set is 0, then shows the ADDRESSED and DIGITAL readings (reading
+// the poll options once, after the fill).
 void statusrun(Link& link, std::span<const std::uint8_t> answer);
 
 // Updates the stability run with a new counter value and sets the banner.
+void stabilization(Link& link, std::uint32_t counter, const PollOptions& options);
+// The same, reading the options first.
 void stabilization(Link& link, std::uint32_t counter);
 
 // Sets the level bar from a reading (ADDRESSED readings are scaled; no limit is applied).
+void ProgressBar(Link& link, double value, const PollOptions& options);
+// The same, reading the options first when they count (ADDRESSED).
 void ProgressBar(Link& link, double value);
 
 // The disconnect routine: banner 1, port closed, Connect 0, queued tasks other than "status"

@@ -94,15 +94,26 @@ void RecordingDisplay::setLevelBar(double value) {
   changed();
 }
 
-QString RecordingDisplay::text(Field field) {
-  std::lock_guard lock(mutex_);
-  enter();
+QString RecordingDisplay::textLocked(Field field) const {
   if (!holdsText(field)) {
     const auto it = numbers_.find(field);
     return QString::number(it == numbers_.end() ? 0 : it->second);
   }
   const auto it = texts_.find(field);
   return it == texts_.end() ? QString() : own(it->second);
+}
+
+int RecordingDisplay::numberLocked(Field field) const {
+  if (holdsText(field)) return toNumber(textLocked(field));
+  const auto it = numbers_.find(field);
+  return it == numbers_.end() ? 0 : it->second;
+}
+
+QString RecordingDisplay::text(Field field) {
+  std::lock_guard lock(mutex_);
+  enter();
+  ++formReads_;
+  return textLocked(field);
 }
 
 void RecordingDisplay::setText(Field field, const QString& text) {
@@ -114,11 +125,19 @@ void RecordingDisplay::setText(Field field, const QString& text) {
 }
 
 int RecordingDisplay::number(Field field) {
-  if (holdsText(field)) return toNumber(text(field));
   std::lock_guard lock(mutex_);
   enter();
-  const auto it = numbers_.find(field);
-  return it == numbers_.end() ? 0 : it->second;
+  ++formReads_;
+  return numberLocked(field);
+}
+
+FormValues RecordingDisplay::readForm(const std::vector<Field>& fields) {
+  std::lock_guard lock(mutex_);
+  enter();
+  ++formReads_;
+  FormValues values;
+  for (const Field field : fields) values.put(field, textLocked(field), numberLocked(field));
+  return values;
 }
 
 void RecordingDisplay::setNumber(Field field, int value) {
@@ -229,6 +248,11 @@ SensorFamily RecordingDisplay::layout() const {
   for (auto it = layouts_.rbegin(); it != layouts_.rend(); ++it)
     if (*it != SensorFamily::NONE) return *it;
   return SensorFamily::NONE;
+}
+
+int RecordingDisplay::formReads() const {
+  std::lock_guard lock(mutex_);
+  return formReads_;
 }
 
 std::vector<std::pair<Control, bool>> RecordingDisplay::shownCalls() const {

@@ -31,6 +31,8 @@ class RecordingDisplay : public Display {
   void setText(Field field, const QString& text) override;
   int number(Field field) override;
   void setNumber(Field field, int value) override;
+  // All fields under one lock: what one moment of the form held.
+  FormValues readForm(const std::vector<Field>& fields) override;
   void setShown(Control control, bool shown) override;
   void setEntries(Field field, const QStringList& entries) override;
   void changeintrf(SensorFamily family) override;
@@ -54,6 +56,9 @@ class RecordingDisplay : public Display {
   std::vector<SensorFamily> layouts() const;  // changeintrf calls, NONE included
   // The layout applied last; NONE changes nothing, so it is never NONE unless none was applied.
   SensorFamily layout() const;
+  // Form reads made so far, each text(), number() and readForm() call counting one: with the
+  // window each is one trip to the UI thread.
+  int formReads() const;
   std::vector<std::pair<Control, bool>> shownCalls() const;
   QStringList entries(Field field) const;
 
@@ -65,11 +70,15 @@ class RecordingDisplay : public Display {
  private:
   void enter() const;  // throws DisplayGone; the caller holds the lock
   void changed();      // the caller holds the lock
+  // The form's values; the caller holds the lock.
+  QString textLocked(Field field) const;
+  int numberLocked(Field field) const;
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   unsigned long generation_ = 0;
   bool gone_ = false;
+  int formReads_ = 0;
   std::vector<int> banners_;
   std::vector<FindLook> findLooks_;
   std::vector<double> levelBars_;

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "app/window_display.h"
 #include "support/recording_display.h"
@@ -141,6 +143,30 @@ TEST_P(DisplayContract, NumberReadsBackAsTextAndNumber) {
   }
 }
 
+// One read of many fields gives each as text() and number() give it, whatever its control.
+TEST_P(DisplayContract, ReadFormGivesEachFieldAsSingleReadsDo) {
+  display().setText(Field::valueIP, " 12 ");
+  display().setText(Field::varS, "Средняя");
+  display().setText(Field::varMinA, "4.0");
+  display().setNumber(Field::VarComSpeed, 9600);
+  display().setNumber(Field::varD, 1);
+  display().setNumber(Field::varT, 1);
+  display().setText(Field::NewVarD, "abc");
+  const std::vector<Field> fields = {Field::valueIP, Field::varS, Field::varMinA, Field::VarComSpeed,
+                                     Field::varD, Field::varT, Field::NewVarD, Field::valueE};
+
+  const FormValues values = display().readForm(fields);
+
+  for (const Field f : fields) {
+    ASSERT_TRUE(values.has(f)) << name(f);
+    EXPECT_EQ(values.text(f), display().text(f)) << name(f);
+    EXPECT_EQ(values.number(f), display().number(f)) << name(f);
+  }
+  EXPECT_EQ(values.number(Field::valueIP), 12);
+  EXPECT_FALSE(values.has(Field::valueF));
+  EXPECT_THROW(values.text(Field::valueF), std::logic_error);  // never read: a caller's fault
+}
+
 TEST_P(DisplayContract, EntriesFillComboBoxesAndTheFirstBecomesTheValue) {
   display().setText(Field::varS, "прежнее");
   display().setEntries(Field::varS, {"Нет", "Слабая"});
@@ -217,6 +243,7 @@ TEST_P(DisplayContract, EveryCallThrowsOnceTheWindowHasGone) {
       [&] { display().setText(Field::valueF, "1"); },
       [&] { display().number(Field::varD); },
       [&] { display().setNumber(Field::varD, 1); },
+      [&] { display().readForm({Field::valueF, Field::varD}); },
       [&] { display().setShown(Control::RezPodtCheckbutton, true); },
       [&] { display().setEntries(Field::varS, {"a"}); },
       [&] { display().changeintrf(SensorFamily::DIGITAL); },

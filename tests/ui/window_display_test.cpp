@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "app/window_display.h"
@@ -133,6 +134,46 @@ TEST_F(DisplayHandOver, DestroyedWindowReleasesAWaitingWorker) {
   ASSERT_EQ(outcome.wait_for(kDeadline), std::future_status::ready);
   EXPECT_TRUE(outcome.get());
   QCoreApplication::processEvents();
+}
+
+// Counts the calls posted to the UI thread: one per hand-over.
+class HandOverCounter : public QObject {
+ public:
+  int handOvers = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) ++handOvers;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST_F(DisplayHandOver, ReadFormFromAWorkerIsOneHandOver) {
+  window().form().setText(Field::valueIP, "12");
+  window().form().setText(Field::varS, "Средняя");
+  window().form().setNumber(Field::varT, 1);
+  window().form().setNumber(Field::VarComSpeed, 9600);
+  QCoreApplication::processEvents();
+
+  HandOverCounter counter;
+  QCoreApplication::instance()->installEventFilter(&counter);
+  std::atomic<bool> finished{false};
+  std::optional<FormValues> values;
+  std::thread worker([&] {
+    values = display_->readForm({Field::valueIP, Field::varS, Field::varT, Field::VarComSpeed});
+    finished = true;
+  });
+  const bool done = QTest::qWaitFor([&] { return finished.load(); }, 10000);
+  worker.join();
+  QCoreApplication::instance()->removeEventFilter(&counter);
+  ASSERT_TRUE(done);
+
+  EXPECT_EQ(counter.handOvers, 1);
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->text(Field::valueIP), "12");
+  EXPECT_EQ(values->text(Field::varS), "Средняя");
+  EXPECT_EQ(values->number(Field::varT), 1);
+  EXPECT_EQ(values->number(Field::VarComSpeed), 9600);
 }
 
 TEST_F(DisplayHandOver, ShownControlAndEntriesFromAWorker) {

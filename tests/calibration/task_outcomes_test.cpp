@@ -1,0 +1,129 @@
+// The settings write and the calibration tasks as the queue runs them: the form read once as the
+// task starts, and the outcome each returns beside the banners it shows.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_tasks.h"
+#include "calibration/operations.h"
+#include "calibration/settings_write.h"
+#include "connected_sensor.h"
+
+namespace orv {
+namespace {
+
+struct TaskCase {
+  const char* name;
+  SimFamily family;
+  Task task;
+  std::function<void(SensorSimulator&, RecordingDisplay&)> setUp;  // after the fill
+  WriteOutcome outcome;
+  std::vector<int> banners;
+  bool connected;
+  int formReads;  // during the task
+};
+
+class QueuedTask : public ConnectedSensor, public ::testing::WithParamInterface<TaskCase> {};
+
+TEST_P(QueuedTask, ReturnsTheOutcomeTheBannersShow) {
+  const TaskCase& c = GetParam();
+  connect(c.family);
+  fillForm();
+  if (c.setUp) c.setUp(sim(), ui);
+  const std::size_t bannersBefore = ui.banners().size();
+  const int readsBefore = ui.formReads();
+
+  const WriteOutcome outcome = runCalibrationTask(link, c.task);
+
+  EXPECT_EQ(outcome, c.outcome);
+  const std::vector<int> banners = ui.banners();
+  EXPECT_EQ(std::vector<int>(banners.begin() + static_cast<std::ptrdiff_t>(bannersBefore), banners.end()),
+            c.banners);
+  EXPECT_EQ(state.Connect, c.connected);
+  EXPECT_EQ(endsConnection(outcome), !c.connected);
+  EXPECT_EQ(ui.formReads() - readsBefore, c.formReads);
+}
+
+void wrongPassword(SensorSimulator& s, RecordingDisplay&) { s.setPassword("00000000"); }
+void shortPage2(SensorSimulator& s, RecordingDisplay&) { s.cutAnswersTo(kPageRead - 1); }
+void wrongCheckByte(SensorSimulator& s, RecordingDisplay&) { s.setWrongCheckByte(true); }
+void shortAnswers(SensorSimulator& s, RecordingDisplay&) { s.cutAnswersTo(4); }
+
+std::function<void(SensorSimulator&, RecordingDisplay&)> entry(Field field, const char* text) {
+  return [field, text](SensorSimulator&, RecordingDisplay& ui) { ui.setText(field, u8(text)); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, QueuedTask,
+    ::testing::Values(
+        TaskCase{"AddressedInstall", SimFamily::ADDRESSED, Task::Install, {}, WriteOutcome::Written, {3, 6}, true, 1},
+        TaskCase{"AddressedBadAddress", SimFamily::ADDRESSED, Task::Install, entry(Field::valueIP, "0"),
+                 WriteOutcome::BadAddress, {3, 6, 4, 6}, true, 1},
+        TaskCase{"AddressedUnconfirmed", SimFamily::ADDRESSED, Task::Install, wrongCheckByte,
+                 WriteOutcome::NotConfirmed, {3, 6}, true, 1},
+        // The second read is the disconnect's: its empty level bar takes off the frequency offset.
+        TaskCase{"AddressedShortAnswer", SimFamily::ADDRESSED, Task::Install, shortAnswers,
+                 WriteOutcome::SensorLost, {1}, false, 2},
+        TaskCase{"DigitalInstall", SimFamily::DIGITAL, Task::Install, {}, WriteOutcome::Written, {}, true, 1},
+        TaskCase{"DigitalRefused", SimFamily::DIGITAL, Task::Install, wrongPassword, WriteOutcome::Refused, {},
+                 true, 1},
+        TaskCase{"AnalogInstall", SimFamily::ANALOG, Task::Install, {}, WriteOutcome::Written, {3, 6}, true, 1},
+        TaskCase{"AddressedFullforced", SimFamily::ADDRESSED, Task::Fullforced, entry(Field::valueF, "30000"),
+                 WriteOutcome::Written, {3, 6}, true, 1},
+        TaskCase{"DigitalEmptyforcedBadEntry", SimFamily::DIGITAL, Task::Emptyforced, entry(Field::valueE, "-5"),
+                 WriteOutcome::BadEntry, {1}, false, 1},
+        TaskCase{"AnalogEmptyforced", SimFamily::ANALOG, Task::Emptyforced, entry(Field::valueE, "1200"),
+                 WriteOutcome::Written, {}, true, 1},
+        TaskCase{"DigitalEmptyCurrentUnreadable", SimFamily::DIGITAL, Task::EmptyCurrent, shortPage2,
+                 WriteOutcome::Unreadable, {}, true, 0},
+        TaskCase{"AnalogFullCurrentRefused", SimFamily::ANALOG, Task::FullCurrent, wrongPassword,
+                 WriteOutcome::Refused, {8}, true, 0},
+        TaskCase{"AddressedEmptyCurrent", SimFamily::ADDRESSED, Task::EmptyCurrent, {}, WriteOutcome::Written,
+                 {3, 6}, true, 0}),
+    [](const auto& testParam) { return std::string(testParam.param.name); });
+
+// Edits the address entry when the write shows "installed", as a user typing while it runs.
+class EditingDisplay : public RecordingDisplay {
+ public:
+  void infwin(int state) override {
+    RecordingDisplay::infwin(state);
+    if (state == 3 && !edited_) {
+      edited_ = true;
+      setText(Field::valueIP, "77");
+    }
+  }
+
+ private:
+  bool edited_ = false;
+};
+
+class WriteWhileEdited : public ConnectedSensor {};
+
+TEST_F(WriteWhileEdited, SendsTheFormAsItStoodWhenTheWriteStarted) {
+  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+  options.address = 9;
+  connect(options);
+  fillForm();
+  EditingDisplay editing;
+  for (const Field f : {Field::varD, Field::varG, Field::varFrequency, Field::varT})
+    editing.setNumber(f, ui.number(f));
+  editing.setText(Field::varS, ui.text(Field::varS));
+  editing.setText(Field::valueIP, "12");
+  Link edited{port, state, editing, pause, settings, ops};
+
+  F2(edited);
+
+  // The address read at the start (12) is sent, not the one typed meanwhile (77).
+  const std::vector<Bytes> frames = heard();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1], setAddress(9, settings.writeGuard, 12));
+  EXPECT_EQ(state.message_Adr, 12);
+  EXPECT_EQ(editing.banners(), (std::vector<int>{3, 6, 14, 6}));
+  EXPECT_EQ(editing.text(Field::valueIP), "77");  // the edit stays for the next write
+}
+
+}  // namespace
+}  // namespace orv

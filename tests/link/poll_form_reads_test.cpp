@@ -1,0 +1,59 @@
+// A status pass takes its options (frequency output, filter) from the form in one read, after the
+// fill of that pass, so that choices the fill sets already apply.
+
+#include <gtest/gtest.h>
+
+#include "link/poll.h"
+#include "poll_harness.h"
+
+namespace orv {
+namespace {
+
+struct PassCase {
+  const char* name;
+  SimFamily simFamily;
+  SensorFamily family;
+};
+
+class StatusPass : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(StatusPass, ReadsTheFormOnce) {
+  const PassCase& c = GetParam();
+  SensorSimulator sim(simOptions(c.simFamily));
+  LinkHarness h;
+  h.attach(sim, c.family);
+  const int before = h.ui.formReads();
+
+  status(h.link);
+
+  EXPECT_TRUE(h.state.Connect);
+  EXPECT_EQ(h.ui.formReads() - before, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, StatusPass,
+                         ::testing::Values(PassCase{"Addressed", SimFamily::ADDRESSED, SensorFamily::ADDRESSED},
+                                           PassCase{"Digital", SimFamily::DIGITAL, SensorFamily::DIGITAL},
+                                           PassCase{"Analog", SimFamily::ANALOG, SensorFamily::ANALOG}),
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
+
+// The fill ticks frequency output; the level of the very same answer carries the offset, label and
+// bar alike, which holds only if the options are read after the fill.
+TEST(StatusPassOptions, ReadAfterTheFill) {
+  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  sim.setLevel(500);
+  LinkHarness h;
+  h.attach(sim, SensorFamily::ADDRESSED);
+  h.state.progressbar_Diapazon = 1;
+  h.ops.establishParameter = [](Link& link, std::span<const std::uint8_t>) {
+    link.ui.setNumber(Field::varFrequency, 1);
+  };
+  h.state.Set = false;
+
+  status(h.link);
+
+  EXPECT_EQ(h.ui.label(Label::Labellevel), "800");
+  EXPECT_NEAR(h.ui.levelBar(), 500 / 40.95, 1e-9);
+}
+
+}  // namespace
+}  // namespace orv
