@@ -64,8 +64,10 @@ class LinkThreadTest : public ::testing::Test {
                                           [p = probe] { return std::make_unique<TrackedPort>(p); });
   }
   bool waitFor(const std::function<bool()>& predicate) { return ui.waitUntil(predicate, kWait); }
+  // Connected, and the search that connected has handed over to the poll loop (until then a
+  // port-list request is refused as the search's).
   bool connected() {
-    return waitFor([&] { return state.Connect.load(); });
+    return waitFor([&] { return state.Connect.load() && !thread->busy(); });
   }
 
   RecordingDisplay ui;
