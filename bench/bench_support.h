@@ -133,7 +133,7 @@ class MemoryDisplay : public Display {
     numbers_[Field::varFrequency] = 0;
     texts_[Field::varS] = QStringLiteral("Средняя");
   }
-  void infwin(int) override {}
+  void showBanner(Banner) override {}
   void setFindLook(FindLook) override {}
   void setLabel(Label label, const QString& text) override {
     std::lock_guard lock(mutex_);
@@ -203,9 +203,9 @@ class StampingDisplay : public Display {
   }
 
  public:
-  void infwin(int state) override {
-    timed([&] { inner_.infwin(state); });
-    note(banners_, state);
+  void showBanner(Banner state) override {
+    timed([&] { inner_.showBanner(state); });
+    note(banners_, static_cast<int>(state));
   }
   void setLevelBar(double value) override {
     timed([&] { inner_.setLevelBar(value); });
@@ -227,8 +227,8 @@ class StampingDisplay : public Display {
   void changeintrf(SensorFamily family) override { timed([&] { inner_.changeintrf(family); }); }
 
   // The first banner `state` shown, waiting for it up to `timeout`.
-  std::optional<Stamp> waitBanner(int state, std::chrono::milliseconds timeout) {
-    return waitFor(banners_, [state](double v) { return v == state; }, timeout);
+  std::optional<Stamp> waitBanner(Banner state, std::chrono::milliseconds timeout) {
+    return waitFor(banners_, [state](double v) { return v == static_cast<int>(state); }, timeout);
   }
   // The first level bar at `value` or above. Only that one wakes the waiter: a wake-up per record
   // would put the benchmark's own thread on the restore's critical path.

@@ -49,7 +49,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kBaud = kDefaultBaud;
-constexpr int kConnectedBanner = 2;
 constexpr auto kSearchPatience = 20s;
 constexpr auto kThreadSettle = 100ms;      // the link thread has made its port and waits
 constexpr auto kPollSettle = 2s;           // the first pass fills the forms; not steady polling
@@ -192,7 +191,7 @@ SearchRun runSearch(Display& base, const Case& c, const Options& o, std::size_t 
   SearchRun run;
   const auto start = Clock::now();
   if (!link.requestSearch()) return run;
-  const auto banner = display.waitBanner(kConnectedBanner, kSearchPatience);
+  const auto banner = display.waitBanner(Banner::Connected, kSearchPatience);
   if (!banner) {
     link.shutdown();
     return run;
@@ -375,7 +374,7 @@ bool cpuBenchmark(Display& base, const Options& o) {
   LinkThread link(state, display, settings, ops, pause, [] { return makePort(false); });
   std::this_thread::sleep_for(kThreadSettle);
   link.requestSearch();
-  if (!display.waitBanner(kConnectedBanner, kSearchPatience)) {
+  if (!display.waitBanner(Banner::Connected, kSearchPatience)) {
     say("cpu: NO CONNECTION to the digital sensor");
     link.shutdown();
     return false;

@@ -25,9 +25,9 @@ constexpr std::array<BannerState, 14> kStates{{
 
 }  // namespace
 
-std::optional<BannerState> bannerState(int state) {
-  if (state < 1 || state > static_cast<int>(kStates.size())) return std::nullopt;
-  return kStates[static_cast<std::size_t>(state - 1)];
+std::optional<BannerState> bannerState(Banner state) {
+  if (!isBannerState(state)) return std::nullopt;
+  return kStates[static_cast<std::size_t>(state) - 1];
 }
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 // The states of the status banner: text, text colour and background, set together.
 
 #include <optional>
+#include "link/banner.h"
 
 namespace orv {
 
@@ -13,7 +14,7 @@ struct BannerState {
 
 inline constexpr BannerState kBannerAtStart{"Нет подключения", "black", "white"};
 
-// States 1 to 14; any other number has no state.
-std::optional<BannerState> bannerState(int state);
+// Banner::None and values outside the table have no state.
+std::optional<BannerState> bannerState(Banner state);
 
 }  // namespace orv

@@ -181,7 +181,7 @@ void MainWindow::buildLeftColumn(QWidget* client) {
   LabelTemp_ = makeLabel(client, "LabelTemp", " ", 40, 520, kValueWidth);
 }
 
-void MainWindow::infwin(int state) {
+void MainWindow::showBanner(Banner state) {
   if (const auto s = bannerState(state)) paintBanner(textConnect_, *s);
 }
 

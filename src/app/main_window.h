@@ -36,8 +36,8 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // Banner states 1 to 14; any other number changes nothing.
-  void infwin(int state);
+  // Banner states; a value without a state (Banner::None) changes nothing.
+  void showBanner(Banner state);
   void setFindLook(FindLook look);
   void setLabel(Label label, const QString& text);
   QLabel* label(Label label) const;

@@ -97,7 +97,7 @@ void Monitor::wire() {
 
   LevelHistory* history = levelHistory_;
   display_->setLiveWatch({[history](const QString& level) { history->levelShown(level); },
-                          [history](int banner) { history->bannerShown(banner); },
+                          [history](Banner banner) { history->bannerShown(banner); },
                           [this](const QStringList& lines) {
                             for (const QString& line : lines) tap_->note(QStringLiteral("поиск"), line);
                           }});

@@ -110,9 +110,9 @@ bool WindowDisplay::handOver(std::function<void()> job) {
   return true;
 }
 
-void WindowDisplay::infwin(int state) {
+void WindowDisplay::showBanner(Banner state) {
   onUiThread([this, state](MainWindow& w) {
-    w.infwin(state);
+    w.showBanner(state);
     if (watch_.banner) watch_.banner(state);
   });
 }

@@ -42,12 +42,12 @@ class WindowDisplay : public Display {
   // Set on the UI thread before the link thread may call.
   struct LiveWatch {
     std::function<void(const QString& level)> level;
-    std::function<void(int state)> banner;
+    std::function<void(Banner state)> banner;
     std::function<void(const QStringList& lines)> searchReport;
   };
   void setLiveWatch(LiveWatch watch) { watch_ = std::move(watch); }
 
-  void infwin(int state) override;
+  void showBanner(Banner state) override;
   void setFindLook(FindLook look) override;
   void setLabel(Label label, const QString& text) override;
   void setLevelBar(double value) override;

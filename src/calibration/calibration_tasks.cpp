@@ -15,9 +15,6 @@
 namespace orv {
 namespace {
 
-constexpr int kBannerInstalled = 3;
-constexpr int kBannerStable = 6;
-constexpr int kBannerWait = 8;
 
 using Point = CalibrationPoint;
 
@@ -37,9 +34,9 @@ std::uint32_t typedValue(const CalibrationInput& input) {
 
 WriteOutcome addressedSequence(Link& link, const Bytes& frame, std::size_t answerLength) {
   send(link, frame);
-  link.ui.infwin(kBannerInstalled);
+  link.ui.showBanner(Banner::SettingsWritten);
   link.pause(kAddressedStoreWait);
-  link.ui.infwin(kBannerStable);
+  link.ui.showBanner(Banner::Stable);
   receive(link, answerLength);  // not evaluated: the next fill shows what the sensor took
   return WriteOutcome::Written;
 }
@@ -83,7 +80,7 @@ CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point) {
 WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point) {
   const bool full = point == Point::Full;
   return runGuarded(link, full ? "FullCurrent" : "EmptyCurrent", [&link, full] {
-    if (full) link.ui.infwin(kBannerWait);  // stays for the paged families until the counter settles
+    if (full) link.ui.showBanner(Banner::PleaseWait);  // stays for the paged families until the counter settles
     const SensorFamily family = link.state.family;
     if (family == SensorFamily::NONE) return WriteOutcome::NoSensor;
     if (family == SensorFamily::ADDRESSED) {

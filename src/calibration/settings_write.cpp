@@ -23,10 +23,6 @@
 namespace orv {
 namespace {
 
-constexpr int kBannerInstalled = 3;
-constexpr int kBannerBadParameter = 4;
-constexpr int kBannerStable = 6;
-constexpr int kBannerAddressChange = 14;
 
 // A combo box offers only its rows, so the fallback level is never expected to be used.
 constexpr FilterLevel kDefaultFilterLevel = FilterLevel::Maximum;
@@ -76,9 +72,9 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
       throw TaskFailure("set-parameters answer of " + std::to_string(answer.size()) + " bytes");
   }
 
-  ui.infwin(kBannerInstalled);
+  ui.showBanner(Banner::SettingsWritten);
   link.pause(kAddressedStoreWait);
-  ui.infwin(kBannerStable);
+  ui.showBanner(Banner::Stable);
 
   // Compared as text: "007" is a change from "7" and sends the same address again.
   const QString& entry = input.address;
@@ -88,16 +84,16 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
     send(link, setAddress(address, link.settings.writeGuard, *newAddress));
     link.state.message_Adr = *newAddress;
     link.pause(kAddressChangeWait);
-    ui.infwin(kBannerAddressChange);
+    ui.showBanner(Banner::AddressChange);
     link.pause(kBannerHold);
-    ui.infwin(kBannerStable);
+    ui.showBanner(Banner::Stable);
     return outcome;
   }
   // What the banner showed last wins over an unconfirmed answer, which only the log tells.
-  ui.infwin(kBannerBadParameter);
+  ui.showBanner(Banner::WrongParameter);
   ui.setText(Field::valueIP, current);
   link.pause(kBannerHold);
-  ui.infwin(kBannerStable);
+  ui.showBanner(Banner::Stable);
   return WriteOutcome::BadAddress;
 }
 
@@ -250,9 +246,9 @@ WriteOutcome writeAnalog(Link& link, const SettingsInput& input) {
   }
   AnalogSave(link, analogSettingsBody(config), page1);
 
-  ui.infwin(kBannerInstalled);
+  ui.showBanner(Banner::SettingsWritten);
   link.pause(kAnalogSettleWait);
-  ui.infwin(kBannerStable);
+  ui.showBanner(Banner::Stable);
   return WriteOutcome::Written;
 }
 

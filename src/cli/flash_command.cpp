@@ -26,8 +26,6 @@
 namespace orv::cli {
 namespace {
 
-constexpr int kBannerSending = 8;  // the bootloader answered; records go out
-constexpr int kBannerError = 9;
 
 // Gives up the wait for the bootloader once the time is over. The restore looks at the flag only
 // before each synchronisation byte, so a late flag cannot cut a transfer that has begun.
@@ -113,7 +111,7 @@ Outcome runFlash(const Invocation& in, Printer& out) {
   const bool showProgress = stderrIsTerminal();
   double sent = 0;  // percent of the records the bootloader took
   s.form().onLevelBar([&](double percent) {
-    if (s.form().banner() != kBannerSending) return;  // later bar changes are readings
+    if (s.form().banner() != Banner::PleaseWait) return;  // later bar changes are readings
     sent = percent;
     if (showProgress) std::fprintf(stderr, "\rпрошивка: %3.0f%%", percent);
   });
@@ -123,11 +121,11 @@ Outcome runFlash(const Invocation& in, Printer& out) {
     fwrun(link, image, deadline.cancel());
     if (showProgress && sent > 0) std::fputc('\n', stderr);
     const auto& banners = s.form().banners();
-    const bool synchronised = std::find(banners.begin(), banners.end(), kBannerSending) != banners.end();
+    const bool synchronised = std::find(banners.begin(), banners.end(), Banner::PleaseWait) != banners.end();
     if (!synchronised && deadline.expired())
       return fail(ExitCode::NoSensor, QStringLiteral("загрузчик не ответил за %1 с")
                                           .arg(in.bootloaderWait.count()));
-    if (std::find(banners.begin(), banners.end(), kBannerError) != banners.end() && !s.state().Connect)
+    if (std::find(banners.begin(), banners.end(), Banner::Error) != banners.end() && !s.state().Connect)
       return fail(ExitCode::SensorFault, QString::fromUtf8(kFlashFailed));
   }
   s.form().onLevelBar({});

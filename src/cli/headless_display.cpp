@@ -3,13 +3,6 @@
 #include "link/serial_port.h"
 
 namespace orv::cli {
-namespace {
-
-constexpr int kFirstBanner = 1;
-constexpr int kLastBanner = 14;
-
-}  // namespace
-
 HeadlessDisplay::HeadlessDisplay() {
   // The values the window's controls hold before any sensor answered; the search reads the speed.
   numbers_[Field::VarComSpeed] = kDefaultBaud;
@@ -20,8 +13,8 @@ HeadlessDisplay::HeadlessDisplay() {
   texts_[Field::varMinD] = QStringLiteral("0");
 }
 
-void HeadlessDisplay::infwin(int state) {
-  if (state < kFirstBanner || state > kLastBanner) return;
+void HeadlessDisplay::showBanner(Banner state) {
+  if (!isBannerState(state)) return;
   banner_ = state;
   banners_.push_back(state);
   if (bannerObserver_) bannerObserver_(state);

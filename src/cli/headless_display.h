@@ -19,7 +19,7 @@ class HeadlessDisplay : public Display {
   // The form as the window starts: the first entry of each combo box, the default line speed.
   HeadlessDisplay();
 
-  void infwin(int state) override;
+  void showBanner(Banner state) override;
   void setFindLook(FindLook) override {}
   void setLabel(Label label, const QString& text) override { labels_[label] = text; }
   void setLevelBar(double value) override;
@@ -32,8 +32,8 @@ class HeadlessDisplay : public Display {
   void changeintrf(SensorFamily) override {}
 
   // Banner state now (0 before the first), and every state in order.
-  int banner() const { return banner_; }
-  const std::vector<int>& banners() const { return banners_; }
+  Banner banner() const { return banner_; }
+  const std::vector<Banner>& banners() const { return banners_; }
   // Live labels; nothing when the operations never set it.
   std::optional<QString> label(Label label) const;
   // Forgets the live labels, so that a poll pass shows which ones it set.
@@ -42,18 +42,18 @@ class HeadlessDisplay : public Display {
   QStringList entries(Field field) const;
 
   // Called after every banner change and level bar change (the flash reports progress with them).
-  void onBanner(std::function<void(int)> observer) { bannerObserver_ = std::move(observer); }
+  void onBanner(std::function<void(Banner)> observer) { bannerObserver_ = std::move(observer); }
   void onLevelBar(std::function<void(double)> observer) { barObserver_ = std::move(observer); }
 
  private:
-  int banner_ = 0;
-  std::vector<int> banners_;
+  Banner banner_ = Banner::None;
+  std::vector<Banner> banners_;
   double levelBar_ = 0;
   std::map<Label, QString> labels_;
   std::map<Field, QString> texts_;
   std::map<Field, int> numbers_;
   std::map<Field, QStringList> entries_;
-  std::function<void(int)> bannerObserver_;
+  std::function<void(Banner)> bannerObserver_;
   std::function<void(double)> barObserver_;
 };
 

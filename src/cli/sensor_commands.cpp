@@ -11,7 +11,6 @@
 namespace orv::cli {
 namespace {
 
-constexpr int kBannerStable = 6;
 
 // A session connected to its sensor, or why there is none.
 std::variant<std::unique_ptr<Session>, Failure> connected(const Invocation& in) {
@@ -61,7 +60,7 @@ Outcome runStatus(const Invocation& in, Printer& out) {
     r.add("level", s.reading(Label::Labellevel));
     if (s.state().family != SensorFamily::ANALOG) r.add("temperature", s.reading(Label::LabelTemp));
     // Settled exactly when the window's banner says "Стабилизирован".
-    r.add("stable", s.form().banner() == kBannerStable);
+    r.add("stable", s.form().banner() == Banner::Stable);
     out.record(r);
   }
   return std::nullopt;

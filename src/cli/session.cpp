@@ -15,7 +15,6 @@
 namespace orv::cli {
 namespace {
 
-constexpr int kBannerNoPorts = 13;
 
 // A readout or an entry as a number; "57%" (the analog level) reads as 57. Null when unset or
 // not a number.
@@ -109,7 +108,7 @@ Outcome Session::connect() {
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;
-  if (ui_.banner() == kBannerNoPorts) return fail(ExitCode::NoSensor, "нет доступных COM портов");
+  if (ui_.banner() == Banner::NoPorts) return fail(ExitCode::NoSensor, "нет доступных COM портов");
   return fail(ExitCode::NoSensor, "датчик не найден");
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/sensor_family.h"
+#include "link/banner.h"
 
 namespace orv {
 
@@ -79,8 +80,8 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  // Status banner states 1 to 14; any other number changes nothing.
-  virtual void infwin(int state) = 0;
+  // Sets the status banner; a value without a state (Banner::None) changes nothing.
+  virtual void showBanner(Banner state) = 0;
   virtual void setFindLook(FindLook look) = 0;
   virtual void setLabel(Label label, const QString& text) = 0;
   // valueP: the level bar, 0 to 100 for a full bar, not limited.

@@ -157,7 +157,7 @@ Attempt analogAttempt(Link& link) {
 
 // Closes and reopens the port after an error; false when it would not open (Nondata has run).
 bool reopenAnalogPort(Link& link) {
-  link.ui.infwin(3);
+  link.ui.showBanner(Banner::SettingsWritten);
   link.ser.close();
   if (const PortError e = link.ser.open(); e != PortError::None) {
     diag("reopen failed");
@@ -178,7 +178,7 @@ void statusAnalog(Link& link) {
     }
     if (outcome == Attempt::Faulted && !reopenAnalogPort(link)) return;
     if (outcome == Attempt::Succeeded) {
-      if (failed > 0) link.ui.infwin(6);
+      if (failed > 0) link.ui.showBanner(Banner::Stable);
       return;
     }
     if (++failed == kAnalogStatusAttempts) {
@@ -272,10 +272,10 @@ void stabilization(Link& link, std::uint32_t counter, const PollOptions& options
     ++link.state.count;
   } else {
     link.state.count = 0;
-    link.ui.infwin(5);
+    link.ui.showBanner(Banner::Stabilising);
   }
   const auto run = stableRunFor(options.filter);
-  if (run && link.state.count == *run) link.ui.infwin(6);
+  if (run && link.state.count == *run) link.ui.showBanner(Banner::Stable);
 }
 
 void ProgressBar(Link& link, double value) {
@@ -294,7 +294,7 @@ void ProgressBar(Link& link, double value, const PollOptions& options) {
 }
 
 void Nondata(Link& link) {
-  link.ui.infwin(1);
+  link.ui.showBanner(Banner::NotConnected);
   link.ser.close();
   link.state.Connect = false;
   // Writes queued for this sensor must not run against the next one found (a leftover settings

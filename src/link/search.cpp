@@ -59,7 +59,7 @@ PortError com(Link& link) {
   for (const PortRefusal& r : refused) trials.push_back({r.port, outcomeOf(r.error)});
   if (ports.empty()) {
     link.ui.setFindLook(FindLook::Idle);
-    link.ui.infwin(13);
+    link.ui.showBanner(Banner::NoPorts);
     reportSearch(link, trials);
     return PortError::None;
   }
@@ -174,7 +174,7 @@ void firmwarepac(Link& link, std::span<const std::uint8_t> answer) {
       diag("no sensor family to connect, " + std::to_string(answer.size()) + " answer bytes");
       return;
   }
-  link.ui.infwin(2);
+  link.ui.showBanner(Banner::Connected);
   link.state.Connect = true;
   diag("sensor connected");
 }

@@ -6,9 +6,6 @@
 namespace orv {
 namespace {
 
-constexpr int kBannerWrongParameter = 4;
-constexpr int kBannerReconnect = 7;
-constexpr int kBannerWait = 8;
 
 void check(PortError e) {
   if (e != PortError::None) throw PortFailure(e);
@@ -28,12 +25,12 @@ SyncResult Synchronise(Link& link, const std::atomic<bool>& cancel) {
     if (answer.size() != 1) continue;
     if (answer[0] == kAck) break;
     if (answer[0] == kNack) {
-      link.ui.infwin(kBannerWrongParameter);
+      link.ui.showBanner(Banner::WrongParameter);
       link.pause(kSyncRefusedPause);
-      link.ui.infwin(kBannerReconnect);
+      link.ui.showBanner(Banner::ReconnectDevice);
     }
   }
-  link.ui.infwin(kBannerWait);
+  link.ui.showBanner(Banner::PleaseWait);
   link.ser.setReadTimeout(kRecordAnswerTimeout);
   // Answers to earlier synchronisation bytes must not be taken for the answer to the erase.
   std::vector<std::uint8_t> late;

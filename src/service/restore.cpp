@@ -10,16 +10,10 @@
 namespace orv {
 namespace {
 
-constexpr int kBannerNoConnection = 1;
-constexpr int kBannerReconnect = 7;
-constexpr int kBannerError = 9;
-constexpr int kBannerDisconnectFirst = 11;
-constexpr int kBannerWrongPassword = 12;
-constexpr int kBannerNoPorts = 13;
 
 void flashFailed(Link& link) {
   diag(kFlashFailed);
-  link.ui.infwin(kBannerError);
+  link.ui.showBanner(Banner::Error);
   link.ser.setReadTimeout(kReadTimeout);
 }
 
@@ -28,7 +22,7 @@ void badFirmwareFile(Link& link, const FirmwareFileResult& file) {
                      std::string(firmwareFileErrorText(*file.error));
   if (file.line != 0) line += ", строка " + std::to_string(file.line);
   diag(line);
-  link.ui.infwin(kBannerError);
+  link.ui.showBanner(Banner::Error);
 }
 
 // Ends a job's phases with Idle however the job leaves, a stop of the program included.
@@ -58,22 +52,22 @@ PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, Lin
                      const QString& typed, RestoreControl& control) {
   const QString port = ui.text(Field::comFWUP);
   if (port.isEmpty() || port == QLatin1String(kNoPortEntry)) {
-    ui.infwin(kBannerNoPorts);
+    ui.showBanner(Banner::NoPorts);
     return PassokOutcome::NoPort;
   }
   if (state.Connect) {
-    ui.infwin(kBannerDisconnectFirst);
+    ui.showBanner(Banner::DisconnectDevice);
     return PassokOutcome::Connected;
   }
   // A search or a restore owns the port; its own banners tell what goes on.
   if (linkThread.busy()) return PassokOutcome::Busy;
   if (!checkRestorePassword(typed.toStdString(), settings.restorePasswordHash)) {
-    ui.infwin(kBannerWrongPassword);
+    ui.showBanner(Banner::WrongPassword);
     return PassokOutcome::WrongPassword;
   }
 
   control.reset();
-  ui.infwin(kBannerReconnect);
+  ui.showBanner(Banner::ReconnectDevice);
   auto cancel = control.flag();
   const RestorePhaseReport report = control.reporter();
   // Before the job is queued: a job that fails at once reports Idle, which must come last.
@@ -86,7 +80,7 @@ PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, Lin
     // Only a search or a connection begun since the test above gets here; banner 7 must not stay.
     report(RestorePhase::Idle);
     diag("restore refused: the link is busy");
-    ui.infwin(kBannerError);
+    ui.showBanner(Banner::Error);
     return PassokOutcome::Refused;
   }
   return PassokOutcome::Started;
@@ -127,7 +121,7 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
     if (Synchronise(link, cancel) == SyncResult::Cancelled) {
       diag("restore cancelled while waiting for the bootloader");
       link.ser.close();
-      link.ui.infwin(kBannerNoConnection);
+      link.ui.showBanner(Banner::NotConnected);
       return;
     }
     enter(RestorePhase::Transferring);

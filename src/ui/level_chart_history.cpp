@@ -1,14 +1,6 @@
 #include "ui/level_chart_history.h"
 
 namespace orv {
-namespace {
-
-constexpr int kBannerDisconnected = 1;
-constexpr int kBannerConnected = 2;
-constexpr int kBannerSettled = 6;
-
-}  // namespace
-
 std::optional<double> levelValue(const QString& text) {
   QString digits = text.trimmed();
   if (digits.endsWith(u'%')) digits.chop(1);
@@ -29,16 +21,16 @@ void LevelHistory::levelShown(const QString& text, Clock::time_point at) {
   emit changed();
 }
 
-void LevelHistory::bannerShown(int state, Clock::time_point at) {
+void LevelHistory::bannerShown(Banner state, Clock::time_point at) {
   switch (state) {
-    case kBannerDisconnected:
+    case Banner::NotConnected:
       if (connected_ && !samples_.empty()) gapPending_ = true;
       connected_ = false;
       break;
-    case kBannerConnected:
+    case Banner::Connected:
       connected_ = true;
       break;
-    case kBannerSettled:
+    case Banner::Stable:
       if (!connected_) return;
       settled_.push_back(at);
       forgetBefore(at - kSpan);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include "link/banner.h"
 
 namespace orv {
 
@@ -35,7 +36,7 @@ class LevelHistory : public QObject {
   void levelShown(const QString& text, Clock::time_point at = Clock::now());
   // Banner states: 6 marks a settled reading; 1 (disconnected) starts a gap, and the "0" that
   // the disconnect then shows is no reading; 2 (connected) ends it.
-  void bannerShown(int state, Clock::time_point at = Clock::now());
+  void bannerShown(Banner state, Clock::time_point at = Clock::now());
 
   const std::deque<Sample>& samples() const { return samples_; }
   const std::deque<Clock::time_point>& settled() const { return settled_; }

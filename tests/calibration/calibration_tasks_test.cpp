@@ -27,7 +27,7 @@ struct AddressedCase {
   const char* name;
   TaskFn task;
   std::function<Bytes(std::uint8_t, const WriteGuard&)> frame;
-  std::vector<int> banners;
+  std::vector<Banner> banners;
   SensorSimulator::Calibration after;
 };
 
@@ -55,14 +55,14 @@ TEST_P(AddressedCalibration, SendsOneGuardedFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Tasks, AddressedCalibration,
     ::testing::Values(
-        AddressedCase{"FullCurrent", &FullCurrent, fullFromCurrent, {8, 3, 6}, {kStoredEmpty, kCounter}},
-        AddressedCase{"EmptyCurrent", &EmptyCurrent, emptyFromCurrent, {3, 6}, {kCounter, kStoredFull}},
+        AddressedCase{"FullCurrent", &FullCurrent, fullFromCurrent, {Banner::PleaseWait, Banner::SettingsWritten, Banner::Stable}, {kStoredEmpty, kCounter}},
+        AddressedCase{"EmptyCurrent", &EmptyCurrent, emptyFromCurrent, {Banner::SettingsWritten, Banner::Stable}, {kCounter, kStoredFull}},
         AddressedCase{"Fullforced", &Fullforced,
                       [](std::uint8_t a, const WriteGuard& g) { return fullToValue(a, g, 30000); },
-                      {3, 6}, {kStoredEmpty, 30000}},
+                      {Banner::SettingsWritten, Banner::Stable}, {kStoredEmpty, 30000}},
         AddressedCase{"Emptyforced", &Emptyforced,
                       [](std::uint8_t a, const WriteGuard& g) { return emptyToValue(a, g, 1234); },
-                      {3, 6}, {1234, kStoredFull}}),
+                      {Banner::SettingsWritten, Banner::Stable}, {1234, kStoredFull}}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 class AddressedForced : public ConnectedSensor {};
@@ -156,7 +156,7 @@ TEST_F(PagedCalibration, AnalogFullFromTheCounterAsksForAccessOnceMore) {
                                          write, password(), password(), pageWriteFrame(1, sim().page(1)),
                                          bytesOf(kFinalCommand)}));
   EXPECT_EQ(slice(write, 19, 15), slice(page2, 19, 15));  // output type and limits kept
-  EXPECT_EQ(ui.banners(), std::vector<int>{8});  // stays until the counter settles
+  EXPECT_EQ(ui.banners(), std::vector<Banner>{Banner::PleaseWait});  // stays until the counter settles
   EXPECT_EQ(sim().calibration().full, kCounter);
   expectConnected();
 }

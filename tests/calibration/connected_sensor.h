@@ -108,14 +108,14 @@ class ConnectedSensor : public SimFixture {
   void expectConnected() {
     EXPECT_TRUE(state.Connect);
     EXPECT_TRUE(port.isOpen());
-    const std::vector<int> banners = ui.banners();
-    EXPECT_EQ(std::count(banners.begin(), banners.end(), 1), 0);
+    const std::vector<Banner> banners = ui.banners();
+    EXPECT_EQ(std::count(banners.begin(), banners.end(), Banner::NotConnected), 0);
   }
 
   void expectDisconnected() {
     EXPECT_FALSE(state.Connect);
     EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(ui.banner(), 1);
+    EXPECT_EQ(ui.banner(), Banner::NotConnected);
   }
 
   static SensorFamily familyOf(SimFamily f) {

@@ -44,7 +44,7 @@ TEST_F(AddressedWrite, FrequencyOutputWinsOverSelfGeneration) {
   EXPECT_EQ(sim().modeByte(), 0x04);
   EXPECT_EQ(sim().filterByte(), 0x8A);
   EXPECT_TRUE(diags.contains(kAnswerRight));
-  EXPECT_EQ(ui.banners(), (std::vector<int>{3, 6}));  // the entry still shows 9: no change
+  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable}));  // the entry still shows 9: no change
   expectConnected();
 }
 
@@ -58,7 +58,7 @@ TEST_P(InvalidAddressEntry, ShowsBanner4AndTheOldAddressAndSendsNothing) {
 
   ASSERT_EQ(heard().size(), 1u);
   EXPECT_EQ(heard()[0][2], kCmdSetParameters);
-  EXPECT_EQ(ui.banners(), (std::vector<int>{3, 6, 4, 6}));
+  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::WrongParameter, Banner::Stable}));
   EXPECT_EQ(ui.text(Field::valueIP), "9");
   EXPECT_EQ(state.message_Adr, 9);
   EXPECT_EQ(sim().address(), 9);
@@ -85,7 +85,7 @@ TEST_P(ValidAddressEntry, SendsTheNewAddressAndTalksToIt) {
 
   ASSERT_EQ(heard().size(), 2u);
   EXPECT_EQ(heard()[1], setAddress(c.sensorAt, settings.writeGuard, c.sent));
-  EXPECT_EQ(ui.banners(), (std::vector<int>{3, 6, 14, 6}));
+  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
   EXPECT_EQ(state.message_Adr, c.sent);
   const Bytes status = statusAnswer();
   ASSERT_EQ(status.size(), kStatusRead);
@@ -122,10 +122,10 @@ TEST_P(SetParametersAnswer, DecidesWhetherTheWriteGoesOn) {
   const bool addressSent = !heardStartingWith({kRequestPrefix, 9, kCmdSetAddress}).empty();
   EXPECT_EQ(addressSent, c.connectionKept);
   if (c.connectionKept) {
-    EXPECT_EQ(ui.banners(), (std::vector<int>{3, 6, 14, 6}));
+    EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
     expectConnected();
   } else {
-    EXPECT_EQ(ui.banners(), std::vector<int>{1});
+    EXPECT_EQ(ui.banners(), std::vector<Banner>{Banner::NotConnected});
     expectDisconnected();
   }
   EXPECT_EQ(diags.contains(kAnswerRight), c.diagnostic == kAnswerRight);

@@ -47,7 +47,7 @@ TEST_F(AnalogWrite, UnchangedFormWritesTheStoredLimitsBack) {
   const Bytes restore = pageWriteFrame(1, sim().page(1));  // page 1 back as it was read
   EXPECT_EQ(heard(), (std::vector<Bytes>{bytesOf(kReadPage2), bytesOf(kReadPage1), password(), write,
                                          password(), password(), restore, bytesOf(kFinalCommand)}));
-  EXPECT_EQ(ui.banners(), (std::vector<int>{3, 6}));
+  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable}));
   EXPECT_EQ(sim().page(2)[19 - kPageDataAt], 10);  // the sensor took the image
   expectConnected();
 }

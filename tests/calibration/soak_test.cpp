@@ -424,7 +424,7 @@ class Cycle {
     }
     if (!step("search", kStepBound, [this] { return !thread_->busy(); })) return false;
     const auto banners = ui_.banners();
-    return std::find(banners.begin() + static_cast<std::ptrdiff_t>(before), banners.end(), 2) != banners.end();
+    return std::find(banners.begin() + static_cast<std::ptrdiff_t>(before), banners.end(), Banner::Connected) != banners.end();
   }
 
   // After a lost connection: the sensor, healthy again, must be found again unless it now listens

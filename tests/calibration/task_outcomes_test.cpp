@@ -21,7 +21,7 @@ struct TaskCase {
   Task task;
   std::function<void(SensorSimulator&, RecordingDisplay&)> setUp;  // after the fill
   WriteOutcome outcome;
-  std::vector<int> banners;
+  std::vector<Banner> banners;
   bool connected;
   int formReads;  // during the task
 };
@@ -39,8 +39,8 @@ TEST_P(QueuedTask, ReturnsTheOutcomeTheBannersShow) {
   const WriteOutcome outcome = runCalibrationTask(link, c.task);
 
   EXPECT_EQ(outcome, c.outcome);
-  const std::vector<int> banners = ui.banners();
-  EXPECT_EQ(std::vector<int>(banners.begin() + static_cast<std::ptrdiff_t>(bannersBefore), banners.end()),
+  const std::vector<Banner> banners = ui.banners();
+  EXPECT_EQ(std::vector<Banner>(banners.begin() + static_cast<std::ptrdiff_t>(bannersBefore), banners.end()),
             c.banners);
   EXPECT_EQ(state.Connect, c.connected);
   EXPECT_EQ(endsConnection(outcome), !c.connected);
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Edits the address entry when the write shows "installed", as a user typing while it runs.
 class EditingDisplay : public RecordingDisplay {
  public:
-  void infwin(int state) override {
-    RecordingDisplay::infwin(state);
+  void showBanner(Banner state) override {
+    RecordingDisplay::showBanner(state);
     if (state == 3 && !edited_) {
       edited_ = true;
       setText(Field::valueIP, "77");
@@ -121,7 +121,7 @@ TEST_F(WriteWhileEdited, SendsTheFormAsItStoodWhenTheWriteStarted) {
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1], setAddress(9, settings.writeGuard, 12));
   EXPECT_EQ(state.message_Adr, 12);
-  EXPECT_EQ(editing.banners(), (std::vector<int>{3, 6, 14, 6}));
+  EXPECT_EQ(editing.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
   EXPECT_EQ(editing.text(Field::valueIP), "77");  // the edit stays for the next write
 }
 

@@ -41,7 +41,7 @@ TEST(FindPressWhileConnected, IsNotKeptForAfterTheConnectionIsLost) {
   ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.Connect && !thread.busy(); }, kWait));
   thread.shutdown();
   EXPECT_TRUE(pressTaken);
-  EXPECT_EQ(h.ui.banner(), 1);
+  EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
   EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
   const auto looks = h.ui.findLooks();
   EXPECT_EQ(std::count(looks.begin(), looks.end(), FindLook::Busy), 1) << "only the search that connected";

@@ -90,8 +90,8 @@ TEST_F(LinkThreadTest, SearchConnectsAndThePollLoopReachesStability) {
   EXPECT_FALSE(thread->requestPortList());
   EXPECT_FALSE(thread->requestJob([](Link&) {}));
 
-  ASSERT_TRUE(waitFor([&] { return ui.banner() == 6; }));
-  EXPECT_EQ(ui.banners(), (std::vector{2, 5, 6}));
+  ASSERT_TRUE(waitFor([&] { return ui.banner() == Banner::Stable; }));
+  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::Connected, Banner::Stabilising, Banner::Stable}));
   EXPECT_TRUE(state.Connect);
   EXPECT_FALSE(thread->busy());
   EXPECT_FALSE(thread->requestJob([](Link&) {})) << "no restore while connected";
@@ -113,7 +113,7 @@ TEST_F(LinkThreadTest, PortListRefreshWhileConnectedEndsAnAddressedConnection) {
   ASSERT_TRUE(thread->requestPortList());
   ASSERT_TRUE(waitFor([&] { return !state.Connect; }));
 
-  EXPECT_EQ(ui.banner(), 1);
+  EXPECT_EQ(ui.banner(), Banner::NotConnected);
   EXPECT_EQ(ui.findLook(), FindLook::Idle);
   EXPECT_FALSE(probe->open);
   EXPECT_EQ(ui.entries(Field::comFWUP), QStringList{QString::fromStdString(sim.portPath())});

@@ -15,7 +15,7 @@ namespace orv {
 namespace {
 
 void expectDisconnected(LinkHarness& h) {
-  EXPECT_EQ(h.ui.banner(), 1);
+  EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
   EXPECT_FALSE(h.state.Connect);
   EXPECT_FALSE(h.port.isOpen());
   EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
@@ -146,7 +146,7 @@ TEST(AnalogStatusRecovers, PortClosedUnderItIsReopenedAndTheReadGoesOn) {
 
   EXPECT_TRUE(h.state.Connect);
   EXPECT_TRUE(h.port.isOpen());
-  EXPECT_EQ(h.ui.banners(), (std::vector{3, 5, 6}));
+  EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stabilising, Banner::Stable}));
   EXPECT_EQ(h.ui.label(Label::Labellevel), "50%");
 }
 
@@ -172,7 +172,7 @@ TEST_P(AnalogStatusFaults, ThreeFaultsReopenEachTimeThenDisconnect) {
 
   status(link);
 
-  EXPECT_EQ(h.ui.banners(), (std::vector{3, 3, 3, 1}));
+  EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::SettingsWritten, Banner::SettingsWritten, Banner::NotConnected}));
   expectDisconnected(h);
   EXPECT_EQ(heardCount(sim, kReadPage2), 3u);
 }
@@ -190,7 +190,7 @@ TEST(AnalogStatusFails, ReopenFailureDisconnectsAtOnce) {
 
   status(h.link);
 
-  EXPECT_EQ(h.ui.banners(), (std::vector{3, 1}));
+  EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::NotConnected}));
   expectDisconnected(h);
 }
 
@@ -202,7 +202,7 @@ TEST(AnalogStatusFails, ThreeShortAnswersDisconnectWithoutReopening) {
 
   status(h.link);
 
-  EXPECT_EQ(h.ui.banners(), std::vector{1});
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NotConnected});
   expectDisconnected(h);
   EXPECT_EQ(heardCount(sim, kReadPage2), 3u);
 }

@@ -53,7 +53,7 @@ TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndDropsTheWrites) {
   cycle(h.link);
 
   EXPECT_FALSE(h.state.Connect);
-  EXPECT_EQ(h.ui.banner(), 1);
+  EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
   EXPECT_EQ(tasks, 0);
   EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status});
 }
@@ -71,7 +71,7 @@ TEST(PollLoop, BetweenPassesRunsAtTheStartOfEveryPassWhileConnected) {
   // Pass 1 only pauses, pass 2 reads, pass 3 fails on the closed port and disconnects.
   EXPECT_EQ(heardAtPass, (std::vector<std::size_t>{0, 0, 1}));
   EXPECT_FALSE(h.state.Connect);
-  EXPECT_EQ(h.ui.banner(), 1);
+  EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
 }
 
 using AddTask = void (*)(AppState&);

@@ -104,7 +104,7 @@ TEST(StatusShowsAnalog, ZeroEmptyPointLeavesLevelAloneButFollowsTheCounter) {
 
   EXPECT_TRUE(h.state.Connect);
   EXPECT_EQ(h.ui.label(Label::LabelCNT), "2000");
-  EXPECT_EQ(h.ui.banners(), std::vector{5});
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
   EXPECT_FALSE(h.ui.hasLabel(Label::Labellevel));
   EXPECT_TRUE(h.ui.levelBars().empty());
   EXPECT_EQ(h.state.level, kNoLevel);
@@ -123,7 +123,7 @@ TEST(StatusShowsDigital, NoCounterValueKeepsTheLabelButBreaksTheStableRun) {
   statusrun(h.link, page2);
 
   EXPECT_FALSE(h.ui.hasLabel(Label::LabelCNT));
-  EXPECT_EQ(h.ui.banners(), std::vector{5});
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
   EXPECT_EQ(h.state.count, 0);
   EXPECT_EQ(h.state.cntstab, static_cast<int>(kNoCounter));
 }

@@ -22,10 +22,10 @@ TEST_P(StableRun, BannerSixOnceAtTheRunLength) {
   h.ui.setText(Field::varS, QString::fromUtf8(c.filter));
 
   stabilization(h.link, 5000);  // a jump from 0: the run starts over
-  ASSERT_EQ(h.ui.banners(), std::vector{5});
+  ASSERT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
   for (int i = 1; i <= c.run + 3; ++i) {
     stabilization(h.link, 5000 + (i % 2) * 99);
-    const std::vector<int> expected = i < c.run ? std::vector{5} : std::vector{5, 6};
+    const std::vector<Banner> expected = i < c.run ? std::vector{Banner::Stabilising} : std::vector{Banner::Stabilising, Banner::Stable};
     ASSERT_EQ(h.ui.banners(), expected) << "reading " << i;
   }
 }
@@ -52,7 +52,7 @@ TEST_P(CounterStep, OnlyStepsOfAHundredOrMoreBreakTheRun) {
 
   EXPECT_EQ(h.state.cntstab, 5000 + c.step);
   EXPECT_EQ(h.state.count, c.breaksRun ? 0 : 4);
-  EXPECT_EQ(h.ui.banners(), c.breaksRun ? std::vector{5} : std::vector<int>{});
+  EXPECT_EQ(h.ui.banners(), c.breaksRun ? std::vector<Banner>{Banner::Stabilising} : std::vector<Banner>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CounterStep,

@@ -13,7 +13,7 @@ TEST(SearchEnds, NoOpenablePortShowsBanner13AndTheIdleLook) {
   LinkHarness h;
   h.usePorts({});
   FindCom(h.link);
-  EXPECT_EQ(h.ui.banners(), std::vector{13});
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NoPorts});
   EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
   EXPECT_FALSE(h.state.Connect);
 }
@@ -32,7 +32,7 @@ TEST(SearchEnds, UnknownFamilyLetterStopsAtThatPort) {
 
   EXPECT_EQ(h.state.family, SensorFamily::NONE);
   EXPECT_FALSE(h.state.Connect);
-  EXPECT_EQ(h.ui.banners(), std::vector{1});
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NotConnected});
   EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
   EXPECT_TRUE(h.ui.layouts().empty());
   EXPECT_FALSE(h.port.isOpen());
@@ -54,7 +54,7 @@ TEST(SearchEnds, At9600NoProbeIsSentAndAnAddressedSensorIsNeverFound) {
   FindCom(h.link);
 
   for (const auto& sensor : sensors) EXPECT_EQ(heardBytes(*sensor), joined({kReadPage0}));
-  EXPECT_EQ(h.ui.banners(), std::vector{1});
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NotConnected});
   EXPECT_FALSE(h.state.Connect);
 }
 
@@ -102,7 +102,7 @@ TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
   sensor.clearFaults();
   FindCom(h.link);
   EXPECT_TRUE(h.state.Connect);
-  EXPECT_EQ(h.ui.banners(), std::vector{2});
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Connected});
 }
 
 TEST(SearchEnds, FindDeviceWhileConnectedDoesNothing) {

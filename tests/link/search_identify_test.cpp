@@ -29,7 +29,7 @@ struct FamilyCase {
   SimFamily simFamily;
   int firmware;
   SensorFamily family;
-  std::vector<int> bannersAtConnect;  // paged sensors show the first status read's jump first
+  std::vector<Banner> bannersAtConnect;  // paged sensors show the first status read's jump first
 };
 
 class SearchConnects : public ::testing::TestWithParam<FamilyCase> {};
@@ -116,10 +116,10 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, SearchConnects,
-    ::testing::Values(FamilyCase{"Addressed195", SimFamily::ADDRESSED, 195, SensorFamily::ADDRESSED, {2}},
-                      FamilyCase{"Addressed194", SimFamily::ADDRESSED, 194, SensorFamily::ADDRESSED, {2}},
-                      FamilyCase{"Digital", SimFamily::DIGITAL, 195, SensorFamily::DIGITAL, {5, 2}},
-                      FamilyCase{"Analog", SimFamily::ANALOG, 195, SensorFamily::ANALOG, {5, 2}}),
+    ::testing::Values(FamilyCase{"Addressed195", SimFamily::ADDRESSED, 195, SensorFamily::ADDRESSED, {Banner::Connected}},
+                      FamilyCase{"Addressed194", SimFamily::ADDRESSED, 194, SensorFamily::ADDRESSED, {Banner::Connected}},
+                      FamilyCase{"Digital", SimFamily::DIGITAL, 195, SensorFamily::DIGITAL, {Banner::Stabilising, Banner::Connected}},
+                      FamilyCase{"Analog", SimFamily::ANALOG, 195, SensorFamily::ANALOG, {Banner::Stabilising, Banner::Connected}}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(SearchReport, NamedPortThatIsGoneLeavesBanner13WithItsReason) {
   ReportHarness h;
   h.usePorts({"/nonexistent/ttyGONE"});
   FindCom(h.link);
-  EXPECT_EQ(h.ui.banners(), std::vector{13});
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NoPorts});
   EXPECT_EQ(h.lastReport(), QStringList{"/nonexistent/ttyGONE: порт исчез"});
 }
 

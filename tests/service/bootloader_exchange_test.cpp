@@ -34,7 +34,7 @@ std::vector<std::size_t> oneTo(std::size_t n) {
 
 TEST_F(BootloaderExchange, EverythingAcknowledgedWritesTheProgramAndStartsIt) {
   ASSERT_EQ(Synchronise(link, cancel), SyncResult::Synchronised);
-  EXPECT_EQ(ui.banners(), std::vector<int>{8});
+  EXPECT_EQ(ui.banners(), std::vector<Banner>{Banner::PleaseWait});
   EXPECT_EQ(port.readTimeout(), kReadTimeout);
 
   const FirmwareImage image = testImage();
@@ -86,7 +86,7 @@ TEST_P(SyncWait, WaitsUntilCancelled) {
     // 4 for the pause after each refusal, then 7 again: always in pairs.
     ASSERT_GE(banners.size(), 4u);
     ASSERT_EQ(banners.size() % 2, 0u);
-    for (std::size_t i = 0; i < banners.size(); ++i) EXPECT_EQ(banners[i], i % 2 ? 7 : 4) << i;
+    for (std::size_t i = 0; i < banners.size(); ++i) EXPECT_EQ(banners[i], i % 2 ? Banner::ReconnectDevice : Banner::WrongParameter) << i;
   } else {
     EXPECT_TRUE(banners.empty());
   }

@@ -73,7 +73,7 @@ struct PassokCase {
   bool connected;
   const char* typed;
   PassokOutcome outcome;
-  int banner;
+  Banner banner;
 };
 
 void PrintTo(const PassokCase& c, std::ostream* os) { *os << c.name; }
@@ -88,7 +88,7 @@ TEST_P(PassokChecks, RefusesWithItsBanner) {
   LinkThread thread(state, ui, settings, ops, pause);
 
   EXPECT_EQ(press(thread, c.typed), c.outcome);
-  EXPECT_EQ(ui.banners(), std::vector<int>{c.banner});
+  EXPECT_EQ(ui.banners(), std::vector<Banner>{c.banner});
   EXPECT_FALSE(thread.busy());
   thread.shutdown();
   EXPECT_TRUE(sim().log().empty());
@@ -97,17 +97,17 @@ TEST_P(PassokChecks, RefusesWithItsBanner) {
 INSTANTIATE_TEST_SUITE_P(
     Restore, PassokChecks,
     ::testing::Values(
-        PassokCase{"PortListNotFilled", "", false, kPassword, PassokOutcome::NoPort, 13},
-        PassokCase{"NoPortCanBeOpened", "Non COM", false, kPassword, PassokOutcome::NoPort, 13},
-        PassokCase{"NoPortWinsOverConnected", "", true, kPassword, PassokOutcome::NoPort, 13},
-        PassokCase{"SensorConnected", std::nullopt, true, kPassword, PassokOutcome::Connected, 11},
+        PassokCase{"PortListNotFilled", "", false, kPassword, PassokOutcome::NoPort, Banner::NoPorts},
+        PassokCase{"NoPortCanBeOpened", "Non COM", false, kPassword, PassokOutcome::NoPort, Banner::NoPorts},
+        PassokCase{"NoPortWinsOverConnected", "", true, kPassword, PassokOutcome::NoPort, Banner::NoPorts},
+        PassokCase{"SensorConnected", std::nullopt, true, kPassword, PassokOutcome::Connected, Banner::DisconnectDevice},
         PassokCase{"ConnectedWinsOverWrongPassword", std::nullopt, true, "x",
-                   PassokOutcome::Connected, 11},
+                   PassokOutcome::Connected, Banner::DisconnectDevice},
         PassokCase{"WrongPassword", std::nullopt, false, "31415927",
-                   PassokOutcome::WrongPassword, 12},
+                   PassokOutcome::WrongPassword, Banner::WrongPassword},
         PassokCase{"TrailingBlank", std::nullopt, false, "31415926 ",
-                   PassokOutcome::WrongPassword, 12},
-        PassokCase{"EmptyPassword", std::nullopt, false, "", PassokOutcome::WrongPassword, 12}),
+                   PassokOutcome::WrongPassword, Banner::WrongPassword},
+        PassokCase{"EmptyPassword", std::nullopt, false, "", PassokOutcome::WrongPassword, Banner::WrongPassword}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Restore, BusyLinkRefusesWithoutTouchingTheBanner) {
@@ -152,11 +152,11 @@ TEST_P(BadFirmwareFile, ShowsErrorAndSendsNothing) {
   LinkThread thread(state, ui, settings, ops, pause);
 
   EXPECT_EQ(press(thread, kPassword), PassokOutcome::Started);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == 9; }, 10s));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == Banner::Error; }, 10s));
   ASSERT_TRUE(ui.waitUntil([&] { return !thread.busy(); }, 10s));
   thread.shutdown();
 
-  EXPECT_EQ(ui.banners(), (std::vector<int>{7, 9}));
+  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::ReconnectDevice, Banner::Error}));
   EXPECT_EQ(phases(), (std::vector<RestorePhase>{RestorePhase::WaitingForBootloader, RestorePhase::Idle}));
   EXPECT_TRUE(diags.contains("Файл прошивки " + settings.firmwareFile + ": " + c.reason))
       << ::testing::PrintToString(diags.lines());
@@ -181,9 +181,9 @@ TEST_F(Restore, RightPasswordFlashesAndReconnects) {
 
   EXPECT_EQ(press(thread, kPassword), PassokOutcome::Started);
   ASSERT_FALSE(ui.banners().empty());
-  EXPECT_EQ(ui.banners().front(), 7);
+  EXPECT_EQ(ui.banners().front(), Banner::ReconnectDevice);
 
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == 2 && state.Connect.load(); }, 60s))
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == Banner::Connected && state.Connect.load(); }, 60s))
       << ::testing::PrintToString(ui.banners());
   // The job ends once the search has connected; the poll loop goes on without it.
   ASSERT_TRUE(ui.waitUntil([&] { return phases().size() == 4; }, 10s));
@@ -216,7 +216,7 @@ TEST_F(Restore, RefusedRecordStillReadsStatusAndSearches) {
   const auto looks = ui.findLooks();
   EXPECT_NE(std::find(looks.begin(), looks.end(), FindLook::Busy), looks.end());
   const auto banners = ui.banners();
-  EXPECT_EQ(std::find(banners.begin(), banners.end(), 9), banners.end());
+  EXPECT_EQ(std::find(banners.begin(), banners.end(), Banner::Error), banners.end());
   EXPECT_FALSE(diags.contains(kFlashFailed));
 }
 
@@ -250,7 +250,7 @@ TEST_P(FwrunFailure, ReportsError) {
   DiagnosticCapture diags;
   fwrun(link, testImage(), cancel);
 
-  EXPECT_EQ(ui.banner(), 9);
+  EXPECT_EQ(ui.banner(), Banner::Error);
   EXPECT_TRUE(diags.contains(kFlashFailed));
   EXPECT_EQ(port.readTimeout(), kReadTimeout);
   EXPECT_TRUE(ui.findLooks().empty());
@@ -305,7 +305,7 @@ TEST_P(SearchAfterTransfer, CannotOpenItsPort) {
 
   EXPECT_TRUE(sim().applicationStarted());
   EXPECT_TRUE(heardNext(sim(), 1 + kImageBytes, statusRequest(sim().address())));
-  EXPECT_EQ(ui.banner(), 9) << ::testing::PrintToString(ui.banners());
+  EXPECT_EQ(ui.banner(), Banner::Error) << ::testing::PrintToString(ui.banners());
   EXPECT_TRUE(diags.contains(kFlashFailed));
   EXPECT_EQ(port.readTimeout(), kReadTimeout);
   EXPECT_EQ(ui.findLooks(), (std::vector<FindLook>{FindLook::Busy, FindLook::Idle}));
@@ -327,7 +327,7 @@ TEST_F(Restore, CancelWhileWaitingClosesThePort) {
   fwrun(link, testImage(), *control.flag());
   canceller.join();
 
-  EXPECT_EQ(ui.banners(), std::vector<int>{1});
+  EXPECT_EQ(ui.banners(), std::vector<Banner>{Banner::NotConnected});
   EXPECT_FALSE(port.isOpen());
   EXPECT_EQ(port.readTimeout(), kReadTimeout);
   EXPECT_TRUE(ui.findLooks().empty());

@@ -117,7 +117,7 @@ class RestoreCycle {
         << "read timeout left at " << probe_->readTimeoutMs << " ms [" << where() << "]";
     if (!fault) {
       const auto banners = ui_.banners();
-      EXPECT_NE(std::find(banners.begin(), banners.end(), 2), banners.end())
+      EXPECT_NE(std::find(banners.begin(), banners.end(), Banner::Connected), banners.end())
           << "no connection after a clean restore [" << where() << "]";
       Bytes expected = program_;
       expected.resize(kProgramBytes, 0x00);
@@ -199,7 +199,7 @@ class RestoreCycle {
   // A connection the restore declared and something ended since must show the disconnect state.
   void checkLostConnection() {
     const auto banners = ui_.banners();
-    if (state_.Connect || std::find(banners.begin(), banners.end(), 2) == banners.end()) return;
+    if (state_.Connect || std::find(banners.begin(), banners.end(), Banner::Connected) == banners.end()) return;
     ++tally_.disconnects;
     step_ = "disconnect state";
     if (!ui_.waitUntil([this] { return disconnectStateDefects(state_, ui_, *probe_).empty(); }, kStepBound))

@@ -5,8 +5,6 @@
 namespace orv {
 
 namespace {
-constexpr int kFirstBanner = 1;
-constexpr int kLastBanner = 14;
 constexpr std::chrono::milliseconds kRecheck{10};
 
 // Texts cross threads here (the link thread shows them, the test thread reads them, and back).
@@ -66,10 +64,10 @@ void RecordingDisplay::changed() {
   changed_.notify_all();
 }
 
-void RecordingDisplay::infwin(int state) {
+void RecordingDisplay::showBanner(Banner state) {
   std::lock_guard lock(mutex_);
   enter();
-  if (state >= kFirstBanner && state <= kLastBanner) banners_.push_back(state);
+  if (isBannerState(state)) banners_.push_back(state);
   changed();
 }
 
@@ -178,9 +176,9 @@ void RecordingDisplay::setGone(bool gone) {
   changed();
 }
 
-int RecordingDisplay::banner() const {
+Banner RecordingDisplay::banner() const {
   std::lock_guard lock(mutex_);
-  return banners_.empty() ? 0 : banners_.back();
+  return banners_.empty() ? Banner::None : banners_.back();
 }
 
 FindLook RecordingDisplay::findLook() const {
@@ -207,7 +205,7 @@ double RecordingDisplay::levelBar() const {
   return levelBars_.empty() ? 0.0 : levelBars_.back();
 }
 
-std::vector<int> RecordingDisplay::banners() const {
+std::vector<Banner> RecordingDisplay::banners() const {
   std::lock_guard lock(mutex_);
   return banners_;
 }

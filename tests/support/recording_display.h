@@ -23,7 +23,7 @@ namespace orv {
 class RecordingDisplay : public Display {
  public:
   // Display
-  void infwin(int state) override;
+  void showBanner(Banner state) override;
   void setFindLook(FindLook look) override;
   void setLabel(Label label, const QString& text) override;
   void setLevelBar(double value) override;
@@ -40,15 +40,15 @@ class RecordingDisplay : public Display {
   // From now on every call throws DisplayGone (the window has been closed).
   void setGone(bool gone = true);
 
-  // What the screen shows now. banner() is 0 before the first valid infwin.
-  int banner() const;
+  // What the screen shows now. banner() is Banner::None before the first valid showBanner.
+  Banner banner() const;
   FindLook findLook() const;  // FindLook::Start before any change
   QString label(Label label) const;
   bool hasLabel(Label label) const;
   double levelBar() const;  // 0 before any change
 
   // Everything in the order it was shown.
-  std::vector<int> banners() const;  // only states 1..14: others change nothing
+  std::vector<Banner> banners() const;  // only values with a state: others change nothing
   std::vector<FindLook> findLooks() const;
   std::vector<double> levelBars() const;
   std::vector<std::pair<Label, QString>> labelHistory() const;
@@ -79,7 +79,7 @@ class RecordingDisplay : public Display {
   unsigned long generation_ = 0;
   bool gone_ = false;
   int formReads_ = 0;
-  std::vector<int> banners_;
+  std::vector<Banner> banners_;
   std::vector<FindLook> findLooks_;
   std::vector<double> levelBars_;
   std::vector<std::pair<Label, QString>> labels_;

@@ -313,7 +313,7 @@ inline std::string disconnectStateDefects(const AppState& state, const Recording
   std::string out;
   const auto add = [&out](const std::string& s) { out += (out.empty() ? "" : "; ") + s; };
   if (state.Connect) add("Connect is 1");
-  if (ui.banner() != 1) add("banner " + std::to_string(ui.banner()));
+  if (ui.banner() != Banner::NotConnected) add("banner " + std::to_string(static_cast<int>(ui.banner())));
   if (probe.open) add("port open");
   if (ui.findLook() != FindLook::Idle) add("find look not idle");
   for (Label l : {Label::LabelCNT, Label::Labellevel, Label::LabelTemp})

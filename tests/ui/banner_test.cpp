@@ -9,10 +9,10 @@
 namespace orv::test {
 namespace {
 
-using Banner = WindowTest;
+using StatusBanner = WindowTest;
 
 struct BannerCase {
-  int state;
+  Banner state;
   const char* text;
   QColor colour;
   QColor background;
@@ -22,62 +22,62 @@ const QColor kWhite(Qt::white);
 const QColor kGreen("#008000");  // the toolkit's "GREEN"
 
 const BannerCase kBannerCases[] = {
-    {1, "нет подключения", Qt::black, kWhite},
-    {2, "Подключен", kWhite, kGreen},
-    {3, "Параметры\nустановлены", kWhite, QColor("#3c58ea")},
-    {4, "Некорректный\nпараметр", kWhite, QColor("#3c58ea")},
-    {5, "Cтабилизация", kWhite, QColor("#ff6f18")},
-    {6, "Стабилизирован", kWhite, kGreen},
-    {7, "Переподключите\nустройство", kWhite, QColor("#ff6f18")},
-    {8, "Ожидайте", kWhite, QColor("#3c58ea")},
-    {9, "Ошибка", kWhite, QColor("#ff3c00")},
-    {10, "Подключите\nустройство", kWhite, QColor("#3c58ea")},
-    {11, "Отключите\nустройство", kWhite, QColor("#3c58ea")},
-    {12, "Некорректный\nпароль", kWhite, QColor("#3c58ea")},
-    {13, "Нет доступных\nCOM портов", kWhite, QColor("#ff3c00")},
-    {14, "Смена сетевого\nадреса", kWhite, QColor("#3c58ea")},
+    {Banner::NotConnected, "нет подключения", Qt::black, kWhite},
+    {Banner::Connected, "Подключен", kWhite, kGreen},
+    {Banner::SettingsWritten, "Параметры\nустановлены", kWhite, QColor("#3c58ea")},
+    {Banner::WrongParameter, "Некорректный\nпараметр", kWhite, QColor("#3c58ea")},
+    {Banner::Stabilising, "Cтабилизация", kWhite, QColor("#ff6f18")},
+    {Banner::Stable, "Стабилизирован", kWhite, kGreen},
+    {Banner::ReconnectDevice, "Переподключите\nустройство", kWhite, QColor("#ff6f18")},
+    {Banner::PleaseWait, "Ожидайте", kWhite, QColor("#3c58ea")},
+    {Banner::Error, "Ошибка", kWhite, QColor("#ff3c00")},
+    {Banner::ConnectDevice, "Подключите\nустройство", kWhite, QColor("#3c58ea")},
+    {Banner::DisconnectDevice, "Отключите\nустройство", kWhite, QColor("#3c58ea")},
+    {Banner::WrongPassword, "Некорректный\nпароль", kWhite, QColor("#3c58ea")},
+    {Banner::NoPorts, "Нет доступных\nCOM портов", kWhite, QColor("#ff3c00")},
+    {Banner::AddressChange, "Смена сетевого\nадреса", kWhite, QColor("#3c58ea")},
 };
 
-TEST_F(Banner, EachStateSetsTextAndColours) {
+TEST_F(StatusBanner, EachStateSetsTextAndColours) {
   QLabel* banner = window().textConnect();
   for (const BannerCase& c : kBannerCases) {
     SCOPED_TRACE(c.state);
-    window().infwin(9);  // from a different state each time
-    window().infwin(c.state);
+    window().showBanner(Banner::Error);  // from a different state each time
+    window().showBanner(c.state);
     EXPECT_EQ(banner->text(), QString::fromUtf8(c.text));
     EXPECT_EQ(pixelAt(banner, {2, 2}), c.background);
     EXPECT_TRUE(rendersColour(banner, c.colour));
   }
 }
 
-TEST_F(Banner, StateFiveStartsWithLatinC) {
-  window().infwin(5);
+TEST_F(StatusBanner, StateFiveStartsWithLatinC) {
+  window().showBanner(Banner::Stabilising);
   EXPECT_EQ(window().textConnect()->text().front(), QChar(u'C'));
 }
 
-TEST_F(Banner, TwoLineTextsFitTheBanner) {
+TEST_F(StatusBanner, TwoLineTextsFitTheBanner) {
   QLabel* banner = window().textConnect();
   for (const BannerCase& c : kBannerCases) {
-    window().infwin(c.state);
+    window().showBanner(c.state);
     const QSize needed = banner->fontMetrics().size(0, banner->text());
     EXPECT_LE(needed.width(), banner->width()) << c.state;
     EXPECT_LE(needed.height(), banner->height()) << c.state;
   }
 }
 
-TEST_F(Banner, NumbersOutsideTheTableChangeNothing) {
+TEST_F(StatusBanner, NumbersOutsideTheTableChangeNothing) {
   QLabel* banner = window().textConnect();
   for (int state : {0, 15, -1, 100}) {
-    window().infwin(state);
+    window().showBanner(static_cast<Banner>(state));
     EXPECT_EQ(banner->text(), QStringLiteral("Нет подключения")) << state;
     EXPECT_EQ(pixelAt(banner, {2, 2}), kWhite) << state;
   }
-  window().infwin(6);
-  window().infwin(15);
+  window().showBanner(Banner::Stable);
+  window().showBanner(static_cast<Banner>(15));
   EXPECT_EQ(banner->text(), QStringLiteral("Стабилизирован"));
 }
 
-TEST_F(Banner, FindButtonLooks) {
+TEST_F(StatusBanner, FindButtonLooks) {
   struct Case {
     FindLook look;
     QColor background;

@@ -35,7 +35,7 @@ class Subject {
 class RecordingSubject : public Subject {
  public:
   Display& display() override { return display_; }
-  QString banner() override { return QString::number(display_.banner()); }
+  QString banner() override { return QString::number(static_cast<int>(display_.banner())); }
   QString label(Label label) override { return display_.label(label); }
   bool shown(Control control) override {
     bool last = true;
@@ -208,15 +208,15 @@ TEST_P(DisplayContract, ShownControlsFollowTheLastCall) {
 }
 
 TEST_P(DisplayContract, BannerStatesOutOfRangeChangeNothing) {
-  display().infwin(2);
+  display().showBanner(Banner::Connected);
   const QString connected = subject().banner();
   for (const int state : {0, 15, -1, 1000}) {
-    display().infwin(state);
+    display().showBanner(static_cast<Banner>(state));
     EXPECT_EQ(subject().banner(), connected) << state;
   }
-  display().infwin(14);
+  display().showBanner(Banner::AddressChange);
   EXPECT_NE(subject().banner(), connected);
-  display().infwin(1);
+  display().showBanner(Banner::NotConnected);
   EXPECT_NE(subject().banner(), connected);
 }
 
@@ -235,7 +235,7 @@ TEST_P(DisplayContract, EachFamilyHasItsLayoutAndNoneKeepsTheLast) {
 TEST_P(DisplayContract, EveryCallThrowsOnceTheWindowHasGone) {
   subject().goAway();
   const std::function<void()> calls[] = {
-      [&] { display().infwin(2); },
+      [&] { display().showBanner(Banner::Connected); },
       [&] { display().setFindLook(FindLook::Busy); },
       [&] { display().setLabel(Label::LabelCNT, "1"); },
       [&] { display().setLevelBar(50); },

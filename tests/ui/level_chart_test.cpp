@@ -34,15 +34,15 @@ TEST(LevelHistory, KeepsLiveReadingsOnlyAndMarksGapsAndSettledMoments) {
   LevelHistory history;
   const Clock::time_point t0{};
   history.levelShown("700", t0);  // a search's first read, before "Подключен"
-  history.bannerShown(2, t0 + 1s);
+  history.bannerShown(Banner::Connected, t0 + 1s);
   history.levelShown("1500", t0 + 2s);
   history.levelShown("57%", t0 + 3s);
   history.levelShown(" ", t0 + 3s);  // no number: no reading
-  history.bannerShown(6, t0 + 4s);
-  history.bannerShown(1, t0 + 5s);   // lost
+  history.bannerShown(Banner::Stable, t0 + 4s);
+  history.bannerShown(Banner::NotConnected, t0 + 5s);   // lost
   history.levelShown("0", t0 + 5s);  // what the disconnect shows is no reading
-  history.bannerShown(6, t0 + 5s);
-  history.bannerShown(2, t0 + 9s);
+  history.bannerShown(Banner::Stable, t0 + 5s);
+  history.bannerShown(Banner::Connected, t0 + 9s);
   history.levelShown("1510", t0 + 10s);
   history.levelShown("1511", t0 + 11s);
 
@@ -58,9 +58,9 @@ TEST(LevelHistory, KeepsLiveReadingsOnlyAndMarksGapsAndSettledMoments) {
 TEST(LevelHistory, ForgetsWhatIsOlderThanTenMinutes) {
   LevelHistory history;
   const Clock::time_point t0{};
-  history.bannerShown(2, t0);
+  history.bannerShown(Banner::Connected, t0);
   history.levelShown("1", t0);
-  history.bannerShown(6, t0 + 1s);
+  history.bannerShown(Banner::Stable, t0 + 1s);
   history.levelShown("2", t0 + 5min);
   history.levelShown("3", t0 + 10min + 2s);
   EXPECT_EQ(values(history), (std::vector<double>{2, 3}));
@@ -83,16 +83,16 @@ TEST(LevelChartLook, DrawsReadingsGapsAndSettledMarks) {
   EXPECT_FALSE(rendersColour(&chart, QColor(LevelChartWindow::kLineColour))) << "nothing yet";
 
   const Clock::time_point start = Clock::now() - 9min;
-  history.bannerShown(2, start);
+  history.bannerShown(Banner::Connected, start);
   double level = 800;
   for (int second = 0; second < 9 * 60; second += 5) {
     const int intoPortion = second % 120;
     if (intoPortion == 0) level += 300;
     const double shown = intoPortion < 30 ? level - (30 - intoPortion) * 4 : level;
-    if (second == 400) history.bannerShown(1, start + std::chrono::seconds(second));
-    if (second == 420) history.bannerShown(2, start + std::chrono::seconds(second));
+    if (second == 400) history.bannerShown(Banner::NotConnected, start + std::chrono::seconds(second));
+    if (second == 420) history.bannerShown(Banner::Connected, start + std::chrono::seconds(second));
     history.levelShown(QString::number(int(shown)), start + std::chrono::seconds(second));
-    if (intoPortion == 40) history.bannerShown(6, start + std::chrono::seconds(second));
+    if (intoPortion == 40) history.bannerShown(Banner::Stable, start + std::chrono::seconds(second));
   }
   ASSERT_FALSE(history.settled().empty());
   EXPECT_TRUE(rendersColour(&chart, QColor(LevelChartWindow::kLineColour)));

@@ -38,7 +38,7 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   FormModel& form = window().form();
   shoot("01_start", window().settingsPage());
 
-  window().infwin(2);
+  window().showBanner(Banner::Connected);
   window().changeintrf(SensorFamily::ADDRESSED);
   form.setText(Field::valueIP, "1");
   form.setNumber(Field::varD, 1);
@@ -50,14 +50,14 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   window().setLevelBar(50);
   shoot("02_addressed", window().settingsPage());
 
-  window().infwin(3);
+  window().showBanner(Banner::SettingsWritten);
   window().changeintrf(SensorFamily::DIGITAL);
   form.setText(Field::varMaxD, "4095");
   form.setText(Field::varMinD, "0");
   form.setText(Field::varAutoGenint, "10");
   shoot("03_digital", window().settingsPage());
 
-  window().infwin(5);
+  window().showBanner(Banner::Stabilising);
   window().changeintrf(SensorFamily::ANALOG);
   form.setText(Field::varMaxA, "20.0");
   form.setText(Field::varMinA, "4.0");
@@ -69,7 +69,7 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   pickEntry(window().settingsPage()->optionTypeA(), "Частотный");
   shoot("05_analog_frequency_output", window().settingsPage());
 
-  window().infwin(8);
+  window().showBanner(Banner::PleaseWait);
   form.setText(Field::valueF, "4095000");
   form.setText(Field::valueE, "12000");
   shoot("06_calibration", window().calibrationPage());
@@ -86,7 +86,7 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   form.setText(Field::valuePortion, "50");
   shoot("08_tank", tank);
 
-  window().infwin(13);
+  window().showBanner(Banner::NoPorts);
   form.setEntries(Field::comFWUP, {"COM1", "COM3"});
   shoot("09_service_normal", window().servicePage());
 

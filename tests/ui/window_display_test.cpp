@@ -38,7 +38,7 @@ class DisplayHandOver : public WindowTest {
 };
 
 TEST_F(DisplayHandOver, CallsOnTheUiThreadActAtOnce) {
-  display_->infwin(2);
+  display_->showBanner(Banner::Connected);
   EXPECT_EQ(window().textConnect()->text(), "Подключен");
   display_->setNumber(Field::varD, 1);
   EXPECT_EQ(display_->number(Field::varD), 1);
@@ -101,7 +101,7 @@ TEST_F(DisplayHandOver, ClosingReleasesAWaitingWorker) {
 
 TEST_F(DisplayHandOver, AfterCloseEveryCallThrowsAtOnce) {
   window().close();
-  EXPECT_THROW(display_->infwin(2), DisplayGone);
+  EXPECT_THROW(display_->showBanner(Banner::Connected), DisplayGone);
   EXPECT_THROW(display_->text(Field::valueIP), DisplayGone);
   auto fromWorker = std::async(std::launch::async, [&] {
     try {
