@@ -129,9 +129,9 @@ class MemoryDisplay : public Display {
  public:
   MemoryDisplay() {
     // What the window's forms start with.
-    numbers_[Field::VarComSpeed] = 19200;
-    numbers_[Field::varFrequency] = 0;
-    texts_[Field::varS] = QStringLiteral("Средняя");
+    numbers_[Field::lineSpeed] = 19200;
+    numbers_[Field::frequencyOutput] = 0;
+    texts_[Field::filterLevel] = QStringLiteral("Средняя");
   }
   void showBanner(Banner) override {}
   void setFindLook(FindLook) override {}

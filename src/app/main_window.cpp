@@ -93,7 +93,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(themed(parent)) {
 
   buildHeader(client);
   buildLeftColumn(client);
-  notebook_->setTemperatureReadout(textTemp_, LabelTemp_);
+  notebook_->setTemperatureReadout(temperatureCaption_, temperatureLabel_);
 
   auto* stripe = new QWidget(client);
   stripe->setObjectName(QStringLiteral("bottomStripe"));
@@ -162,10 +162,10 @@ void MainWindow::buildHeader(QWidget* client) {
 }
 
 void MainWindow::buildLeftColumn(QWidget* client) {
-  labelCom_ = makeLabel(client, "labelCom", "COM", 10, 95, kPortWidth);
-  textComSpeed_ = makeLabel(client, "textComSpeed", "19200", 10, 130, kPortWidth);
+  portLabel_ = makeLabel(client, "labelCom", "COM", 10, 95, kPortWidth);
+  speedLabel_ = makeLabel(client, "textComSpeed", "19200", 10, 130, kPortWidth);
   makeLabel(client, "textCNT", "CNT:", 0, 160, 40);
-  LabelCNT_ = makeLabel(client, "LabelCNT", " ", 40, 160, kValueWidth);
+  counterLabel_ = makeLabel(client, "LabelCNT", " ", 40, 160, kValueWidth);
 
   levelBar_ = new QProgressBar(client);
   levelBar_->setObjectName(QStringLiteral("progressbar"));
@@ -175,10 +175,10 @@ void MainWindow::buildLeftColumn(QWidget* client) {
   levelBar_->setTextVisible(false);
   levelBar_->setGeometry(kLevelBarPlace);
 
-  textlevel_ = makeLabel(client, "textlevel", "N:", 10, 490, 30);
-  Labellevel_ = makeLabel(client, "Labellevel", " ", 40, 490, kValueWidth);
-  textTemp_ = makeLabel(client, "textT", "T:", 10, 520, 30);
-  LabelTemp_ = makeLabel(client, "LabelTemp", " ", 40, 520, kValueWidth);
+  levelUnit_ = makeLabel(client, "textlevel", "N:", 10, 490, 30);
+  levelLabel_ = makeLabel(client, "Labellevel", " ", 40, 490, kValueWidth);
+  temperatureCaption_ = makeLabel(client, "textT", "T:", 10, 520, 30);
+  temperatureLabel_ = makeLabel(client, "LabelTemp", " ", 40, 520, kValueWidth);
 }
 
 void MainWindow::showBanner(Banner state) {
@@ -201,23 +201,23 @@ void MainWindow::setFindLook(FindLook look) {
 
 QLabel* MainWindow::label(Label which) const {
   switch (which) {
-    case Label::labelCom:
-      return labelCom_;
-    case Label::textComSpeed:
-      return textComSpeed_;
-    case Label::LabelCNT:
-      return LabelCNT_;
-    case Label::Labellevel:
-      return Labellevel_;
-    case Label::LabelTemp:
-      return LabelTemp_;
-    case Label::textlevel:
-      return textlevel_;
-    case Label::textN:
+    case Label::port:
+      return portLabel_;
+    case Label::speed:
+      return speedLabel_;
+    case Label::counter:
+      return counterLabel_;
+    case Label::level:
+      return levelLabel_;
+    case Label::temperature:
+      return temperatureLabel_;
+    case Label::levelUnit:
+      return levelUnit_;
+    case Label::tankReadingUnit:
       return tankPage()->textN();
-    case Label::textMaxD:
+    case Label::maximumCaption:
       return settingsPage()->textMaxD();
-    case Label::textMinD:
+    case Label::minimumCaption:
       return settingsPage()->textMinD();
   }
   return nullptr;
@@ -236,8 +236,8 @@ void MainWindow::setLevelBar(double value) {
 void MainWindow::changeintrf(SensorFamily family) { notebook_->changeintrf(family); }
 
 void MainWindow::changeEntrySpeedCom(const QString& speed) {
-  textComSpeed_->setText(speed);
-  form().setNumber(Field::VarComSpeed, speed.toInt());
+  speedLabel_->setText(speed);
+  form().setNumber(Field::lineSpeed, speed.toInt());
 }
 
 QMessageBox* MainWindow::openmessange_boxinf() {

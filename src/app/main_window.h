@@ -45,7 +45,7 @@ class MainWindow : public QMainWindow {
   void setLevelBar(double value);
   double valueP() const { return valueP_; }
   void changeintrf(SensorFamily family);
-  // A speed from the menu: shown in the speed label and stored in VarComSpeed for the next search.
+  // A speed from the menu: shown in the speed label and stored in lineSpeed for the next search.
   void changeEntrySpeedCom(const QString& speed);
   // Opens the About box without waiting for it to close.
   QMessageBox* openmessange_boxinf();
@@ -85,14 +85,14 @@ class MainWindow : public QMainWindow {
   TabForms* notebook_ = nullptr;
   QLabel* textConnect_ = nullptr;
   QPushButton* btnFindCom_ = nullptr;
-  QLabel* labelCom_ = nullptr;
-  QLabel* textComSpeed_ = nullptr;
-  QLabel* LabelCNT_ = nullptr;
+  QLabel* portLabel_ = nullptr;
+  QLabel* speedLabel_ = nullptr;
+  QLabel* counterLabel_ = nullptr;
   QProgressBar* levelBar_ = nullptr;
-  QLabel* textlevel_ = nullptr;
-  QLabel* Labellevel_ = nullptr;
-  QLabel* textTemp_ = nullptr;
-  QLabel* LabelTemp_ = nullptr;
+  QLabel* levelUnit_ = nullptr;
+  QLabel* levelLabel_ = nullptr;
+  QLabel* temperatureCaption_ = nullptr;
+  QLabel* temperatureLabel_ = nullptr;
   QMenu* speedMenu_ = nullptr;
   QMenu* settingsMenu_ = nullptr;
   QAction* actionOpenTable_ = nullptr;

@@ -143,7 +143,7 @@ void Monitor::restorePressed() {
     return;
   }
   // During a transfer or the search after it the link is busy and passok does nothing.
-  const QString typed = display_->text(Field::PasswordEntry);
+  const QString typed = display_->text(Field::restorePassword);
   passok(*display_, state_, settings_, *link_, typed, restore_);
   followRestore();
 }
@@ -156,21 +156,21 @@ void Monitor::followRestore() {
 void Monitor::createRequest() {
   Display& ui = *display_;
   RequestInputs in;
-  in.type = ui.text(Field::Zapr);
-  in.address = ui.text(Field::valueIPforGen);
-  in.level = ui.text(Field::Newlevel);
-  in.range = ui.number(Field::NewVarD);
-  in.thermal = ui.number(Field::NewvarT);
-  in.frequency = ui.number(Field::NewvarFreq);
-  in.selfGeneration = ui.number(Field::NewvarG);
-  in.filter = ui.text(Field::NewvarS);
+  in.type = ui.text(Field::requestType);
+  in.address = ui.text(Field::requestAddress);
+  in.level = ui.text(Field::requestLevel);
+  in.range = ui.number(Field::requestRange);
+  in.thermal = ui.number(Field::requestThermal);
+  in.frequency = ui.number(Field::requestFrequency);
+  in.selfGeneration = ui.number(Field::requestSelfGeneration);
+  in.filter = ui.text(Field::requestFilter);
   const RequestResult result = CreateZapr(in, settings_.writeGuard);
-  if (result.selfGenerationCleared) ui.setNumber(Field::NewvarG, 0);
-  if (result.request) ui.setText(Field::StrZapr, *result.request);
+  if (result.selfGenerationCleared) ui.setNumber(Field::requestSelfGeneration, 0);
+  if (result.request) ui.setText(Field::requestText, *result.request);
 }
 
 void Monitor::decodeAnswer() {
-  const DecodeResult result = Decode(display_->text(Field::DecodeEntry));
+  const DecodeResult result = Decode(display_->text(Field::answerText));
   if (result.kind == DecodeResult::Kind::NotHex) return;
   tell_(window_.get(), result.title, result.text);
 }

@@ -131,7 +131,7 @@ void WindowDisplay::setFindLook(FindLook look) {
 void WindowDisplay::setLabel(Label label, const QString& text) {
   onUiThread([this, label, text](MainWindow& w) {
     w.setLabel(label, text);
-    if (label == Label::Labellevel && watch_.level) watch_.level(text);
+    if (label == Label::level && watch_.level) watch_.level(text);
   });
 }
 
@@ -166,7 +166,7 @@ FormValues WindowDisplay::readForm(const std::vector<Field>& fields) {
 void WindowDisplay::setShown(Control control, bool shown) {
   onUiThread([control, shown](MainWindow& w) {
     switch (control) {
-      case Control::RezPodtCheckbutton:
+      case Control::pullUpCheck:
         w.settingsPage()->rezPodtCheckbutton()->setVisible(shown);
         break;
     }

@@ -14,8 +14,8 @@ constexpr std::int64_t kLongestProbe = 100;
 }  // namespace
 
 void calibration(Display& ui, AppState& state, CalibrationButton button) {
-  const auto empty = wholeValue(ui.text(Field::valueE));
-  const auto full = wholeValue(ui.text(Field::valueF));
+  const auto empty = wholeValue(ui.text(Field::emptyValue));
+  const auto full = wholeValue(ui.text(Field::fullValue));
   if (!empty || !full) return;
   if (*empty >= *full) {
     diag("Пустой больше Полного!");
@@ -32,7 +32,7 @@ void calibration(Display& ui, AppState& state, CalibrationButton button) {
     return;
   }
   if (!state.Connect) return;
-  if (ui.number(Field::Varedit) == 1) {
+  if (ui.number(Field::editMode) == 1) {
     // One step, so that no status read can refill the entries between the two writes.
     state.queue.append({Task::Fullforced, Task::Emptyforced});
   } else {
@@ -42,27 +42,27 @@ void calibration(Display& ui, AppState& state, CalibrationButton button) {
 
 void calculation_Full_Empty(Display& ui) {
   std::int64_t length = 0;
-  if (auto v = wholeValue(ui.text(Field::lengthFUEL))) {
+  if (auto v = wholeValue(ui.text(Field::probeLength))) {
     length = *v;
   } else {
-    ui.setText(Field::lengthFUEL, QStringLiteral("0"));
+    ui.setText(Field::probeLength, QStringLiteral("0"));
   }
   if (length < kShortestProbe) {
     diag("Длина меньше 15см не допустима");
-    ui.setText(Field::lengthFUEL, QStringLiteral("0"));
+    ui.setText(Field::probeLength, QStringLiteral("0"));
     return;
   }
   if (length > kLongestProbe) {
     diag("Длина больше 100см не рассчитывается");
-    ui.setText(Field::lengthFUEL, QString::number(kLongestProbe));
+    ui.setText(Field::probeLength, QString::number(kLongestProbe));
     return;
   }
   // Both quotients are multiples of 1/160, so the halves that occur are exact in double.
   const double l = static_cast<double>(length);
   const long long emptyValue = roundHalfEven((42355.0 * l + 1041155.0) / 80.0);
   const long long fullValue = roundHalfEven((87817.5 * l + 1186017.5) / 80.0);
-  ui.setText(Field::valueE, QString::number(emptyValue));
-  ui.setText(Field::valueF, QString::number(fullValue));
+  ui.setText(Field::emptyValue, QString::number(emptyValue));
+  ui.setText(Field::fullValue, QString::number(fullValue));
 }
 
 }  // namespace orv

@@ -16,7 +16,7 @@ enum class CalibrationButton { Full, Empty };
 // Fullforced then Emptyforced in one step, whichever button was pressed.
 void calibration(Display& ui, AppState& state, CalibrationButton button);
 
-// The "Рассчитать" button: valueE and valueF from lengthFUEL (15 to 100 cm).
+// The "Рассчитать" button: emptyValue and fullValue from probeLength (15 to 100 cm).
 void calculation_Full_Empty(Display& ui);
 
 }  // namespace orv

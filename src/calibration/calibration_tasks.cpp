@@ -73,7 +73,7 @@ WriteOutcome pagedSequence(Link& link, const Source& source) {
 }  // namespace
 
 CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point) {
-  const Field field = point == Point::Full ? Field::valueF : Field::valueE;
+  const Field field = point == Point::Full ? Field::fullValue : Field::emptyValue;
   return {ui.readForm({field}).text(field)};
 }
 

@@ -16,7 +16,7 @@ enum class CalibrationPoint { Full, Empty };
 
 // The typed entry of a forced task, as the form held it.
 struct CalibrationInput {
-  QString entry;  // valueF for the full point, valueE for the empty one
+  QString entry;  // fullValue for the full point, emptyValue for the empty one
 };
 
 CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point);

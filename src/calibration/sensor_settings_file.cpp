@@ -31,22 +31,22 @@ struct FieldRule {
 constexpr std::int64_t kWideRange = 4095, kNarrowRange = 1023;
 
 const std::vector<FieldRule> kAddressed{
-    {"address", Field::valueIP, Kind::Digits, "Сетевой адрес", 1, 255},
-    {"range", Field::varD, Kind::Range, "Диапазон показаний"},
-    {"thermal", Field::varT, Kind::Flag, "термокомпенсация"},
-    {"frequency", Field::varFrequency, Kind::Flag, "частотный"},
-    {"self_generation", Field::varG, Kind::Flag, "Режим самостоятельной генерации данных"},
-    {"filter", Field::varS, Kind::Filter, "Фильтрация"},
+    {"address", Field::address, Kind::Digits, "Сетевой адрес", 1, 255},
+    {"range", Field::range, Kind::Range, "Диапазон показаний"},
+    {"thermal", Field::thermalCompensation, Kind::Flag, "термокомпенсация"},
+    {"frequency", Field::frequencyOutput, Kind::Flag, "частотный"},
+    {"self_generation", Field::selfGeneration, Kind::Flag, "Режим самостоятельной генерации данных"},
+    {"filter", Field::filterLevel, Kind::Filter, "Фильтрация"},
 };
 
 const std::vector<FieldRule> kDigital{
-    {"address", Field::valueIP, Kind::Digits, "Сетевой адрес", 1, 255},
-    {"maximum", Field::varMaxD, Kind::Digits, "Максимальное показание", 1, 4095},
-    {"minimum", Field::varMinD, Kind::Digits, "Минимальное показание", 0, 4094},
-    {"generation", Field::varAutoGenType, Kind::Generation, "Режим генерации данных"},
-    {"interval", Field::varAutoGenint, Kind::Digits, "Интервал генерации данных", 1, 255},
-    {"filter", Field::varS, Kind::Filter, "Фильтрация"},
-    {"speed", Field::VarComSpeed, Kind::Speed, "Скорость COM"},
+    {"address", Field::address, Kind::Digits, "Сетевой адрес", 1, 255},
+    {"maximum", Field::maximum, Kind::Digits, "Максимальное показание", 1, 4095},
+    {"minimum", Field::minimum, Kind::Digits, "Минимальное показание", 0, 4094},
+    {"generation", Field::generationMode, Kind::Generation, "Режим генерации данных"},
+    {"interval", Field::generationInterval, Kind::Digits, "Интервал генерации данных", 1, 255},
+    {"filter", Field::filterLevel, Kind::Filter, "Фильтрация"},
+    {"speed", Field::lineSpeed, Kind::Speed, "Скорость COM"},
 };
 
 // The limits of an ANALOG sensor depend on its output: volts or hertz.
@@ -57,11 +57,11 @@ constexpr AnalogLimits kAnalogVolts{0, 15, 5, 20};
 constexpr AnalogLimits kAnalogHertz{30, 1900, 100, 2000};
 
 const std::vector<FieldRule> kAnalog{
-    {"output", Field::varTypeA, Kind::Output, "Тип выходного сигнала"},
-    {"maximum", Field::varMaxD, Kind::Digits, "Максимальное показание"},
-    {"minimum", Field::varMinD, Kind::Digits, "Минимальное показание"},
-    {"pull_up", Field::varRez, Kind::Flag, "Резистор подтяжки"},
-    {"filter", Field::varS, Kind::Filter, "Фильтрация"},
+    {"output", Field::outputType, Kind::Output, "Тип выходного сигнала"},
+    {"maximum", Field::maximum, Kind::Digits, "Максимальное показание"},
+    {"minimum", Field::minimum, Kind::Digits, "Минимальное показание"},
+    {"pull_up", Field::pullUp, Kind::Flag, "Резистор подтяжки"},
+    {"filter", Field::filterLevel, Kind::Filter, "Фильтрация"},
 };
 
 const std::vector<FieldRule>& rulesOf(SensorFamily family) {
@@ -130,8 +130,8 @@ std::optional<QString> parseField(const FieldRule& rule, const QJsonValue& v, co
                                   Parsed& out) {
   out.rule = &rule;
   std::int64_t lo = rule.lo, hi = rule.hi;
-  if (analog && rule.field == Field::varMaxD) lo = analog->maxLo, hi = analog->maxHi;
-  if (analog && rule.field == Field::varMinD) lo = analog->minLo, hi = analog->minHi;
+  if (analog && rule.field == Field::maximum) lo = analog->maxLo, hi = analog->maxHi;
+  if (analog && rule.field == Field::minimum) lo = analog->minLo, hi = analog->minHi;
   switch (rule.kind) {
     case Kind::Flag:
       if (!v.isBool()) return fieldError(rule, QStringLiteral("ожидается true или false"));
@@ -230,8 +230,8 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
       if (p.rule->field == f) return p.text;
     return QString();
   };
-  if (family != SensorFamily::ADDRESSED && textOf(Field::varMinD).toLongLong() >= textOf(Field::varMaxD).toLongLong()) {
-    const auto& minRule = *std::find_if(rules.begin(), rules.end(), [](const FieldRule& r) { return r.field == Field::varMinD; });
+  if (family != SensorFamily::ADDRESSED && textOf(Field::minimum).toLongLong() >= textOf(Field::maximum).toLongLong()) {
+    const auto& minRule = *std::find_if(rules.begin(), rules.end(), [](const FieldRule& r) { return r.field == Field::minimum; });
     return fieldError(minRule, QStringLiteral("должно быть меньше максимального"));
   }
 
@@ -244,12 +244,12 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
   if (family == SensorFamily::ANALOG) {
     // The hidden pair of the chosen output keeps the limits when the output is switched back.
     const bool hertz = analog->maxHi == kAnalogHertz.maxHi;
-    ui.setText(hertz ? Field::varMaxI : Field::varMaxA, textOf(Field::varMaxD));
-    ui.setText(hertz ? Field::varMinI : Field::varMinA, textOf(Field::varMinD));
-    ui.setShown(Control::RezPodtCheckbutton, hertz);
-    ui.setLabel(Label::textMaxD, hertz ? QStringLiteral("Максимальное показание:\n(100 - 2000)")
+    ui.setText(hertz ? Field::frequencyMaximum : Field::analogMaximum, textOf(Field::maximum));
+    ui.setText(hertz ? Field::frequencyMinimum : Field::analogMinimum, textOf(Field::minimum));
+    ui.setShown(Control::pullUpCheck, hertz);
+    ui.setLabel(Label::maximumCaption, hertz ? QStringLiteral("Максимальное показание:\n(100 - 2000)")
                                        : QStringLiteral("Максимальное показание:\n(5 - 20)"));
-    ui.setLabel(Label::textMinD, hertz ? QStringLiteral("Минимальное показание:\n(30 - 1900)")
+    ui.setLabel(Label::minimumCaption, hertz ? QStringLiteral("Минимальное показание:\n(30 - 1900)")
                                        : QStringLiteral("Минимальное показание:\n(0 - 15)"));
   }
   return std::nullopt;

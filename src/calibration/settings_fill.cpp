@@ -13,84 +13,84 @@ namespace orv {
 namespace {
 
 void showFilterCode(Display& ui, std::uint8_t code) {
-  if (auto level = filterLevelOfCode(code)) ui.setText(Field::varS, filterLevelText(*level));
+  if (auto level = filterLevelOfCode(code)) ui.setText(Field::filterLevel, filterLevelText(*level));
 }
 
 void showAddress(Link& link) {
-  link.ui.setText(Field::valueIP, QString::number(link.state.message_Adr.load()));
+  link.ui.setText(Field::address, QString::number(link.state.message_Adr.load()));
 }
 
 void fillAddressed(Link& link, const StatusFields& record) {
   Display& ui = link.ui;
   showAddress(link);
-  ui.setText(Field::valueF, QString::number(record.full));
-  ui.setText(Field::valueE, QString::number(record.empty));
+  ui.setText(Field::fullValue, QString::number(record.full));
+  ui.setText(Field::emptyValue, QString::number(record.empty));
 
   if (auto mode = decodeModeByte(record.mode)) {
-    ui.setNumber(Field::varD, mode->wideRange ? 1 : 0);
-    ui.setNumber(Field::varG, mode->selfGeneration ? 1 : 0);
-    ui.setNumber(Field::varFrequency, mode->frequency ? 1 : 0);
+    ui.setNumber(Field::range, mode->wideRange ? 1 : 0);
+    ui.setNumber(Field::selfGeneration, mode->selfGeneration ? 1 : 0);
+    ui.setNumber(Field::frequencyOutput, mode->frequency ? 1 : 0);
   }
   // An unknown mode byte left the form as it was, so the captions follow the form, not the byte.
-  const bool frequency = ui.number(Field::varFrequency) == 1;
-  ui.setLabel(Label::textlevel, frequency ? QStringLiteral("Hz:") : QStringLiteral("N:"));
-  ui.setLabel(Label::textN, frequency ? QStringLiteral("Hz") : QStringLiteral("N"));
-  link.state.progressbar_Diapazon = ui.number(Field::varD);
+  const bool frequency = ui.number(Field::frequencyOutput) == 1;
+  ui.setLabel(Label::levelUnit, frequency ? QStringLiteral("Hz:") : QStringLiteral("N:"));
+  ui.setLabel(Label::tankReadingUnit, frequency ? QStringLiteral("Hz") : QStringLiteral("N"));
+  link.state.progressbar_Diapazon = ui.number(Field::range);
 
   const FilterDecoding filter = decodeFilterByte(record.filter);
-  if (filter.thermalOn) ui.setNumber(Field::varT, *filter.thermalOn ? 1 : 0);
-  if (filter.level) ui.setText(Field::varS, filterLevelText(*filter.level));
+  if (filter.thermalOn) ui.setNumber(Field::thermalCompensation, *filter.thermalOn ? 1 : 0);
+  if (filter.level) ui.setText(Field::filterLevel, filterLevelText(*filter.level));
 }
 
 void fillDigital(Link& link, const DigitalConfig& page) {
   Display& ui = link.ui;
   // The address of the last data answer: page offset 4 may lag behind a change not yet copied.
   showAddress(link);
-  ui.setText(Field::varMaxD, QString::number(page.maximum));
-  ui.setText(Field::varMinD, QString::number(page.minimum));
+  ui.setText(Field::maximum, QString::number(page.maximum));
+  ui.setText(Field::minimum, QString::number(page.minimum));
   if (auto mode = generationModeOfCode(page.generationType))
-    ui.setText(Field::varAutoGenType, generationModeText(*mode));
-  ui.setText(Field::varAutoGenint, QString::number(page.generationInterval));
+    ui.setText(Field::generationMode, generationModeText(*mode));
+  ui.setText(Field::generationInterval, QString::number(page.generationInterval));
   showFilterCode(ui, page.filterCode);
-  ui.setText(Field::valueF, QString::number(page.full));
-  ui.setText(Field::valueE, QString::number(page.empty));
+  ui.setText(Field::fullValue, QString::number(page.full));
+  ui.setText(Field::emptyValue, QString::number(page.empty));
   if (auto baud = speedOfCode(page.speedCode)) {
-    ui.setNumber(Field::VarComSpeed, *baud);
-    ui.setLabel(Label::textComSpeed, QString::number(*baud));
+    ui.setNumber(Field::lineSpeed, *baud);
+    ui.setLabel(Label::speed, QString::number(*baud));
   }
 }
 
 void fillAnalog(Link& link, const AnalogConfig& page) {
   Display& ui = link.ui;
   showFilterCode(ui, page.filterCode);
-  ui.setText(Field::valueF, QString::number(page.full));
-  ui.setText(Field::valueE, QString::number(page.empty));
+  ui.setText(Field::fullValue, QString::number(page.full));
+  ui.setText(Field::emptyValue, QString::number(page.empty));
 
   const QString maxI = QString::number(page.maxFrequency);
   const QString minI = QString::number(page.minFrequency);
   const QString maxA = QString::fromStdString(analogText(page.maxAnalog));
   const QString minA = QString::fromStdString(analogText(page.minAnalog));
-  ui.setText(Field::varMaxI, maxI);
-  ui.setText(Field::varMinI, minI);
-  ui.setText(Field::varMaxA, maxA);
-  ui.setText(Field::varMinA, minA);
+  ui.setText(Field::frequencyMaximum, maxI);
+  ui.setText(Field::frequencyMinimum, minI);
+  ui.setText(Field::analogMaximum, maxA);
+  ui.setText(Field::analogMinimum, minA);
 
   const auto output = outputTypeOfCode(page.outputType);
   if (!output) return;
-  ui.setText(Field::varTypeA, outputTypeText(*output));
+  ui.setText(Field::outputType, outputTypeText(*output));
   if (isFrequencyOutput(*output)) {
-    ui.setText(Field::varMaxD, maxI);
-    ui.setText(Field::varMinD, minI);
-    ui.setShown(Control::RezPodtCheckbutton, true);
-    ui.setNumber(Field::varRez, hasPullUp(*output) ? 1 : 0);
-    ui.setLabel(Label::textMaxD, QStringLiteral("Максимальное показание:\n(100 - 2000)"));
-    ui.setLabel(Label::textMinD, QStringLiteral("Минимальное показание:\n(30 - 1900)"));
+    ui.setText(Field::maximum, maxI);
+    ui.setText(Field::minimum, minI);
+    ui.setShown(Control::pullUpCheck, true);
+    ui.setNumber(Field::pullUp, hasPullUp(*output) ? 1 : 0);
+    ui.setLabel(Label::maximumCaption, QStringLiteral("Максимальное показание:\n(100 - 2000)"));
+    ui.setLabel(Label::minimumCaption, QStringLiteral("Минимальное показание:\n(30 - 1900)"));
   } else {
-    ui.setText(Field::varMaxD, maxA);
-    ui.setText(Field::varMinD, minA);
-    ui.setLabel(Label::textMaxD, QStringLiteral("Максимальное показание:\n(5 - 20)"));
-    ui.setLabel(Label::textMinD, QStringLiteral("Минимальное показание:\n(0 - 15)"));
-    ui.setShown(Control::RezPodtCheckbutton, false);
+    ui.setText(Field::maximum, maxA);
+    ui.setText(Field::minimum, minA);
+    ui.setLabel(Label::maximumCaption, QStringLiteral("Максимальное показание:\n(5 - 20)"));
+    ui.setLabel(Label::minimumCaption, QStringLiteral("Минимальное показание:\n(0 - 15)"));
+    ui.setShown(Control::pullUpCheck, false);
   }
 }
 

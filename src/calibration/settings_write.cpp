@@ -54,7 +54,7 @@ T fromImage(const std::optional<T>& field, std::span<const std::uint8_t> image) 
 WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   Display& ui = link.ui;
   const ModeEncoding mode = encodeModeByte({input.wideRange, input.selfGeneration, input.frequencyOutput});
-  if (mode.selfGenerationCleared) ui.setNumber(Field::varG, 0);
+  if (mode.selfGenerationCleared) ui.setNumber(Field::selfGeneration, 0);
   const std::uint8_t filter =
       encodeFilterByte(input.thermalFilter, formFilterLevel(input).value_or(kDefaultFilterLevel));
 
@@ -91,7 +91,7 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   }
   // What the banner showed last wins over an unconfirmed answer, which only the log tells.
   ui.showBanner(Banner::WrongParameter);
-  ui.setText(Field::valueIP, current);
+  ui.setText(Field::address, current);
   link.pause(kBannerHold);
   ui.showBanner(Banner::Stable);
   return WriteOutcome::BadAddress;
@@ -139,7 +139,7 @@ WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
   const auto speedCode = speedCodeOf(speed);
   if (speedCode) {
     config->speedCode = *speedCode;
-    ui.setLabel(Label::textComSpeed, QString::number(speed));
+    ui.setLabel(Label::speed, QString::number(speed));
   }
 
   if (auto mode = generationModeFromText(input.generationType))
@@ -258,14 +258,14 @@ SettingsInput readSettingsInput(Display& ui, SensorFamily family) {
   std::vector<Field> fields;
   switch (family) {
     case SensorFamily::ADDRESSED:
-      fields = {Field::varD, Field::varG, Field::varFrequency, Field::varT, Field::varS, Field::valueIP};
+      fields = {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation, Field::filterLevel, Field::address};
       break;
     case SensorFamily::DIGITAL:
-      fields = {Field::valueIP, Field::VarComSpeed, Field::varAutoGenType, Field::varAutoGenint,
-                Field::varS, Field::varMinD, Field::varMaxD};
+      fields = {Field::address, Field::lineSpeed, Field::generationMode, Field::generationInterval,
+                Field::filterLevel, Field::minimum, Field::maximum};
       break;
     case SensorFamily::ANALOG:
-      fields = {Field::varTypeA, Field::varRez, Field::varMaxD, Field::varMinD, Field::varS};
+      fields = {Field::outputType, Field::pullUp, Field::maximum, Field::minimum, Field::filterLevel};
       break;
     case SensorFamily::NONE:
       return {};
@@ -274,19 +274,19 @@ SettingsInput readSettingsInput(Display& ui, SensorFamily family) {
   const auto text = [&form](Field field) { return form.has(field) ? form.text(field) : QString(); };
   const auto ticked = [&form](Field field) { return form.has(field) && form.number(field) == 1; };
   SettingsInput input;
-  input.wideRange = ticked(Field::varD);
-  input.selfGeneration = ticked(Field::varG);
-  input.frequencyOutput = ticked(Field::varFrequency);
-  input.thermalFilter = ticked(Field::varT);
-  input.address = text(Field::valueIP);
-  input.filter = text(Field::varS);
-  input.speed = form.has(Field::VarComSpeed) ? form.number(Field::VarComSpeed) : 0;
-  input.generationType = text(Field::varAutoGenType);
-  input.generationInterval = text(Field::varAutoGenint);
-  input.minimum = text(Field::varMinD);
-  input.maximum = text(Field::varMaxD);
-  input.outputType = text(Field::varTypeA);
-  input.pullUp = ticked(Field::varRez);
+  input.wideRange = ticked(Field::range);
+  input.selfGeneration = ticked(Field::selfGeneration);
+  input.frequencyOutput = ticked(Field::frequencyOutput);
+  input.thermalFilter = ticked(Field::thermalCompensation);
+  input.address = text(Field::address);
+  input.filter = text(Field::filterLevel);
+  input.speed = form.has(Field::lineSpeed) ? form.number(Field::lineSpeed) : 0;
+  input.generationType = text(Field::generationMode);
+  input.generationInterval = text(Field::generationInterval);
+  input.minimum = text(Field::minimum);
+  input.maximum = text(Field::maximum);
+  input.outputType = text(Field::outputType);
+  input.pullUp = ticked(Field::pullUp);
   return input;
 }
 

@@ -14,23 +14,23 @@ namespace orv {
 // The form values the write takes, as the form held them. Each family reads only its own.
 struct SettingsInput {
   // ADDRESSED
-  bool wideRange = false;       // varD 1
-  bool selfGeneration = false;  // varG
-  bool frequencyOutput = false; // varFrequency
-  bool thermalFilter = false;   // varT
+  bool wideRange = false;       // range 1
+  bool selfGeneration = false;  // the form's selfGeneration
+  bool frequencyOutput = false; // the form's frequencyOutput
+  bool thermalFilter = false;   // thermalCompensation
   // ADDRESSED and DIGITAL
-  QString address;  // valueIP
+  QString address;  // address
   // all families
-  QString filter;  // varS
+  QString filter;  // filterLevel
   // DIGITAL
-  int speed = 0;                // VarComSpeed
-  QString generationType;       // varAutoGenType
-  QString generationInterval;   // varAutoGenint
+  int speed = 0;                // lineSpeed
+  QString generationType;       // generationMode
+  QString generationInterval;   // generationInterval
   // DIGITAL and ANALOG
-  QString minimum, maximum;  // varMinD, varMaxD
+  QString minimum, maximum;  // minimum, maximum
   // ANALOG
-  QString outputType;  // varTypeA
-  bool pullUp = false; // varRez
+  QString outputType;  // outputType
+  bool pullUp = false; // pullUp
 };
 
 // Reads the fields the family's write uses in one form read (none for NONE).

@@ -27,7 +27,7 @@ struct TankRow {
   friend bool operator==(const TankRow&, const TankRow&) = default;
 };
 
-// `outputType` is the text of varTypeA; only "Частотный" counts as frequency output.
+// `outputType` is the text of the form's outputType field; only "Частотный" counts as frequency output.
 bool isFrequencyOutput(const QString& outputType);
 int rowSpacingBase(SensorFamily family, const QString& outputType);
 
@@ -61,7 +61,7 @@ std::optional<std::int64_t> analogReading(int levelPercent, const QString& outpu
                                           const AnalogLimits& limits);
 
 // Chart scale D: a reading of D * 1000 lands about 178.6 pixels right of the canvas edge.
-// DIGITAL and ADDRESSED: the whole-number value of varMaxD divided by 1000 (nullopt when varMaxD
+// DIGITAL and ADDRESSED: the whole-number value of maximum divided by 1000 (nullopt when maximum
 // is not a whole number: the press then adds nothing). ANALOG: 20, or 2 with frequency output.
 // NONE: 0, since no sensor says what a reading means; like a maximum of 0 it adds rows without
 // segments.

@@ -49,8 +49,8 @@ std::variant<Request, Failure> parseRequest(const QStringList& args) {
 
 // Why the tab's "Установить" would queue nothing with the entries as they are.
 QString entriesProblem(Display& form) {
-  const auto empty = wholeValue(form.text(Field::valueE));
-  const auto full = wholeValue(form.text(Field::valueF));
+  const auto empty = wholeValue(form.text(Field::emptyValue));
+  const auto full = wholeValue(form.text(Field::fullValue));
   if (!empty || !full) return QStringLiteral("значения «Пустой» и «Полный» должны быть целыми числами");
   if (*empty >= *full)
     return QStringLiteral("«Пустой» (%1) должен быть меньше «Полного» (%2)").arg(*empty).arg(*full);
@@ -75,18 +75,18 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
   std::optional<std::int64_t> expectFull, expectEmpty;
   if (request.length) {
     // "Рассчитать", then "Установить" in edit mode: both points written.
-    form.setText(Field::lengthFUEL, QString::number(*request.length));
+    form.setText(Field::probeLength, QString::number(*request.length));
     calculation_Full_Empty(form);
-    expectFull = wholeValue(form.text(Field::valueF));
-    expectEmpty = wholeValue(form.text(Field::valueE));
-    form.setNumber(Field::Varedit, 1);
+    expectFull = wholeValue(form.text(Field::fullValue));
+    expectEmpty = wholeValue(form.text(Field::emptyValue));
+    form.setNumber(Field::editMode, 1);
     calibration(form, s.state(), CalibrationButton::Full);
   } else if (request.typed) {
     // Only the named point is written; the pair is still checked as the tab checks it.
-    const Field entry = request.point == Point::Full ? Field::valueF : Field::valueE;
+    const Field entry = request.point == Point::Full ? Field::fullValue : Field::emptyValue;
     form.setText(entry, QString::number(*request.typed));
     (request.point == Point::Full ? expectFull : expectEmpty) = request.typed;
-    form.setNumber(Field::Varedit, 1);
+    form.setNumber(Field::editMode, 1);
     calibration(form, s.state(), CalibrationButton::Full);
     if (!s.state().queue.empty()) {
       s.state().queue.clear();
@@ -94,7 +94,7 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
       else addEmptyforcedTask(s.state());
     }
   } else {
-    form.setNumber(Field::Varedit, 0);
+    form.setNumber(Field::editMode, 0);
     calibration(form, s.state(),
                 request.point == Point::Full ? CalibrationButton::Full : CalibrationButton::Empty);
   }
@@ -108,8 +108,8 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
     copyPage = [&s] { runTaskGuarded(s.link(), "PageCopy", [&s] { PageCopy(s.link()); }); };
   if (auto f = s.runQueuedTasks(copyPage)) return f;
   if (auto f = s.pollPass()) return f;  // the fill shows what the sensor took
-  const auto full = wholeValue(form.text(Field::valueF));
-  const auto empty = wholeValue(form.text(Field::valueE));
+  const auto full = wholeValue(form.text(Field::fullValue));
+  const auto empty = wholeValue(form.text(Field::emptyValue));
   Record r;
   r.add("family", familyName(s.state().family));
   r.add("full", full ? Value(static_cast<long long>(*full)) : Value(Null{}));

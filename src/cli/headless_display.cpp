@@ -5,12 +5,12 @@
 namespace orv::cli {
 HeadlessDisplay::HeadlessDisplay() {
   // The values the window's controls hold before any sensor answered; the search reads the speed.
-  numbers_[Field::VarComSpeed] = kDefaultBaud;
-  texts_[Field::varS] = QStringLiteral("Максимальная");
-  texts_[Field::varTypeA] = QStringLiteral("Аналоговый");
-  texts_[Field::varAutoGenType] = QStringLiteral("Нет");
-  texts_[Field::varMaxD] = QStringLiteral("4095");
-  texts_[Field::varMinD] = QStringLiteral("0");
+  numbers_[Field::lineSpeed] = kDefaultBaud;
+  texts_[Field::filterLevel] = QStringLiteral("Максимальная");
+  texts_[Field::outputType] = QStringLiteral("Аналоговый");
+  texts_[Field::generationMode] = QStringLiteral("Нет");
+  texts_[Field::maximum] = QStringLiteral("4095");
+  texts_[Field::minimum] = QStringLiteral("0");
 }
 
 void HeadlessDisplay::showBanner(Banner state) {

@@ -60,9 +60,9 @@ Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invo
            [this](Link& link, Task task) { lastOutcome_ = runCalibrationTask(link, task); }},
       ser_(std::move(port)),
       link_{*ser_, state_, ui_, pause_, settings_, ops_} {
-  if (port_) ui_.setText(Field::valueCOM, *port_);
+  if (port_) ui_.setText(Field::fixedPort, *port_);
   // The speed box of the settings tab, which the search reads.
-  if (invocation.speed) ui_.setNumber(Field::VarComSpeed, *invocation.speed);
+  if (invocation.speed) ui_.setNumber(Field::lineSpeed, *invocation.speed);
 }
 
 Session::~Session() { ser_->close(); }
@@ -117,7 +117,7 @@ Outcome Session::pollPass() {
   status(link_);
   if (!state_.Connect) return fail(ExitCode::SensorFault, "связь с датчиком потеряна");
   // A record with a wrong check byte keeps the connection but shows nothing.
-  if (!ui_.label(Label::LabelCNT) && !ui_.label(Label::Labellevel) && !ui_.label(Label::LabelTemp))
+  if (!ui_.label(Label::counter) && !ui_.label(Label::level) && !ui_.label(Label::temperature))
     return fail(ExitCode::SensorFault, "датчик ответил неверно");
   return std::nullopt;
 }
@@ -139,7 +139,7 @@ Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
 Record Session::found() {
   const SensorFamily family = state_.family;
   Record r;
-  r.add("port", ui_.label(Label::labelCom).value_or(QString::fromStdString(ser_->name())));
+  r.add("port", ui_.label(Label::port).value_or(QString::fromStdString(ser_->name())));
   r.add("family", familyName(family));
   if (family != SensorFamily::ANALOG) r.add("address", static_cast<long long>(state_.message_Adr.load()));
   if (family == SensorFamily::ADDRESSED) r.add("firmware", static_cast<long long>(state_.firmware.load()));
@@ -157,8 +157,8 @@ Record Session::settings() {
     if (key == Key::pull_up && readKey(Key::output, ui_) != Value(QStringLiteral("frequency"))) continue;
     r.add(std::string(keyName(key)), readKey(key, ui_));
   }
-  r.add("full", numberOf(ui_.text(Field::valueF)));
-  r.add("empty", numberOf(ui_.text(Field::valueE)));
+  r.add("full", numberOf(ui_.text(Field::fullValue)));
+  r.add("empty", numberOf(ui_.text(Field::emptyValue)));
   return r;
 }
 

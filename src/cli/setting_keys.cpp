@@ -164,7 +164,7 @@ constexpr LimitRule kFrequencyOutputLimits{{30, 1900}, {100, 2000}};
 
 QString effectiveOutput(std::span<const Assignment> assignments, Display& form) {
   if (const Assignment* a = find(assignments, Key::output)) return a->value;
-  const Word* w = wordByFormText(kOutputWords, form.text(Field::varTypeA));
+  const Word* w = wordByFormText(kOutputWords, form.text(Field::outputType));
   return w ? QString::fromLatin1(w->word) : QString();
 }
 
@@ -178,15 +178,15 @@ bool limitsTouched(std::span<const Assignment> assignments, SensorFamily family)
 std::variant<Limits, Failure> effectiveLimits(std::span<const Assignment> assignments,
                                               SensorFamily family, Display& form) {
   LimitRule rule = kDigitalLimits;
-  Field heldMin = Field::varMinD, heldMax = Field::varMaxD;
+  Field heldMin = Field::minimum, heldMax = Field::maximum;
   if (family == SensorFamily::ANALOG) {
     const QString output = effectiveOutput(assignments, form);
     const bool frequency = output == "frequency";
     rule = frequency ? kFrequencyOutputLimits : kAnalogOutputLimits;
     // A new output type brings its own stored limits, as picking it in the window does.
     if (find(assignments, Key::output)) {
-      heldMin = frequency ? Field::varMinI : Field::varMinA;
-      heldMax = frequency ? Field::varMaxI : Field::varMaxA;
+      heldMin = frequency ? Field::frequencyMinimum : Field::analogMinimum;
+      heldMax = frequency ? Field::frequencyMaximum : Field::analogMaximum;
     }
   }
   auto pick = [&](Key key, Field held) -> std::variant<long long, Failure> {
@@ -249,8 +249,8 @@ Outcome checkForFamily(std::span<const Assignment> assignments, SensorFamily fam
     case SensorFamily::ADDRESSED:
       // The sensor cannot generate data on its own in frequency mode; the write would drop one.
       if ((find(assignments, Key::frequency) || find(assignments, Key::self_generation)) &&
-          flagOn(assignments, Key::frequency, Field::varFrequency, form) &&
-          flagOn(assignments, Key::self_generation, Field::varG, form))
+          flagOn(assignments, Key::frequency, Field::frequencyOutput, form) &&
+          flagOn(assignments, Key::self_generation, Field::selfGeneration, form))
         return fail(ExitCode::BadInput, "frequency=1 и self_generation=1 не включаются вместе");
       break;
     case SensorFamily::ANALOG:
@@ -275,27 +275,27 @@ void applyToForm(std::span<const Assignment> assignments, SensorFamily family, D
       limitsTouched(assignments, family)) {
     const auto limits = effectiveLimits(assignments, family, form);
     if (const auto* l = std::get_if<Limits>(&limits)) {
-      form.setText(Field::varMinD, QString::number(l->min));
-      form.setText(Field::varMaxD, QString::number(l->max));
+      form.setText(Field::minimum, QString::number(l->min));
+      form.setText(Field::maximum, QString::number(l->max));
     }
   }
   for (const Assignment& a : assignments) {
     switch (a.key) {
-      case Key::address: form.setText(Field::valueIP, a.value); break;
-      case Key::filter: form.setText(Field::varS, formTextOf(kFilterWords, a.value)); break;
-      case Key::range: form.setNumber(Field::varD, a.value == "4095" ? 1 : 0); break;
-      case Key::thermal: form.setNumber(Field::varT, a.value.toInt()); break;
-      case Key::frequency: form.setNumber(Field::varFrequency, a.value.toInt()); break;
-      case Key::self_generation: form.setNumber(Field::varG, a.value.toInt()); break;
+      case Key::address: form.setText(Field::address, a.value); break;
+      case Key::filter: form.setText(Field::filterLevel, formTextOf(kFilterWords, a.value)); break;
+      case Key::range: form.setNumber(Field::range, a.value == "4095" ? 1 : 0); break;
+      case Key::thermal: form.setNumber(Field::thermalCompensation, a.value.toInt()); break;
+      case Key::frequency: form.setNumber(Field::frequencyOutput, a.value.toInt()); break;
+      case Key::self_generation: form.setNumber(Field::selfGeneration, a.value.toInt()); break;
       case Key::min:
       case Key::max: break;  // with the pair above
       case Key::generation:
-        form.setText(Field::varAutoGenType, formTextOf(kGenerationWords, a.value));
+        form.setText(Field::generationMode, formTextOf(kGenerationWords, a.value));
         break;
-      case Key::interval: form.setText(Field::varAutoGenint, a.value); break;
-      case Key::speed: form.setNumber(Field::VarComSpeed, a.value.toInt()); break;
-      case Key::output: form.setText(Field::varTypeA, formTextOf(kOutputWords, a.value)); break;
-      case Key::pull_up: form.setNumber(Field::varRez, a.value.toInt()); break;
+      case Key::interval: form.setText(Field::generationInterval, a.value); break;
+      case Key::speed: form.setNumber(Field::lineSpeed, a.value.toInt()); break;
+      case Key::output: form.setText(Field::outputType, formTextOf(kOutputWords, a.value)); break;
+      case Key::pull_up: form.setNumber(Field::pullUp, a.value.toInt()); break;
     }
   }
 }
@@ -323,19 +323,19 @@ Value readKey(Key key, Display& form) {
     return v;
   };
   switch (key) {
-    case Key::address: return number(Field::valueIP);
-    case Key::filter: return word(kFilterWords, Field::varS);
-    case Key::range: return form.number(Field::varD) == 1 ? 4095LL : 1023LL;
-    case Key::thermal: return form.number(Field::varT) == 1;
-    case Key::frequency: return form.number(Field::varFrequency) == 1;
-    case Key::self_generation: return form.number(Field::varG) == 1;
-    case Key::min: return number(Field::varMinD);
-    case Key::max: return number(Field::varMaxD);
-    case Key::generation: return word(kGenerationWords, Field::varAutoGenType);
-    case Key::interval: return number(Field::varAutoGenint);
-    case Key::speed: return static_cast<long long>(form.number(Field::VarComSpeed));
-    case Key::output: return word(kOutputWords, Field::varTypeA);
-    case Key::pull_up: return form.number(Field::varRez) == 1;
+    case Key::address: return number(Field::address);
+    case Key::filter: return word(kFilterWords, Field::filterLevel);
+    case Key::range: return form.number(Field::range) == 1 ? 4095LL : 1023LL;
+    case Key::thermal: return form.number(Field::thermalCompensation) == 1;
+    case Key::frequency: return form.number(Field::frequencyOutput) == 1;
+    case Key::self_generation: return form.number(Field::selfGeneration) == 1;
+    case Key::min: return number(Field::minimum);
+    case Key::max: return number(Field::maximum);
+    case Key::generation: return word(kGenerationWords, Field::generationMode);
+    case Key::interval: return number(Field::generationInterval);
+    case Key::speed: return static_cast<long long>(form.number(Field::lineSpeed));
+    case Key::output: return word(kOutputWords, Field::outputType);
+    case Key::pull_up: return form.number(Field::pullUp) == 1;
   }
   return Null{};
 }

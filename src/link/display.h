@@ -24,15 +24,16 @@ struct DisplayGone : std::runtime_error {
 };
 
 // Named form values of the tab forms and the main window. Text values hold text; whole-number
-// values (marked) hold a number. DecodeEntry and PasswordEntry are the two unbound text fields.
+// values (marked) hold a number. answerText and restorePassword are the two unbound text fields.
 enum class Field {
   // text values
-  valueIP, varS, varMaxD, varMinD, varAutoGenint, varAutoGenType, varTypeA, varMinA, varMaxA,
-  varMinI, varMaxI, valueF, valueE, lengthFUEL, valuePortion, comFWUP, valueCOM, Zapr,
-  valueIPforGen, Newlevel, NewvarS, StrZapr, DecodeEntry, PasswordEntry,
+  address, filterLevel, maximum, minimum, generationInterval, generationMode, outputType,
+  analogMinimum, analogMaximum, frequencyMinimum, frequencyMaximum, fullValue, emptyValue,
+  probeLength, portionLitres, restorePort, fixedPort, requestType, requestAddress, requestLevel,
+  requestFilter, requestText, answerText, restorePassword,
   // whole-number values
-  varD, varT, varFrequency, varG, VarComSpeed, varRez, Varedit, VarDistance, NewVarD, NewvarT,
-  NewvarFreq, NewvarG,
+  range, thermalCompensation, frequencyOutput, selfGeneration, lineSpeed, pullUp, editMode,
+  remoteMode, requestRange, requestThermal, requestFrequency, requestSelfGeneration,
 };
 
 // Form values read together (Display::readForm): each field as text and as number, as the form
@@ -67,11 +68,12 @@ class FormValues {
 
 // Captions and live labels that the logic layers set.
 enum class Label {
-  labelCom, textComSpeed, LabelCNT, Labellevel, LabelTemp, textlevel, textN, textMaxD, textMinD,
+  port, speed, counter, level, temperature, levelUnit, tankReadingUnit, maximumCaption,
+  minimumCaption,
 };
 
 // Controls whose visibility the logic layers change (the rest follows the layout switches).
-enum class Control { RezPodtCheckbutton };
+enum class Control { pullUpCheck };
 
 // Looks of the find-device button.
 enum class FindLook { Start, Busy, Idle };

@@ -98,9 +98,9 @@ void statusDigital(Link& link) {
         continue;
       }
       link.state.message_Adr = fields->address;
-      link.ui.setLabel(Label::LabelTemp, number(fields->temperature));
+      link.ui.setLabel(Label::temperature, number(fields->temperature));
       link.state.level = fields->level;
-      link.ui.setLabel(Label::Labellevel, number(fields->level));
+      link.ui.setLabel(Label::level, number(fields->level));
 
       const auto page = exchange(link, kReadPage2, kPageRead);
       if (!pageAnswerValid(page)) {
@@ -137,7 +137,7 @@ Attempt analogAttempt(Link& link) {
     return Attempt::Failed;
   }
   const std::uint32_t counter = *analogCounter(page);
-  if (counter != kNoCounter) link.ui.setLabel(Label::LabelCNT, number(counter));
+  if (counter != kNoCounter) link.ui.setLabel(Label::counter, number(counter));
   stabilization(link, counter);
   statusrun(link, page);
 
@@ -149,7 +149,7 @@ Attempt analogAttempt(Link& link) {
     const double raw = (counter - empty) / ((full - empty) / 100.0);
     const auto percent = roundHalfEven(std::clamp(raw, 0.0, 100.0));
     ProgressBar(link, static_cast<double>(percent));
-    link.ui.setLabel(Label::Labellevel, number(percent) + "%");
+    link.ui.setLabel(Label::level, number(percent) + "%");
     link.state.level = static_cast<int>(percent);
   }
   return Attempt::Succeeded;
@@ -232,13 +232,13 @@ void statusrun(Link& link, std::span<const std::uint8_t> answer) {
       const auto fields = readStatusFields(answer);
       if (!fields) return;
       const PollOptions options = readPollOptions(link.ui);
-      link.ui.setLabel(Label::LabelTemp, number(fields->temperature));
+      link.ui.setLabel(Label::temperature, number(fields->temperature));
       int level = fields->level;
       if (options.frequencyOutput) level += kFrequencyLevelOffset;
       link.state.level = level;
-      link.ui.setLabel(Label::Labellevel, number(level));
+      link.ui.setLabel(Label::level, number(level));
       ProgressBar(link, level, options);
-      link.ui.setLabel(Label::LabelCNT, number(fields->counter));
+      link.ui.setLabel(Label::counter, number(fields->counter));
       stabilization(link, fields->counter, options);
       diag("counter " + std::to_string(fields->counter) + ", level " + std::to_string(level) +
            ", temperature " + std::to_string(fields->temperature));
@@ -248,7 +248,7 @@ void statusrun(Link& link, std::span<const std::uint8_t> answer) {
       const auto counter = digitalCounter(answer);
       if (!counter) return;
       const PollOptions options = readPollOptions(link.ui);
-      if (*counter != kNoCounter) link.ui.setLabel(Label::LabelCNT, number(*counter));
+      if (*counter != kNoCounter) link.ui.setLabel(Label::counter, number(*counter));
       stabilization(link, *counter, options);
       return;
     }
@@ -259,8 +259,8 @@ void statusrun(Link& link, std::span<const std::uint8_t> answer) {
 }
 
 PollOptions readPollOptions(Display& ui) {
-  const FormValues form = ui.readForm({Field::varFrequency, Field::varS});
-  return {form.number(Field::varFrequency) == 1, filterLevelFromText(form.text(Field::varS))};
+  const FormValues form = ui.readForm({Field::frequencyOutput, Field::filterLevel});
+  return {form.number(Field::frequencyOutput) == 1, filterLevelFromText(form.text(Field::filterLevel))};
 }
 
 void stabilization(Link& link, std::uint32_t counter) { stabilization(link, counter, readPollOptions(link.ui)); }
@@ -303,9 +303,9 @@ void Nondata(Link& link) {
     diag("dropped " + std::to_string(dropped) + " queued tasks");
   link.ui.setFindLook(FindLook::Idle);
   ProgressBar(link, 0);
-  link.ui.setLabel(Label::LabelCNT, "0");
-  link.ui.setLabel(Label::Labellevel, "0");
-  link.ui.setLabel(Label::LabelTemp, "0");
+  link.ui.setLabel(Label::counter, "0");
+  link.ui.setLabel(Label::level, "0");
+  link.ui.setLabel(Label::temperature, "0");
 }
 
 namespace {

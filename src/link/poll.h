@@ -46,8 +46,8 @@ void status(Link& link);
 // What a status evaluation takes from the form, read in one go: after the fill when the pass
 // fills, so that the choices the fill sets already apply.
 struct PollOptions {
-  bool frequencyOutput = false;       // varFrequency: ADDRESSED levels carry an offset
-  std::optional<FilterLevel> filter;  // varS: how many steady readings make the sensor stable
+  bool frequencyOutput = false;       // frequencyOutput: ADDRESSED levels carry an offset
+  std::optional<FilterLevel> filter;  // filterLevel: how many steady readings make the sensor stable
 };
 
 PollOptions readPollOptions(Display& ui);

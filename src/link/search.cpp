@@ -79,9 +79,9 @@ namespace {
 
 PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial>& trials) {
   link.state.family = SensorFamily::NONE;
-  if (const QString fixed = link.ui.text(Field::valueCOM); !fixed.isEmpty())
+  if (const QString fixed = link.ui.text(Field::fixedPort); !fixed.isEmpty())
     ports = {fixed.toStdString()};
-  const int speed = link.ui.number(Field::VarComSpeed);
+  const int speed = link.ui.number(Field::lineSpeed);
 
   std::vector<std::uint8_t> answer;
   std::string port;
@@ -139,7 +139,7 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
     return PortError::None;
   }
   if (link.state.family == SensorFamily::ADDRESSED) link.state.message_Adr = answer.front();
-  link.ui.setLabel(Label::labelCom, QString::fromStdString(port));
+  link.ui.setLabel(Label::port, QString::fromStdString(port));
   status(link);
   firmwarepac(link, answer);
   if (!link.state.Connect) trials.push_back({port, PortOutcome::Unusable, answer.size()});
@@ -185,14 +185,14 @@ std::vector<std::string> LisCOM(Link& link) {
   if (ports.empty()) ports.emplace_back(kNoPortEntry);
   QStringList entries;
   for (const auto& p : ports) entries << QString::fromStdString(p);
-  link.ui.setEntries(Field::comFWUP, entries);
+  link.ui.setEntries(Field::restorePort, entries);
   return ports;
 }
 
 void changeCom(Display& ui) {
-  const QString port = ui.text(Field::comFWUP);
-  ui.setLabel(Label::labelCom, port);
-  ui.setText(Field::valueCOM, port);
+  const QString port = ui.text(Field::restorePort);
+  ui.setLabel(Label::port, port);
+  ui.setText(Field::fixedPort, port);
 }
 
 }  // namespace orv

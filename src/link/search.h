@@ -26,7 +26,7 @@ PortError FindCom(Link& link);
 // None when every port tried opened.
 PortError com(Link& link);
 
-// Tries the ports in order (only valueCOM when it is set) until one answers, then reads the
+// Tries the ports in order (only fixedPort when it is set) until one answers, then reads the
 // first status and runs firmwarepac. On success Connect is 1 and the caller starts the poll loop.
 // Gives the open error that ended the scan, as com does.
 PortError firstConnect(Link& link, std::vector<std::string> ports);

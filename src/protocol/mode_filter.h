@@ -8,9 +8,9 @@
 namespace orv {
 
 struct ModeChoice {
-  bool wideRange;       // readings 1..4095 (form varD 1) instead of 1..1023
-  bool selfGeneration;  // varG
-  bool frequency;       // varFrequency
+  bool wideRange;       // readings 1..4095 (form range 1) instead of 1..1023
+  bool selfGeneration;  // the form's selfGeneration
+  bool frequency;       // the form's frequencyOutput
   friend bool operator==(const ModeChoice&, const ModeChoice&) = default;
 };
 

@@ -21,20 +21,20 @@ inline constexpr std::string_view kZaprSetEmpty = "Установить пуст
 inline constexpr std::string_view kZaprChangeSettings = "Изменение настроек";
 
 struct RequestInputs {
-  QString type;      // Zapr: one of the four texts above; anything else builds nothing
-  QString address;   // valueIPforGen
-  QString level;     // Newlevel (set full / set empty)
-  int range = 1;     // NewVarD: 1 = readings 1..4095, 0 = 1..1023
-  int thermal = 0;   // NewvarT
-  int frequency = 0; // NewvarFreq
-  int selfGeneration = 0;  // NewvarG
-  QString filter;    // NewvarS: an entry of the filter level table of the form
+  QString type;      // requestType: one of the four texts above; anything else builds nothing
+  QString address;   // requestAddress
+  QString level;     // requestLevel (set full / set empty)
+  int range = 1;     // requestRange: 1 = readings 1..4095, 0 = 1..1023
+  int thermal = 0;   // requestThermal
+  int frequency = 0; // requestFrequency
+  int selfGeneration = 0;  // requestSelfGeneration
+  QString filter;    // requestFilter: an entry of the filter level table of the form
 };
 
 struct RequestResult {
-  // The new StrZapr; nullopt when the inputs build nothing and StrZapr keeps its text.
+  // The new requestText; nullopt when the inputs build nothing and requestText keeps its text.
   std::optional<QString> request;
-  // Self-generation and frequency were both ticked: the caller unticks NewvarG.
+  // Self-generation and frequency were both ticked: the caller unticks requestSelfGeneration.
   bool selfGenerationCleared = false;
 };
 

@@ -50,7 +50,7 @@ RestorePhaseReport RestoreControl::reporter() const {
 
 PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, LinkThread& linkThread,
                      const QString& typed, RestoreControl& control) {
-  const QString port = ui.text(Field::comFWUP);
+  const QString port = ui.text(Field::restorePort);
   if (port.isEmpty() || port == QLatin1String(kNoPortEntry)) {
     ui.showBanner(Banner::NoPorts);
     return PassokOutcome::NoPort;

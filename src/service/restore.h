@@ -64,7 +64,7 @@ enum class PassokOutcome {
 
 inline constexpr const char* kFlashFailed = "Ошибка при прошивке!";
 
-// The handler of "Восстановить ПО", on the UI thread. Reads the port from comFWUP; the typed
+// The handler of "Восстановить ПО", on the UI thread. Reads the port from restorePort; the typed
 // password is compared with the stored hash and never written anywhere. The port itself is
 // closed and renamed by the job, on the link thread that owns it. A started restore is in
 // WaitingForBootloader on return and reports Idle when its job ends, however it ends.

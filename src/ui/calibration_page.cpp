@@ -34,24 +34,24 @@ CalibrationPage::CalibrationPage(FormModel& form, QWidget* parent) : QWidget(par
   auto* textFull = makeCaption(this, "textFull", "Полный:", {kCaptionX, kFullY, kCaptionWidth, kFieldHeight});
   auto* fullEntry = makeEntry(this, "FullEntry", {kFieldX, kFullY, kFieldWidth, kFieldHeight});
   tie(textFull, fullEntry);
-  form_.bindText(Field::valueF, fullEntry);
+  form_.bindText(Field::fullValue, fullEntry);
   btnFullCurrent_ = makeButton(this, "btnFullCurrent", "Установить",
                                {kRightHalfX, kFullButtonY, kButtonWidth, kButtonHeight});
 
   auto* textEmpty = makeCaption(this, "textEmpty", "Пустой:", {kCaptionX, kEmptyY, kCaptionWidth, kFieldHeight});
   auto* emptyEntry = makeEntry(this, "EmptyEntry", {kFieldX, kEmptyY, kFieldWidth, kFieldHeight});
   tie(textEmpty, emptyEntry);
-  form_.bindText(Field::valueE, emptyEntry);
+  form_.bindText(Field::emptyValue, emptyEntry);
   btnEmptyCurrent_ = makeButton(this, "btnEmptyCurrent", "Установить",
                                 {kRightHalfX, kEmptyButtonY, kButtonWidth, kButtonHeight});
 
   edit_ = makeCheck(this, "EditCheckbutton", "Редактировать", {kRightHalfX, kEditY});
-  form_.bindCheck(Field::Varedit, edit_);
+  form_.bindCheck(Field::editMode, edit_);
 
   auto* textLength = makeCaption(this, "textLength", "Длина:", {kCaptionX, kLengthY, kCaptionWidth, kFieldHeight});
   auto* lengthEntry = makeEntry(this, "LengthEntry", {kFieldX, kLengthY, kFieldWidth, kFieldHeight});
   tie(textLength, lengthEntry);
-  form_.bindText(Field::lengthFUEL, lengthEntry);
+  form_.bindText(Field::probeLength, lengthEntry);
   btnCalculation_ = makeButton(this, "btnCalculation", "Рассчитать",
                                {kRightHalfX, kCalculateY, kButtonWidth, kButtonHeight});
 
@@ -61,7 +61,7 @@ CalibrationPage::CalibrationPage(FormModel& form, QWidget* parent) : QWidget(par
 }
 
 void CalibrationPage::ChangeF2() {
-  const bool editing = form_.number(Field::Varedit) == 1;
+  const bool editing = form_.number(Field::editMode) == 1;
   btnFullCurrent_->setVisible(!editing);
   btnCalculation_->setVisible(editing);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The calibration tab "Калибровка": the full and empty values, their "Установить" buttons, the edit
-// mode and the probe length. The edit mode follows `Varedit` (ChangeF2).
+// mode and the probe length. The edit mode follows `editMode` (ChangeF2).
 //
 // Thread rule: UI thread only.
 

@@ -9,6 +9,7 @@ namespace orv {
 
 namespace {
 
+// The form values by the names the settings and the layout tests know them by.
 constexpr std::array<const char*, kFieldCount> kNames = {
     "valueIP", "varS", "varMaxD", "varMinD", "varAutoGenint", "varAutoGenType", "varTypeA",
     "varMinA", "varMaxA", "varMinI", "varMaxI", "valueF", "valueE", "lengthFUEL", "valuePortion",
@@ -27,7 +28,7 @@ int toNumber(const QString& text) {
 
 QString fieldName(Field field) { return QString::fromLatin1(kNames[static_cast<std::size_t>(field)]); }
 
-bool isNumberField(Field field) { return static_cast<int>(field) >= static_cast<int>(Field::varD); }
+bool isNumberField(Field field) { return static_cast<int>(field) >= static_cast<int>(Field::range); }
 
 FormModel::FormModel(QObject* parent) : QObject(parent) {}
 

@@ -22,7 +22,7 @@ namespace orv {
 
 class FlatCombo;
 
-inline constexpr int kFieldCount = static_cast<int>(Field::NewvarG) + 1;
+inline constexpr int kFieldCount = static_cast<int>(Field::requestSelfGeneration) + 1;
 
 // The value's name as the other layers know it ("varD", "valueIP", ...).
 QString fieldName(Field field);

@@ -56,7 +56,7 @@ W* small(W* widget) {
 ServicePage::ServicePage(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
   setObjectName(QStringLiteral("ServicePage"));
   remote_ = makeCheck(this, "RemoteCheckbutton", "Удаленное конфигурирование", {kLeftX, 12});
-  form.bindCheck(Field::VarDistance, remote_);
+  form.bindCheck(Field::remoteMode, remote_);
   buildNormalMode(form);
   buildRemoteMode(form);
   buildGroups(form);
@@ -70,7 +70,7 @@ void ServicePage::buildNormalMode(FormModel& form) {
   auto* textPort = makeCaption(this, "textfw", "COM:", {kLeftX, kPortY, kCaptionWidth, kFieldHeight});
   optionfw_ = makeCombo(this, "optionfw", {}, {kFieldX, kPortY, kFieldWidth, kFieldHeight});
   tie(textPort, optionfw_);
-  form.bindCombo(Field::comFWUP, optionfw_);
+  form.bindCombo(Field::restorePort, optionfw_);
   btnInstallCOM_ = makeButton(this, "btnInstallCOM", "Установить",
                               {kPortButtonsX, kPortButtonsY, kSmallButtonWidth, kButtonHeight});
   btnUpdateCOM_ = makeButton(this, "btnUpdateCOM", "Обновить",
@@ -82,7 +82,7 @@ void ServicePage::buildNormalMode(FormModel& form) {
   password_ = makeEntry(this, "PasswordEntry", {kFieldX, kPasswordY, kFieldWidth, kFieldHeight}, Qt::AlignHCenter);
   password_->setEchoMode(QLineEdit::Password);
   tie(textPassword, password_);
-  form.bindText(Field::PasswordEntry, password_);
+  form.bindText(Field::restorePassword, password_);
 
   btnInstallFrimware_ = makeButton(this, "btnInstallFrimware", "Восстановить ПО",
                                    {kRightHalfX, kRestoreY, kButtonWidth, kButtonHeight});
@@ -94,20 +94,20 @@ void ServicePage::buildRemoteMode(FormModel& form) {
                                  {kLeftX, kTargetY, kShortFieldX - kLeftX - 5, kFieldHeight});
   auto* target = makeEntry(this, "IPforGen", {kShortFieldX, kTargetY, kShortFieldWidth, kFieldHeight});
   tie(textTarget, target);
-  form.bindText(Field::valueIPforGen, target);
+  form.bindText(Field::requestAddress, target);
 
   auto* textType = makeCaption(this, "textZapr", "Тип запроса:", {kLeftX, kTypeY, kCaptionWidth, kFieldHeight});
   optionZapr_ = small(makeCombo(this, "optionZapr", {kStatusRequest, kSetFull, kSetEmpty, kChangeSettings},
                                 {kFieldX, kTypeY, kFieldWidth, kFieldHeight}));
   optionZapr_->showText(QString());  // nothing picked
   tie(textType, optionZapr_);
-  form.bindCombo(Field::Zapr, optionZapr_);
+  form.bindCombo(Field::requestType, optionZapr_);
 
   auto* textRequest =
       makeCaption(this, "textStrZapr", "Строка запроса:", {kLeftX, kRequestCaptionY, kFullWidth, kFieldHeight});
   auto* request = small(makeEntry(this, "StrZaprEntry", {kLeftX, kRequestY, kFullWidth, kFieldHeight}, Qt::AlignLeft));
   tie(textRequest, request);
-  form.bindText(Field::StrZapr, request);
+  form.bindText(Field::requestText, request);
 
   btnGeneration_ = makeButton(this, "btnGeneration", "Создать запрос",
                               {kRightHalfX, kGenerateY, kButtonWidth, kButtonHeight});
@@ -120,7 +120,7 @@ void ServicePage::buildGroups(FormModel& form) {
       makeCaption(this, "textDecode", "Строка ответа :", {kLeftX, kGroupY, kFullWidth, kFieldHeight});
   decode_ = small(makeEntry(this, "DecodeEntry", {kLeftX, kGroupY + 28, kFullWidth, kFieldHeight}, Qt::AlignLeft));
   tie(textDecode, decode_);
-  form.bindText(Field::DecodeEntry, decode_);
+  form.bindText(Field::answerText, decode_);
   btnDecode_ = makeButton(this, "btnDecode", "Декодирование",
                           {kRightHalfX, kGroupY + 70, kButtonWidth, kButtonHeight});
   answerGroup_ = {textDecode, decode_, btnDecode_};
@@ -129,7 +129,7 @@ void ServicePage::buildGroups(FormModel& form) {
   auto* textLevel = makeCaption(this, "textNewlevel", "Уровень:", {kLeftX, kGroupY + 10, kCaptionWidth, kFieldHeight});
   auto* level = makeEntry(this, "NewlevelEntry", {kShortFieldX, kGroupY + 10, kShortFieldWidth, kFieldHeight});
   tie(textLevel, level);
-  form.bindText(Field::Newlevel, level);
+  form.bindText(Field::requestLevel, level);
   levelGroup_ = {textLevel, level};
 
   // Settings group, all in the small font.
@@ -141,17 +141,17 @@ void ServicePage::buildGroups(FormModel& form) {
       makeCheck(this, "NewFreqCheckbutton", "частотный", {kRightHalfX, kGroupY + kSmallRowPitch}, kSmallFont);
   auto* generation =
       makeCheck(this, "NewGenCheckbutton", "режим ген. данных", {kLeftX, kGroupY + 2 * kSmallRowPitch}, kSmallFont);
-  form.bindRadio(Field::NewVarD, wide, 1);
-  form.bindRadio(Field::NewVarD, narrow, 0);
-  form.bindCheck(Field::NewvarT, thermal);
-  form.bindCheck(Field::NewvarFreq, frequency);
-  form.bindCheck(Field::NewvarG, generation);
+  form.bindRadio(Field::requestRange, wide, 1);
+  form.bindRadio(Field::requestRange, narrow, 0);
+  form.bindCheck(Field::requestThermal, thermal);
+  form.bindCheck(Field::requestFrequency, frequency);
+  form.bindCheck(Field::requestSelfGeneration, generation);
   const int filterY = kGroupY + 3 * kSmallRowPitch + 4;
   auto* textFilter = small(makeCaption(this, "textNewFilter", "Фильтрация:", {kLeftX, filterY, kCaptionWidth, kFieldHeight}));
   auto* filter = small(makeCombo(this, "optionNewFilter", filterLevelEntries(),
                                  {kFieldX, filterY, kFieldWidth, kFieldHeight}));
   tie(textFilter, filter);
-  form.bindCombo(Field::NewvarS, filter);
+  form.bindCombo(Field::requestFilter, filter);
   settingsGroup_ = {wide, narrow, thermal, frequency, generation, textFilter, filter};
 }
 
@@ -162,7 +162,7 @@ void ServicePage::showGroups(bool answer, bool level, bool settings) {
 }
 
 void ServicePage::ChangeF4() {
-  const bool remote = form_.number(Field::VarDistance) == 1;
+  const bool remote = form_.number(Field::remoteMode) == 1;
   for (QWidget* w : normal_) w->setVisible(!remote);
   for (QWidget* w : remoteMode_) w->setVisible(remote);
   // A group appears only when a type is picked, never with the mode.
@@ -170,7 +170,7 @@ void ServicePage::ChangeF4() {
 }
 
 void ServicePage::ChengeTypeZapr() {
-  const QString type = form_.text(Field::Zapr);
+  const QString type = form_.text(Field::requestType);
   showGroups(type == kStatusRequest, type == kSetFull || type == kSetEmpty, type == kChangeSettings);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The service tab "Сервис": in normal mode the port choice and the firmware restore, in remote mode
-// the request builder and the answer decoder. The mode follows `VarDistance` (ChangeF4); the group
+// the request builder and the answer decoder. The mode follows `remoteMode` (ChangeF4); the group
 // below the request type follows the user's pick (ChengeTypeZapr).
 //
 // Thread rule: UI thread only.

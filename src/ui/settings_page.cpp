@@ -58,14 +58,14 @@ void SettingsPage::build() {
   auto* textIP = makeCaption(this, "textIP", "Сетевой адрес:", shortCaption(1));
   auto* ipEntry = makeEntry(this, "IPEntry", fullField(1));
   tie(textIP, ipEntry);
-  form_.bindText(Field::valueIP, ipEntry);
+  form_.bindText(Field::address, ipEntry);
   addressRow_ = {textIP, ipEntry};
 
   auto* textTypeA = makeCaption(this, "textTypeA", "Тип выходного сигнала:", tallCaption(1, kShortCaptionWidth));
   textTypeA->setWordWrap(true);
   optionTypeA_ = makeCombo(this, "optionTypeA", outputTypeEntries(), fullField(1));
   tie(textTypeA, optionTypeA_);
-  form_.bindCombo(Field::varTypeA, optionTypeA_);
+  form_.bindCombo(Field::outputType, optionTypeA_);
   // Only a pick by the user rearranges; a value set by the fill does not.
   connect(optionTypeA_, &QComboBox::activated, this, [this] { chengeTypeA(); });
   typeRow_ = {textTypeA, optionTypeA_};
@@ -73,32 +73,32 @@ void SettingsPage::build() {
   // Rows 2 to 5 of the ADDRESSED arrangement: mode choices.
   auto* wide = makeRadio(this, "Diapazon4095Radio", "Диапазон показаний от 1 до 4095", buttonRow(2));
   auto* narrow = makeRadio(this, "Diapazon1023Radio", "Диапазон показаний от 1 до 1023", buttonRow(3));
-  form_.bindRadio(Field::varD, wide, 1);
-  form_.bindRadio(Field::varD, narrow, 0);
+  form_.bindRadio(Field::range, wide, 1);
+  form_.bindRadio(Field::range, narrow, 0);
   rangeRadios_ = {wide, narrow};
 
   auto* thermal = makeCheck(this, "TermoCheckbutton", "термокомпенсация", buttonRow(4));
   auto* frequency = makeCheck(this, "FreqCheckbutton", "частотный", {kRightHalfX, rowY(4) + 2});
   auto* selfGeneration =
       makeCheck(this, "GenCheckbutton", "Режим самостоятельной генерации данных", buttonRow(5));
-  form_.bindCheck(Field::varT, thermal);
-  form_.bindCheck(Field::varFrequency, frequency);
-  form_.bindCheck(Field::varG, selfGeneration);
+  form_.bindCheck(Field::thermalCompensation, thermal);
+  form_.bindCheck(Field::frequencyOutput, frequency);
+  form_.bindCheck(Field::selfGeneration, selfGeneration);
   modeChecks_ = {thermal, frequency, selfGeneration};
 
   // Rows 2 to 5 of the paged families.
   textMaxD_ = makeCaption(this, "textMaxD", "Максимальное показание:", tallCaption(2, kLongCaptionWidth));
   auto* maxEntry = makeEntry(this, "MaxDEntry", narrowField(2));
   tie(textMaxD_, maxEntry);
-  form_.bindText(Field::varMaxD, maxEntry);
-  form_.setText(Field::varMaxD, QStringLiteral("4095"));
+  form_.bindText(Field::maximum, maxEntry);
+  form_.setText(Field::maximum, QStringLiteral("4095"));
   maxRow_ = {textMaxD_, maxEntry};
 
   textMinD_ = makeCaption(this, "textMinD", "Минимальное показание:", tallCaption(3, kLongCaptionWidth));
   auto* minEntry = makeEntry(this, "MinDEntry", narrowField(3));
   tie(textMinD_, minEntry);
-  form_.bindText(Field::varMinD, minEntry);
-  form_.setText(Field::varMinD, QStringLiteral("0"));
+  form_.bindText(Field::minimum, minEntry);
+  form_.setText(Field::minimum, QStringLiteral("0"));
   minRow_ = {textMinD_, minEntry};
 
   auto* textGenType =
@@ -106,33 +106,33 @@ void SettingsPage::build() {
   textGenType->setWordWrap(true);
   optionTypeAutoGen_ = makeCombo(this, "optionTypeAutoGen", generationModeEntries(), narrowField(4));
   tie(textGenType, optionTypeAutoGen_);
-  form_.bindCombo(Field::varAutoGenType, optionTypeAutoGen_);
+  form_.bindCombo(Field::generationMode, optionTypeAutoGen_);
 
   auto* textGenInterval =
       makeCaption(this, "textAutoGenint", "Интервал генерации данных:", tallCaption(5, kLongCaptionWidth));
   textGenInterval->setWordWrap(true);
   auto* intervalEntry = makeEntry(this, "AutoGenintEntry", narrowField(5));
   tie(textGenInterval, intervalEntry);
-  form_.bindText(Field::varAutoGenint, intervalEntry);
+  form_.bindText(Field::generationInterval, intervalEntry);
   generationRows_ = {textGenType, optionTypeAutoGen_, textGenInterval, intervalEntry};
 
   rezPodt_ = makeCheck(this, "RezPodtCheckbutton", "Резистор подтяжки", {kPullUpX, kPullUpY});
-  form_.bindCheck(Field::varRez, rezPodt_);
+  form_.bindCheck(Field::pullUp, rezPodt_);
 
   // Row 6, in every layout.
   auto* textFilter = makeCaption(this, "textFilter", "Фильтрация:", shortCaption(6));
   optionFilter_ =
       makeCombo(this, "optionFilter", filterLevelEntries(), fullField(6));
   tie(textFilter, optionFilter_);
-  form_.bindCombo(Field::varS, optionFilter_);
+  form_.bindCombo(Field::filterLevel, optionFilter_);
 
   // Row 7: link speed of a DIGITAL sensor.
   auto* textSpeed = makeCaption(this, "textCOMSpeed", "Скорость COM:", shortCaption(7));
   optionCOMSpeed_ =
       makeCombo(this, "optionCOMSpeed", {"115200", "57600", "38400", "19200", "9600"}, fullField(7));
   tie(textSpeed, optionCOMSpeed_);
-  form_.bindCombo(Field::VarComSpeed, optionCOMSpeed_);
-  form_.setNumber(Field::VarComSpeed, 19200);
+  form_.bindCombo(Field::lineSpeed, optionCOMSpeed_);
+  form_.setNumber(Field::lineSpeed, 19200);
   speedRow_ = {textSpeed, optionCOMSpeed_};
 
   // Row 8, in every layout.
@@ -149,7 +149,7 @@ void SettingsPage::changeintrf(SensorFamily family) {
   if (family == SensorFamily::ADDRESSED) {
     // The box stays hidden; its value is kept even when it is no longer an entry. The start
     // arrangement still offers all five speeds.
-    form_.setEntries(Field::VarComSpeed, {QStringLiteral("19200")}, FormModel::Entries::KeepValue);
+    form_.setEntries(Field::lineSpeed, {QStringLiteral("19200")}, FormModel::Entries::KeepValue);
   }
 }
 
@@ -190,22 +190,22 @@ void SettingsPage::arrange(SensorFamily family) {
       showAll(typeRow_, true);
       showAll(maxRow_, true);
       showAll(minRow_, true);
-      rezPodt_->setVisible(frequencyOutputChosen(form_.text(Field::varTypeA)));
+      rezPodt_->setVisible(frequencyOutputChosen(form_.text(Field::outputType)));
       break;
   }
   arrangement_ = family;
 }
 
 void SettingsPage::chengeTypeA() {
-  if (frequencyOutputChosen(form_.text(Field::varTypeA))) {
-    form_.setText(Field::varMaxD, form_.text(Field::varMaxI));
-    form_.setText(Field::varMinD, form_.text(Field::varMinI));
+  if (frequencyOutputChosen(form_.text(Field::outputType))) {
+    form_.setText(Field::maximum, form_.text(Field::frequencyMaximum));
+    form_.setText(Field::minimum, form_.text(Field::frequencyMinimum));
     rezPodt_->show();
     textMaxD_->setText(QStringLiteral("Максимальное показание:\n(100 - 2000)"));
     textMinD_->setText(QStringLiteral("Минимальное показание:\n(30 - 1900)"));
   } else {
-    form_.setText(Field::varMaxD, form_.text(Field::varMaxA));
-    form_.setText(Field::varMinD, form_.text(Field::varMinA));
+    form_.setText(Field::maximum, form_.text(Field::analogMaximum));
+    form_.setText(Field::minimum, form_.text(Field::analogMinimum));
     rezPodt_->hide();
     textMaxD_->setText(QStringLiteral("Максимальное показание:\n(5 - 20)"));
     textMinD_->setText(QStringLiteral("Минимальное показание:\n(0 - 15)"));

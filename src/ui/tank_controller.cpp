@@ -38,8 +38,8 @@ std::optional<std::int64_t> rowReading(int level, SensorFamily family, const QSt
                                        const FormModel& form) {
   if (family != SensorFamily::ANALOG) return level;
   return analogReading(level, outputType,
-                       {form.text(Field::varMinA), form.text(Field::varMaxA), form.text(Field::varMinI),
-                        form.text(Field::varMaxI)});
+                       {form.text(Field::analogMinimum), form.text(Field::analogMaximum), form.text(Field::frequencyMinimum),
+                        form.text(Field::frequencyMaximum)});
 }
 
 }  // namespace
@@ -71,15 +71,15 @@ void TankController::addPortion() {
   const int level = state_.level.load();
   if (level == kNoLevel) return;
 
-  const auto portion = digitsValue(form_.text(Field::valuePortion));
+  const auto portion = digitsValue(form_.text(Field::portionLitres));
   if (!portion) {
-    form_.setText(Field::valuePortion, QStringLiteral("0"));
+    form_.setText(Field::portionLitres, QStringLiteral("0"));
     return;
   }
 
   // Family and output type as they are at the moment of the press.
   const SensorFamily family = state_.family.load();
-  const QString outputType = form_.text(Field::varTypeA);
+  const QString outputType = form_.text(Field::outputType);
   const int base = rowSpacingBase(family, outputType);
 
   if (paramL() == 0) {
@@ -95,7 +95,7 @@ void TankController::addPortion() {
   }
 
   if (*portion == 0) return;
-  const auto scale = chartScale(family, outputType, form_.text(Field::varMaxD));
+  const auto scale = chartScale(family, outputType, form_.text(Field::maximum));
   if (!scale) return;
   const auto reading = rowReading(level, family, outputType, form_);
   if (!reading) return;
@@ -161,11 +161,11 @@ void TankController::recordChange() {
 }
 
 int TankController::rowBase() const {
-  return rowSpacingBase(state_.family.load(), form_.text(Field::varTypeA));
+  return rowSpacingBase(state_.family.load(), form_.text(Field::outputType));
 }
 
 double TankController::chartScaleNow() const {
-  return chartScale(state_.family.load(), form_.text(Field::varTypeA), form_.text(Field::varMaxD))
+  return chartScale(state_.family.load(), form_.text(Field::outputType), form_.text(Field::maximum))
       .value_or(0.0);
 }
 

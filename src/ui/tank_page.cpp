@@ -88,7 +88,7 @@ TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
   auto* portionEntry = makeEntry(this, "PortionEntry",
                                  {kPortionFieldX, kPortionY, kPortionFieldWidth, kFieldHeight}, Qt::AlignHCenter);
   tie(textPortion, portionEntry);
-  form.bindText(Field::valuePortion, portionEntry);
+  form.bindText(Field::portionLitres, portionEntry);
 
   btnPortion_ = makeButton(this, "btnPortion", "Начать", {kRightX, kFirstButtonY, kButtonWidth, kButtonHeight});
   btnPortionDel_ = makeButton(this, "btnPortionDel", "Удалить",

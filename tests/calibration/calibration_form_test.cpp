@@ -37,9 +37,9 @@ TEST_P(CalibrationButtons, CheckTheEntriesThenQueue) {
   RecordingDisplay ui;
   AppState state;
   state.Connect = true;
-  ui.setText(Field::valueE, u8(c.empty));
-  ui.setText(Field::valueF, u8(c.full));
-  ui.setNumber(Field::Varedit, c.editMode ? 1 : 0);
+  ui.setText(Field::emptyValue, u8(c.empty));
+  ui.setText(Field::fullValue, u8(c.full));
+  ui.setNumber(Field::editMode, c.editMode ? 1 : 0);
   DiagnosticCapture diags;
 
   calibration(ui, state, c.button);
@@ -79,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CalibrationButton, QueuesNothingWithoutAConnection) {
   RecordingDisplay ui;
   AppState state;
-  ui.setText(Field::valueE, "100");
-  ui.setText(Field::valueF, "400");
+  ui.setText(Field::emptyValue, "100");
+  ui.setText(Field::fullValue, "400");
   for (int edit : {0, 1}) {
-    ui.setNumber(Field::Varedit, edit);
+    ui.setNumber(Field::editMode, edit);
     calibration(ui, state, CalibrationButton::Empty);
   }
   EXPECT_TRUE(state.queue.empty());
@@ -92,7 +92,7 @@ struct LengthCase {
   const char* name;
   const char* length;
   const char* lengthAfter;
-  const char* empty;  // valueE afterwards ("-" as before)
+  const char* empty;  // emptyValue afterwards ("-" as before)
   const char* full;
   std::string diagnostic;
 };
@@ -102,16 +102,16 @@ class ProbeLength : public ::testing::TestWithParam<LengthCase> {};
 TEST_P(ProbeLength, ComputesOrCorrectsTheEntry) {
   const LengthCase& c = GetParam();
   RecordingDisplay ui;
-  ui.setText(Field::valueE, "-");
-  ui.setText(Field::valueF, "-");
-  ui.setText(Field::lengthFUEL, u8(c.length));
+  ui.setText(Field::emptyValue, "-");
+  ui.setText(Field::fullValue, "-");
+  ui.setText(Field::probeLength, u8(c.length));
   DiagnosticCapture diags;
 
   calculation_Full_Empty(ui);
 
-  EXPECT_EQ(ui.text(Field::lengthFUEL), u8(c.lengthAfter));
-  EXPECT_EQ(ui.text(Field::valueE), u8(c.empty));
-  EXPECT_EQ(ui.text(Field::valueF), u8(c.full));
+  EXPECT_EQ(ui.text(Field::probeLength), u8(c.lengthAfter));
+  EXPECT_EQ(ui.text(Field::emptyValue), u8(c.empty));
+  EXPECT_EQ(ui.text(Field::fullValue), u8(c.full));
   if (c.diagnostic.empty())
     EXPECT_TRUE(diags.lines().empty());
   else

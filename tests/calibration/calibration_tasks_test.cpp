@@ -40,8 +40,8 @@ TEST_P(AddressedCalibration, SendsOneGuardedFrame) {
   connect(options);
   sim().setCalibration(kStoredEmpty, kStoredFull);
   sim().setCounter(kCounter);
-  ui.setText(Field::valueF, "30000");
-  ui.setText(Field::valueE, " 1234 ");
+  ui.setText(Field::fullValue, "30000");
+  ui.setText(Field::emptyValue, " 1234 ");
 
   c.task(link);
 
@@ -69,7 +69,7 @@ class AddressedForced : public ConnectedSensor {};
 
 TEST_F(AddressedForced, ValueTravelsBigEndian) {
   connect(SimFamily::ADDRESSED);
-  ui.setText(Field::valueF, "30000");
+  ui.setText(Field::fullValue, "30000");
   Fullforced(link);
   ASSERT_EQ(heard().size(), 1u);
   EXPECT_EQ(slice(heard()[0], 6, 4), (Bytes{0x00, 0x00, 0x75, 0x30}));
@@ -85,7 +85,7 @@ class UnwritableEntry : public ConnectedSensor, public ::testing::WithParamInter
 // The tab refuses these, but the entry may change between queueing and running.
 TEST_P(UnwritableEntry, EndsTheConnectionWithNothingSent) {
   connect(SimFamily::ADDRESSED);
-  ui.setText(Field::valueF, u8(GetParam().entry));
+  ui.setText(Field::fullValue, u8(GetParam().entry));
   Fullforced(link);
   EXPECT_TRUE(heard().empty());
   expectDisconnected();
@@ -113,7 +113,7 @@ class PagedForced : public PagedCalibration, public ::testing::WithParamInterfac
 
 TEST_P(PagedForced, TypedFullGoesLittleEndianBesideTheStoredEmpty) {
   connectPaged(GetParam());
-  ui.setText(Field::valueF, "30000");
+  ui.setText(Field::fullValue, "30000");
 
   Fullforced(link);
 
@@ -173,7 +173,7 @@ class PagedQuietEnd : public PagedCalibration, public ::testing::WithParamInterf
 TEST_P(PagedQuietEnd, WritesNothingAndKeepsTheConnection) {
   const QuietCase& c = GetParam();
   connectPaged(c.family);
-  ui.setText(Field::valueF, "30000");
+  ui.setText(Field::fullValue, "30000");
   c.fault(sim());
 
   c.task(link);

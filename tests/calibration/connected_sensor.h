@@ -34,12 +34,12 @@ class ConnectedSensor : public SimFixture {
  protected:
   ConnectedSensor() {
     // The form as the window starts it.
-    ui.setText(Field::varS, u8("Максимальная"));
-    ui.setNumber(Field::VarComSpeed, kDefaultBaud);
-    ui.setText(Field::varMaxD, "4095");
-    ui.setText(Field::varMinD, "0");
-    ui.setText(Field::varAutoGenType, u8("Нет"));
-    ui.setText(Field::varTypeA, u8("Аналоговый"));
+    ui.setText(Field::filterLevel, u8("Максимальная"));
+    ui.setNumber(Field::lineSpeed, kDefaultBaud);
+    ui.setText(Field::maximum, "4095");
+    ui.setText(Field::minimum, "0");
+    ui.setText(Field::generationMode, u8("Нет"));
+    ui.setText(Field::outputType, u8("Аналоговый"));
   }
 
   SensorSimulator& connect(SimFamily family) { return connect(simOptions(family)); }

@@ -13,13 +13,13 @@ namespace orv {
 namespace {
 
 void fillDigital(Display& ui) {
-  ui.setText(Field::valueIP, "7");
-  ui.setText(Field::varMaxD, "4000");
-  ui.setText(Field::varMinD, "12");
-  ui.setText(Field::varAutoGenType, "Бинарная");
-  ui.setText(Field::varAutoGenint, "30");
-  ui.setText(Field::varS, "Средняя");
-  ui.setNumber(Field::VarComSpeed, 57600);
+  ui.setText(Field::address, "7");
+  ui.setText(Field::maximum, "4000");
+  ui.setText(Field::minimum, "12");
+  ui.setText(Field::generationMode, "Бинарная");
+  ui.setText(Field::generationInterval, "30");
+  ui.setText(Field::filterLevel, "Средняя");
+  ui.setNumber(Field::lineSpeed, 57600);
 }
 
 TEST(SensorSettingsFile, DigitalRoundTrip) {
@@ -34,30 +34,30 @@ TEST(SensorSettingsFile, DigitalRoundTrip) {
 
   RecordingDisplay to;
   ASSERT_EQ(loadSensorSettings(json, SensorFamily::DIGITAL, to), std::nullopt);
-  for (Field f : {Field::valueIP, Field::varMaxD, Field::varMinD, Field::varAutoGenType, Field::varAutoGenint, Field::varS})
+  for (Field f : {Field::address, Field::maximum, Field::minimum, Field::generationMode, Field::generationInterval, Field::filterLevel})
     EXPECT_EQ(to.text(f), from.text(f)) << static_cast<int>(f);
-  EXPECT_EQ(to.number(Field::VarComSpeed), 57600);
+  EXPECT_EQ(to.number(Field::lineSpeed), 57600);
 }
 
 TEST(SensorSettingsFile, AddressedRoundTripKeepsFlagsAndRange) {
   RecordingDisplay from;
-  from.setText(Field::valueIP, "12");
-  from.setNumber(Field::varD, 0);
-  from.setNumber(Field::varT, 1);
-  from.setNumber(Field::varFrequency, 0);
-  from.setNumber(Field::varG, 1);
-  from.setText(Field::varS, "Отключена");
+  from.setText(Field::address, "12");
+  from.setNumber(Field::range, 0);
+  from.setNumber(Field::thermalCompensation, 1);
+  from.setNumber(Field::frequencyOutput, 0);
+  from.setNumber(Field::selfGeneration, 1);
+  from.setText(Field::filterLevel, "Отключена");
   const QByteArray json = sensorSettingsJson(from, SensorFamily::ADDRESSED);
   EXPECT_EQ(QJsonDocument::fromJson(json).object()["fields"].toObject()["range"].toInt(), 1023);
 
   RecordingDisplay to;
-  to.setNumber(Field::varD, 1);
+  to.setNumber(Field::range, 1);
   ASSERT_EQ(loadSensorSettings(json, SensorFamily::ADDRESSED, to), std::nullopt);
-  EXPECT_EQ(to.text(Field::valueIP), "12");
-  EXPECT_EQ(to.number(Field::varD), 0);
-  EXPECT_EQ(to.number(Field::varT), 1);
-  EXPECT_EQ(to.number(Field::varG), 1);
-  EXPECT_EQ(to.text(Field::varS), "Отключена");
+  EXPECT_EQ(to.text(Field::address), "12");
+  EXPECT_EQ(to.number(Field::range), 0);
+  EXPECT_EQ(to.number(Field::thermalCompensation), 1);
+  EXPECT_EQ(to.number(Field::selfGeneration), 1);
+  EXPECT_EQ(to.text(Field::filterLevel), "Отключена");
 }
 
 // The limits of an ANALOG file are checked against its own output type, and the layout follows it.
@@ -66,12 +66,12 @@ TEST(SensorSettingsFile, AnalogFrequencyFileShowsThePullUp) {
       "minimum":40,"pull_up":true,"filter":"Максимальная"}})";
   RecordingDisplay to;
   ASSERT_EQ(loadSensorSettings(json, SensorFamily::ANALOG, to), std::nullopt);
-  EXPECT_EQ(to.text(Field::varTypeA), "Частотный");
-  EXPECT_EQ(to.text(Field::varMaxD), "1500");
-  EXPECT_EQ(to.text(Field::varMaxI), "1500");
-  EXPECT_EQ(to.number(Field::varRez), 1);
+  EXPECT_EQ(to.text(Field::outputType), "Частотный");
+  EXPECT_EQ(to.text(Field::maximum), "1500");
+  EXPECT_EQ(to.text(Field::frequencyMaximum), "1500");
+  EXPECT_EQ(to.number(Field::pullUp), 1);
   ASSERT_FALSE(to.shownCalls().empty());
-  EXPECT_EQ(to.shownCalls().back(), std::make_pair(Control::RezPodtCheckbutton, true));
+  EXPECT_EQ(to.shownCalls().back(), std::make_pair(Control::pullUpCheck, true));
 }
 
 struct Refusal {
@@ -90,9 +90,9 @@ TEST_P(SensorSettingsRefusal, ChangesNothingAndSaysWhy) {
   const auto error = loadSensorSettings(QByteArray(r.json), r.connected, ui);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->toStdString(), r.message);
-  EXPECT_EQ(ui.text(Field::valueIP), "7");
-  EXPECT_EQ(ui.text(Field::varMaxD), "4000");
-  EXPECT_EQ(ui.number(Field::VarComSpeed), 57600);
+  EXPECT_EQ(ui.text(Field::address), "7");
+  EXPECT_EQ(ui.text(Field::maximum), "4000");
+  EXPECT_EQ(ui.number(Field::lineSpeed), 57600);
 }
 
 #define DIGITAL_FIELDS(address, maximum, minimum, speed) \

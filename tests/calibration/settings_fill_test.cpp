@@ -17,7 +17,7 @@ class SettingsFill : public ConnectedSensor {};
 struct AddressedCase {
   const char* name;
   std::uint8_t mode, filter;
-  // form before: varD, varG, varFrequency, varT, varS
+  // form before: range, selfGeneration, frequencyOutput, thermalCompensation, filterLevel
   int d0, g0, f0, t0;
   const char* s0;
   // form after
@@ -35,24 +35,24 @@ TEST_P(AddressedFill, FollowsTheRecordAndKeepsWhatHasNoRow) {
   connect(options);
   sim().setCalibration(17183, 48854);
   sim().setModeFilter(c.mode, c.filter);
-  ui.setNumber(Field::varD, c.d0);
-  ui.setNumber(Field::varG, c.g0);
-  ui.setNumber(Field::varFrequency, c.f0);
-  ui.setNumber(Field::varT, c.t0);
-  ui.setText(Field::varS, u8(c.s0));
+  ui.setNumber(Field::range, c.d0);
+  ui.setNumber(Field::selfGeneration, c.g0);
+  ui.setNumber(Field::frequencyOutput, c.f0);
+  ui.setNumber(Field::thermalCompensation, c.t0);
+  ui.setText(Field::filterLevel, u8(c.s0));
 
   establishParameter(link, statusAnswer());
 
-  EXPECT_EQ(ui.text(Field::valueIP), "9");
-  EXPECT_EQ(ui.text(Field::valueE), "17183");
-  EXPECT_EQ(ui.text(Field::valueF), "48854");
-  EXPECT_EQ(ui.number(Field::varD), c.d);
-  EXPECT_EQ(ui.number(Field::varG), c.g);
-  EXPECT_EQ(ui.number(Field::varFrequency), c.f);
-  EXPECT_EQ(ui.number(Field::varT), c.t);
-  EXPECT_EQ(ui.text(Field::varS), u8(c.s));
-  EXPECT_EQ(ui.label(Label::textlevel), u8(c.levelCaption));
-  EXPECT_EQ(ui.label(Label::textN), u8(c.levelCaption).chopped(1));
+  EXPECT_EQ(ui.text(Field::address), "9");
+  EXPECT_EQ(ui.text(Field::emptyValue), "17183");
+  EXPECT_EQ(ui.text(Field::fullValue), "48854");
+  EXPECT_EQ(ui.number(Field::range), c.d);
+  EXPECT_EQ(ui.number(Field::selfGeneration), c.g);
+  EXPECT_EQ(ui.number(Field::frequencyOutput), c.f);
+  EXPECT_EQ(ui.number(Field::thermalCompensation), c.t);
+  EXPECT_EQ(ui.text(Field::filterLevel), u8(c.s));
+  EXPECT_EQ(ui.label(Label::levelUnit), u8(c.levelCaption));
+  EXPECT_EQ(ui.label(Label::tankReadingUnit), u8(c.levelCaption).chopped(1));
   EXPECT_EQ(state.progressbar_Diapazon, c.d);
 }
 
@@ -89,18 +89,18 @@ TEST_P(DigitalFill, FollowsPage2AndKeepsWhatHasNoRow) {
 
   establishParameter(link, statusAnswer());
 
-  EXPECT_EQ(ui.text(Field::valueIP), "33");
-  EXPECT_EQ(ui.text(Field::varMinD), "100");
-  EXPECT_EQ(ui.text(Field::varMaxD), "3000");
-  EXPECT_EQ(ui.text(Field::varAutoGenint), "40");
-  EXPECT_EQ(ui.text(Field::valueE), "1000");
-  EXPECT_EQ(ui.text(Field::valueF), "50000");
-  EXPECT_EQ(ui.text(Field::varAutoGenType), u8(c.generation));
-  EXPECT_EQ(ui.text(Field::varS), u8(c.filter));
-  EXPECT_EQ(ui.number(Field::VarComSpeed), c.speed.value_or(kDefaultBaud));
-  EXPECT_EQ(ui.hasLabel(Label::textComSpeed), c.speed.has_value());
+  EXPECT_EQ(ui.text(Field::address), "33");
+  EXPECT_EQ(ui.text(Field::minimum), "100");
+  EXPECT_EQ(ui.text(Field::maximum), "3000");
+  EXPECT_EQ(ui.text(Field::generationInterval), "40");
+  EXPECT_EQ(ui.text(Field::emptyValue), "1000");
+  EXPECT_EQ(ui.text(Field::fullValue), "50000");
+  EXPECT_EQ(ui.text(Field::generationMode), u8(c.generation));
+  EXPECT_EQ(ui.text(Field::filterLevel), u8(c.filter));
+  EXPECT_EQ(ui.number(Field::lineSpeed), c.speed.value_or(kDefaultBaud));
+  EXPECT_EQ(ui.hasLabel(Label::speed), c.speed.has_value());
   if (c.speed) {
-    EXPECT_EQ(ui.label(Label::textComSpeed), QString::number(*c.speed));
+    EXPECT_EQ(ui.label(Label::speed), QString::number(*c.speed));
   }
 }
 
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct AnalogCase {
   const char* name;
   std::uint8_t outputType;
-  const char* type;  // varTypeA afterwards (the form starts at "Аналоговый", 4095, 0)
+  const char* type;  // outputType afterwards (the form starts at "Аналоговый", 4095, 0)
   const char* maxD;
   const char* minD;
   std::optional<bool> pullUpShown;  // nullopt: not touched
@@ -128,8 +128,8 @@ class AnalogFill : public ConnectedSensor, public ::testing::WithParamInterface<
 TEST_P(AnalogFill, FollowsTheOutputType) {
   const AnalogCase& c = GetParam();
   connect(SimFamily::ANALOG);
-  ui.setText(Field::varTypeA, "-");
-  ui.setNumber(Field::varRez, 1);  // a check box: ticked, so that clearing it shows
+  ui.setText(Field::outputType, "-");
+  ui.setNumber(Field::pullUp, 1);  // a check box: ticked, so that clearing it shows
   setPageBytes(2, 8, {10});  // "Минимальная"
   setPageBytes(2, 19, {c.outputType});
   setPageNumber(2, 20, 2, 205);   // 1.0
@@ -140,25 +140,25 @@ TEST_P(AnalogFill, FollowsTheOutputType) {
 
   establishParameter(link, statusAnswer());
 
-  EXPECT_EQ(ui.text(Field::varS), u8("Минимальная"));
-  EXPECT_EQ(ui.text(Field::valueE), "1000");
-  EXPECT_EQ(ui.text(Field::valueF), "50000");
-  EXPECT_EQ(ui.text(Field::varMinA), "1.0");
-  EXPECT_EQ(ui.text(Field::varMaxA), "19.5");
-  EXPECT_EQ(ui.text(Field::varMinI), "50");
-  EXPECT_EQ(ui.text(Field::varMaxI), "1500");
-  EXPECT_EQ(ui.text(Field::varTypeA), u8(c.type));
-  EXPECT_EQ(ui.text(Field::varMaxD), u8(c.maxD));
-  EXPECT_EQ(ui.text(Field::varMinD), u8(c.minD));
-  EXPECT_EQ(ui.number(Field::varRez), c.rez);
+  EXPECT_EQ(ui.text(Field::filterLevel), u8("Минимальная"));
+  EXPECT_EQ(ui.text(Field::emptyValue), "1000");
+  EXPECT_EQ(ui.text(Field::fullValue), "50000");
+  EXPECT_EQ(ui.text(Field::analogMinimum), "1.0");
+  EXPECT_EQ(ui.text(Field::analogMaximum), "19.5");
+  EXPECT_EQ(ui.text(Field::frequencyMinimum), "50");
+  EXPECT_EQ(ui.text(Field::frequencyMaximum), "1500");
+  EXPECT_EQ(ui.text(Field::outputType), u8(c.type));
+  EXPECT_EQ(ui.text(Field::maximum), u8(c.maxD));
+  EXPECT_EQ(ui.text(Field::minimum), u8(c.minD));
+  EXPECT_EQ(ui.number(Field::pullUp), c.rez);
   const auto shown = ui.shownCalls();
   if (c.pullUpShown) {
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], std::make_pair(Control::RezPodtCheckbutton, *c.pullUpShown));
+    EXPECT_EQ(shown[0], std::make_pair(Control::pullUpCheck, *c.pullUpShown));
   } else {
     EXPECT_TRUE(shown.empty());
   }
-  EXPECT_EQ(ui.label(Label::textMaxD), u8(c.maxCaption));
+  EXPECT_EQ(ui.label(Label::maximumCaption), u8(c.maxCaption));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,10 +174,10 @@ TEST_F(SettingsFill, AnalogCaptionsMatchTheOutputType) {
   connect(SimFamily::ANALOG);
   setPageBytes(2, 19, {21});
   establishParameter(link, statusAnswer());
-  EXPECT_EQ(ui.label(Label::textMinD), u8("Минимальное показание:\n(30 - 1900)"));
+  EXPECT_EQ(ui.label(Label::minimumCaption), u8("Минимальное показание:\n(30 - 1900)"));
   setPageBytes(2, 19, {10});
   establishParameter(link, statusAnswer());
-  EXPECT_EQ(ui.label(Label::textMinD), u8("Минимальное показание:\n(0 - 15)"));
+  EXPECT_EQ(ui.label(Label::minimumCaption), u8("Минимальное показание:\n(0 - 15)"));
 }
 
 // ---- answers too short for the fields ----
@@ -198,9 +198,9 @@ TEST_P(ShortAnswerFill, FillsNothing) {
 
   establishParameter(link, answer);
 
-  for (Field f : {Field::valueIP, Field::valueE, Field::valueF, Field::varMaxA, Field::varMaxI})
+  for (Field f : {Field::address, Field::emptyValue, Field::fullValue, Field::analogMaximum, Field::frequencyMaximum})
     EXPECT_EQ(ui.text(f), "") << static_cast<int>(f);
-  EXPECT_EQ(ui.text(Field::varMaxD), "4095");
+  EXPECT_EQ(ui.text(Field::maximum), "4095");
   EXPECT_TRUE(ui.labelHistory().empty());
   EXPECT_TRUE(ui.shownCalls().empty());
 }

@@ -31,16 +31,16 @@ class AddressedWrite : public ConnectedSensor {
 
 TEST_F(AddressedWrite, FrequencyOutputWinsOverSelfGeneration) {
   connectAt(9);
-  ui.setNumber(Field::varD, 0);
-  ui.setNumber(Field::varG, 1);
-  ui.setNumber(Field::varFrequency, 1);
-  ui.setNumber(Field::varT, 0);
-  ui.setText(Field::varS, u8("Средняя"));
+  ui.setNumber(Field::range, 0);
+  ui.setNumber(Field::selfGeneration, 1);
+  ui.setNumber(Field::frequencyOutput, 1);
+  ui.setNumber(Field::thermalCompensation, 0);
+  ui.setText(Field::filterLevel, u8("Средняя"));
 
   F2(link);
 
   EXPECT_EQ(heard(), std::vector<Bytes>{parametersFrame(9, 0x04, 0x8A)});
-  EXPECT_EQ(ui.number(Field::varG), 0);
+  EXPECT_EQ(ui.number(Field::selfGeneration), 0);
   EXPECT_EQ(sim().modeByte(), 0x04);
   EXPECT_EQ(sim().filterByte(), 0x8A);
   EXPECT_TRUE(diags.contains(kAnswerRight));
@@ -52,14 +52,14 @@ class InvalidAddressEntry : public AddressedWrite, public ::testing::WithParamIn
 
 TEST_P(InvalidAddressEntry, ShowsBanner4AndTheOldAddressAndSendsNothing) {
   connectAt(9);
-  ui.setText(Field::valueIP, u8(GetParam()));
+  ui.setText(Field::address, u8(GetParam()));
 
   F2(link);
 
   ASSERT_EQ(heard().size(), 1u);
   EXPECT_EQ(heard()[0][2], kCmdSetParameters);
   EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::WrongParameter, Banner::Stable}));
-  EXPECT_EQ(ui.text(Field::valueIP), "9");
+  EXPECT_EQ(ui.text(Field::address), "9");
   EXPECT_EQ(state.message_Adr, 9);
   EXPECT_EQ(sim().address(), 9);
   expectConnected();
@@ -79,7 +79,7 @@ class ValidAddressEntry : public AddressedWrite, public ::testing::WithParamInte
 TEST_P(ValidAddressEntry, SendsTheNewAddressAndTalksToIt) {
   const AddressChange& c = GetParam();
   connectAt(c.sensorAt);
-  ui.setText(Field::valueIP, c.entry);
+  ui.setText(Field::address, c.entry);
 
   F2(link);
 
@@ -114,7 +114,7 @@ class SetParametersAnswer : public AddressedWrite, public ::testing::WithParamIn
 TEST_P(SetParametersAnswer, DecidesWhetherTheWriteGoesOn) {
   const AnswerFault& c = GetParam();
   connectAt(9);
-  ui.setText(Field::valueIP, "12");
+  ui.setText(Field::address, "12");
   c.fault(sim());
 
   F2(link);
@@ -145,22 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
 // Through the poll loop's task runner: the status read after the task refills the form.
 TEST_F(AddressedWrite, TheStatusReadAfterTheTaskShowsWhatTheSensorTook) {
   connectAt(9);
-  ui.setNumber(Field::varD, 1);
-  ui.setNumber(Field::varFrequency, 1);
-  ui.setNumber(Field::varT, 1);
-  ui.setText(Field::varS, u8("Отключена"));
+  ui.setNumber(Field::range, 1);
+  ui.setNumber(Field::frequencyOutput, 1);
+  ui.setNumber(Field::thermalCompensation, 1);
+  ui.setText(Field::filterLevel, u8("Отключена"));
   state.Set = true;
 
   task_processor(link, Task::Install);
   EXPECT_FALSE(state.Set);
-  ui.setNumber(Field::varFrequency, 0);  // edited after the write: the fill must put it back
+  ui.setNumber(Field::frequencyOutput, 0);  // edited after the write: the fill must put it back
   status(link);
 
   EXPECT_TRUE(state.Set);
   EXPECT_EQ(sim().modeByte(), 0x84);
-  EXPECT_EQ(ui.number(Field::varFrequency), 1);
-  EXPECT_EQ(ui.label(Label::textlevel), "Hz:");
-  EXPECT_EQ(ui.text(Field::varS), u8("Отключена"));
+  EXPECT_EQ(ui.number(Field::frequencyOutput), 1);
+  EXPECT_EQ(ui.label(Label::levelUnit), "Hz:");
+  EXPECT_EQ(ui.text(Field::filterLevel), u8("Отключена"));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class AnalogWrite : public ConnectedSensor {
 };
 
 TEST_F(AnalogWrite, UnchangedFormWritesTheStoredLimitsBack) {
-  ASSERT_EQ(ui.text(Field::varMaxD), "19.5");
+  ASSERT_EQ(ui.text(Field::maximum), "19.5");
 
   F2(link);
 
@@ -53,8 +53,8 @@ TEST_F(AnalogWrite, UnchangedFormWritesTheStoredLimitsBack) {
 }
 
 TEST_F(AnalogWrite, WholeAnalogValuesBecomeCounts) {
-  ui.setText(Field::varMaxD, "12");
-  ui.setText(Field::varMinD, "3");
+  ui.setText(Field::maximum, "12");
+  ui.setText(Field::minimum, "3");
   F2(link);
   EXPECT_EQ(written(19, 1), 10);
   EXPECT_EQ(written(20, 2), 614);
@@ -76,10 +76,10 @@ class AnalogFrequency : public AnalogWrite, public ::testing::WithParamInterface
 
 TEST_P(AnalogFrequency, LimitsFromTheFormOrAllFromTheSensor) {
   const FrequencyCase& c = GetParam();
-  ui.setText(Field::varTypeA, u8("Частотный"));
-  ui.setNumber(Field::varRez, c.pullUp);
-  ui.setText(Field::varMaxD, c.max);
-  ui.setText(Field::varMinD, c.min);
+  ui.setText(Field::outputType, u8("Частотный"));
+  ui.setNumber(Field::pullUp, c.pullUp);
+  ui.setText(Field::maximum, c.max);
+  ui.setText(Field::minimum, c.min);
 
   F2(link);
 
@@ -113,10 +113,10 @@ class AnalogShortImage : public AnalogWrite, public ::testing::WithParamInterfac
 
 TEST_P(AnalogShortImage, WritesOnlyWhenTheImageHoldsWhatItMustGive) {
   const ShortImageCase& c = GetParam();
-  ui.setText(Field::varTypeA, u8(c.type));
-  ui.setNumber(Field::varRez, 1);
-  ui.setText(Field::varMaxD, c.max);
-  ui.setText(Field::varMinD, c.min);
+  ui.setText(Field::outputType, u8(c.type));
+  ui.setNumber(Field::pullUp, 1);
+  ui.setText(Field::maximum, c.max);
+  ui.setText(Field::minimum, c.min);
   SimFaults faults;
   faults.cutAnswersTo = c.imageLength;
   sim().setFaults(faults);

@@ -52,12 +52,12 @@ class DigitalWrite : public ConnectedSensor {
 };
 
 TEST_F(DigitalWrite, WritesTheFormWithTheStoredCalibrationThenCopiesThePage) {
-  ui.setText(Field::valueIP, "17");
-  ui.setText(Field::varAutoGenType, u8("Бинарная"));
-  ui.setText(Field::varAutoGenint, "40");
-  ui.setText(Field::varS, u8("Отключена"));
-  ui.setText(Field::varMinD, "10");
-  ui.setText(Field::varMaxD, "2000");
+  ui.setText(Field::address, "17");
+  ui.setText(Field::generationMode, u8("Бинарная"));
+  ui.setText(Field::generationInterval, "40");
+  ui.setText(Field::filterLevel, u8("Отключена"));
+  ui.setText(Field::minimum, "10");
+  ui.setText(Field::maximum, "2000");
 
   F2(link);
 
@@ -72,7 +72,7 @@ TEST_F(DigitalWrite, WritesTheFormWithTheStoredCalibrationThenCopiesThePage) {
   EXPECT_EQ(slice(frames[4], 0, 4), (Bytes{0x31, 0xFF, kCmdPageWrite, 2}));
   EXPECT_EQ(slice(frames[4], 4, 64), slice(write, 4, 64));
   EXPECT_EQ(sim().address(), 17);  // page 2 holds the new address: the copy arrived
-  EXPECT_EQ(ui.label(Label::textComSpeed), "19200");
+  EXPECT_EQ(ui.label(Label::speed), "19200");
   EXPECT_TRUE(ui.banners().empty());
   expectConnected();
 }
@@ -89,8 +89,8 @@ class DigitalLimits : public DigitalWrite, public ::testing::WithParamInterface<
 // Both from the form or both from the sensor, never one of each.
 TEST_P(DigitalLimits, ComeAsAPair) {
   const LimitsCase& c = GetParam();
-  ui.setText(Field::varMinD, c.min);
-  ui.setText(Field::varMaxD, c.max);
+  ui.setText(Field::minimum, c.min);
+  ui.setText(Field::maximum, c.max);
   F2(link);
   EXPECT_EQ(written(9, 2), c.writtenMin);
   EXPECT_EQ(written(11, 2), c.writtenMax);
@@ -115,7 +115,7 @@ struct ByteCase {
 class DigitalInterval : public DigitalWrite, public ::testing::WithParamInterface<ByteCase> {};
 
 TEST_P(DigitalInterval, IsKeptWithin1To255) {
-  ui.setText(Field::varAutoGenint, u8(GetParam().entry));
+  ui.setText(Field::generationInterval, u8(GetParam().entry));
   F2(link);
   EXPECT_EQ(written(7, 1), GetParam().written);
 }
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DigitalInterval,
 class DigitalAddress : public DigitalWrite, public ::testing::WithParamInterface<ByteCase> {};
 
 TEST_P(DigitalAddress, OutsideTheRangeKeepsTheSensors) {
-  ui.setText(Field::valueIP, u8(GetParam().entry));
+  ui.setText(Field::address, u8(GetParam().entry));
   F2(link);
   EXPECT_EQ(written(4, 1), GetParam().written);
 }
@@ -138,12 +138,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, DigitalAddress,
                                            ByteCase{"255", 255}));
 
 TEST_F(DigitalWrite, ConfirmedSpeedChangeMovesThePort) {
-  ui.setNumber(Field::VarComSpeed, 38400);
+  ui.setNumber(Field::lineSpeed, 38400);
 
   F2(link);
 
   EXPECT_EQ(written(5, 1), 8);
-  EXPECT_EQ(ui.label(Label::textComSpeed), "38400");
+  EXPECT_EQ(ui.label(Label::speed), "38400");
   EXPECT_EQ(port.speed(), 38400);
   EXPECT_EQ(sim().speed(), 38400);
   EXPECT_EQ(sim().page(2)[5 - kPageDataAt], 8);  // the copy went through at the new speed
@@ -171,8 +171,8 @@ TEST_F(DigitalWrite, UnconfirmedWriteKeepsTheSpeedAndShowsTheSensorsSettingsAgai
       *stage = 3;
     }
   });
-  ui.setNumber(Field::VarComSpeed, 38400);
-  ui.setText(Field::varMaxD, "2000");
+  ui.setNumber(Field::lineSpeed, 38400);
+  ui.setText(Field::maximum, "2000");
 
   F2(link);
   sim().setLogObserver({});
@@ -181,9 +181,9 @@ TEST_F(DigitalWrite, UnconfirmedWriteKeepsTheSpeedAndShowsTheSensorsSettingsAgai
   EXPECT_TRUE(diags.contains("ALARM INSTALL PARAMETRS"));
   EXPECT_EQ(port.speed(), kDefaultBaud);
   // Refilled from the page-2 image.
-  EXPECT_EQ(ui.number(Field::VarComSpeed), kDefaultBaud);
-  EXPECT_EQ(ui.label(Label::textComSpeed), "19200");
-  EXPECT_EQ(ui.text(Field::varMaxD), QString::number(kStoredMax));
+  EXPECT_EQ(ui.number(Field::lineSpeed), kDefaultBaud);
+  EXPECT_EQ(ui.label(Label::speed), "19200");
+  EXPECT_EQ(ui.text(Field::maximum), QString::number(kStoredMax));
   // The copy still asked for page 3 (the sensor, already at the new speed, could not hear it).
   const Bytes after = lineAfterPage3Write();
   EXPECT_NE(std::search(after.begin(), after.end(), kReadPage3.begin(), kReadPage3.end()), after.end());
@@ -201,13 +201,13 @@ class DigitalAccessRefused : public DigitalWrite, public ::testing::WithParamInt
 TEST_P(DigitalAccessRefused, SendsNothingMoreAndKeepsTheConnection) {
   sim().setSilent(GetParam().silent);
   settings.accessPassword = GetParam().password;
-  ui.setNumber(Field::VarComSpeed, 38400);
-  const auto speedLabels = ui.labelHistory(Label::textComSpeed);
+  ui.setNumber(Field::lineSpeed, 38400);
+  const auto speedLabels = ui.labelHistory(Label::speed);
 
   F2(link);
 
   EXPECT_EQ(heard(), std::vector<Bytes>{password()});
-  EXPECT_EQ(ui.labelHistory(Label::textComSpeed), speedLabels);
+  EXPECT_EQ(ui.labelHistory(Label::speed), speedLabels);
   EXPECT_EQ(port.speed(), kDefaultBaud);
   expectConnected();
 }

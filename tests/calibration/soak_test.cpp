@@ -262,12 +262,12 @@ class Cycle {
     sim_->setLogObserver([this](const LogEntry& e) { (*pages_)(e); });
 
     // The form as the window starts it.
-    ui_.setText(Field::varS, u8("Максимальная"));
-    ui_.setNumber(Field::VarComSpeed, kDefaultBaud);
-    ui_.setText(Field::varMaxD, "4095");
-    ui_.setText(Field::varMinD, "0");
-    ui_.setText(Field::varAutoGenType, u8("Нет"));
-    ui_.setText(Field::varTypeA, u8("Аналоговый"));
+    ui_.setText(Field::filterLevel, u8("Максимальная"));
+    ui_.setNumber(Field::lineSpeed, kDefaultBaud);
+    ui_.setText(Field::maximum, "4095");
+    ui_.setText(Field::minimum, "0");
+    ui_.setText(Field::generationMode, u8("Нет"));
+    ui_.setText(Field::outputType, u8("Аналоговый"));
     settings_.extraPorts = {sim_->portPath()};
     settings_.scanSystemPorts = false;
     thread_ = std::make_unique<LinkThread>(state_, ui_, settings_, tasks_.wrap(calibrationOperations()), pause_,
@@ -345,28 +345,28 @@ class Cycle {
   void fillForm(Action action) {
     switch (action) {
       case Action::Install:
-        typist_.text(Field::varS, filterText());
-        typist_.text(Field::valueIP, addressEntry());
+        typist_.text(Field::filterLevel, filterText());
+        typist_.text(Field::address, addressEntry());
         if (family_ == SensorFamily::ADDRESSED) {
-          for (Field f : {Field::varD, Field::varG, Field::varFrequency, Field::varT}) ui_.setNumber(f, uniform(0, 1));
+          for (Field f : {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation}) ui_.setNumber(f, uniform(0, 1));
         } else if (family_ == SensorFamily::DIGITAL) {
-          ui_.setNumber(Field::VarComSpeed,
+          ui_.setNumber(Field::lineSpeed,
                         chance(0.8) ? kDefaultBaud : pick<int>({9600, 38400, 57600, 115200, 4800}));
-          typist_.text(Field::varAutoGenType, u8(pick<const char*>({"Нет", "Бинарная", "Символьная", "Иная"})));
-          typist_.text(Field::varAutoGenint, number(0, 300));
-          typist_.text(Field::varMinD, number(-5, 4200));
-          typist_.text(Field::varMaxD, number(-5, 4200));
+          typist_.text(Field::generationMode, u8(pick<const char*>({"Нет", "Бинарная", "Символьная", "Иная"})));
+          typist_.text(Field::generationInterval, number(0, 300));
+          typist_.text(Field::minimum, number(-5, 4200));
+          typist_.text(Field::maximum, number(-5, 4200));
         } else {
           const bool frequency = chance(0.5);
-          typist_.text(Field::varTypeA, u8(chance(0.9) ? (frequency ? "Частотный" : "Аналоговый") : "Иной"));
-          ui_.setNumber(Field::varRez, uniform(0, 1));
-          typist_.text(Field::varMinD, frequency ? number(0, 2100) : number(0, 22));
-          typist_.text(Field::varMaxD, frequency ? number(0, 2100) : number(0, 22));
+          typist_.text(Field::outputType, u8(chance(0.9) ? (frequency ? "Частотный" : "Аналоговый") : "Иной"));
+          ui_.setNumber(Field::pullUp, uniform(0, 1));
+          typist_.text(Field::minimum, frequency ? number(0, 2100) : number(0, 22));
+          typist_.text(Field::maximum, frequency ? number(0, 2100) : number(0, 22));
         }
         return;
       case Action::ForcedPair:
-        typist_.text(Field::valueF, calibrationEntry());
-        typist_.text(Field::valueE, calibrationEntry());
+        typist_.text(Field::fullValue, calibrationEntry());
+        typist_.text(Field::emptyValue, calibrationEntry());
         return;
       default:
         return;
@@ -433,7 +433,7 @@ class Cycle {
     context_ += ", search again";
     sim_->clearFaults();
     if (sim_->lineGone()) sim_->reconnect();
-    const bool reachable = sim_->speed() == ui_.number(Field::VarComSpeed);
+    const bool reachable = sim_->speed() == ui_.number(Field::lineSpeed);
     const bool found = search();
     if (!healthy_) return false;
     if (reachable && !found)
@@ -466,12 +466,12 @@ class Cycle {
         return;
       }
       case Action::PortList: {
-        typist_.entries(Field::comFWUP, {});
+        typist_.entries(Field::restorePort, {});
         if (!thread_->requestPortList()) {
           ADD_FAILURE() << "port-list refresh refused by an idle link thread [" << where() << "]";
           return;
         }
-        if (!step("port-list refresh", kStepBound, [this] { return !ui_.entries(Field::comFWUP).isEmpty(); })) return;
+        if (!step("port-list refresh", kStepBound, [this] { return !ui_.entries(Field::restorePort).isEmpty(); })) return;
         pollPasses(1);
         return;
       }

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, QueuedTask,
     ::testing::Values(
         TaskCase{"AddressedInstall", SimFamily::ADDRESSED, Task::Install, {}, WriteOutcome::Written, {3, 6}, true, 1},
-        TaskCase{"AddressedBadAddress", SimFamily::ADDRESSED, Task::Install, entry(Field::valueIP, "0"),
+        TaskCase{"AddressedBadAddress", SimFamily::ADDRESSED, Task::Install, entry(Field::address, "0"),
                  WriteOutcome::BadAddress, {3, 6, 4, 6}, true, 1},
         TaskCase{"AddressedUnconfirmed", SimFamily::ADDRESSED, Task::Install, wrongCheckByte,
                  WriteOutcome::NotConfirmed, {3, 6}, true, 1},
@@ -71,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         TaskCase{"DigitalRefused", SimFamily::DIGITAL, Task::Install, wrongPassword, WriteOutcome::Refused, {},
                  true, 1},
         TaskCase{"AnalogInstall", SimFamily::ANALOG, Task::Install, {}, WriteOutcome::Written, {3, 6}, true, 1},
-        TaskCase{"AddressedFullforced", SimFamily::ADDRESSED, Task::Fullforced, entry(Field::valueF, "30000"),
+        TaskCase{"AddressedFullforced", SimFamily::ADDRESSED, Task::Fullforced, entry(Field::fullValue, "30000"),
                  WriteOutcome::Written, {3, 6}, true, 1},
-        TaskCase{"DigitalEmptyforcedBadEntry", SimFamily::DIGITAL, Task::Emptyforced, entry(Field::valueE, "-5"),
+        TaskCase{"DigitalEmptyforcedBadEntry", SimFamily::DIGITAL, Task::Emptyforced, entry(Field::emptyValue, "-5"),
                  WriteOutcome::BadEntry, {1}, false, 1},
-        TaskCase{"AnalogEmptyforced", SimFamily::ANALOG, Task::Emptyforced, entry(Field::valueE, "1200"),
+        TaskCase{"AnalogEmptyforced", SimFamily::ANALOG, Task::Emptyforced, entry(Field::emptyValue, "1200"),
                  WriteOutcome::Written, {}, true, 1},
         TaskCase{"DigitalEmptyCurrentUnreadable", SimFamily::DIGITAL, Task::EmptyCurrent, shortPage2,
                  WriteOutcome::Unreadable, {}, true, 0},
@@ -92,7 +92,7 @@ class EditingDisplay : public RecordingDisplay {
     RecordingDisplay::showBanner(state);
     if (state == 3 && !edited_) {
       edited_ = true;
-      setText(Field::valueIP, "77");
+      setText(Field::address, "77");
     }
   }
 
@@ -108,10 +108,10 @@ TEST_F(WriteWhileEdited, SendsTheFormAsItStoodWhenTheWriteStarted) {
   connect(options);
   fillForm();
   EditingDisplay editing;
-  for (const Field f : {Field::varD, Field::varG, Field::varFrequency, Field::varT})
+  for (const Field f : {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation})
     editing.setNumber(f, ui.number(f));
-  editing.setText(Field::varS, ui.text(Field::varS));
-  editing.setText(Field::valueIP, "12");
+  editing.setText(Field::filterLevel, ui.text(Field::filterLevel));
+  editing.setText(Field::address, "12");
   Link edited{port, state, editing, pause, settings, ops};
 
   F2(edited);
@@ -122,7 +122,7 @@ TEST_F(WriteWhileEdited, SendsTheFormAsItStoodWhenTheWriteStarted) {
   EXPECT_EQ(frames[1], setAddress(9, settings.writeGuard, 12));
   EXPECT_EQ(state.message_Adr, 12);
   EXPECT_EQ(editing.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
-  EXPECT_EQ(editing.text(Field::valueIP), "77");  // the edit stays for the next write
+  EXPECT_EQ(editing.text(Field::address), "77");  // the edit stays for the next write
 }
 
 }  // namespace

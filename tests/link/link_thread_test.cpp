@@ -58,8 +58,8 @@ class LinkThreadTest : public ::testing::Test {
   void start(const std::vector<std::string>& ports) {
     settings.scanSystemPorts = false;
     settings.extraPorts = ports;
-    ui.setNumber(Field::VarComSpeed, kDefaultBaud);
-    ui.setText(Field::varS, kMaximumFilter);
+    ui.setNumber(Field::lineSpeed, kDefaultBaud);
+    ui.setText(Field::filterLevel, kMaximumFilter);
     thread = std::make_unique<LinkThread>(state, ui, settings, ops, pause,
                                           [p = probe] { return std::make_unique<TrackedPort>(p); });
   }
@@ -116,7 +116,7 @@ TEST_F(LinkThreadTest, PortListRefreshWhileConnectedEndsAnAddressedConnection) {
   EXPECT_EQ(ui.banner(), Banner::NotConnected);
   EXPECT_EQ(ui.findLook(), FindLook::Idle);
   EXPECT_FALSE(probe->open);
-  EXPECT_EQ(ui.entries(Field::comFWUP), QStringList{QString::fromStdString(sim.portPath())});
+  EXPECT_EQ(ui.entries(Field::restorePort), QStringList{QString::fromStdString(sim.portPath())});
 }
 
 TEST_F(LinkThreadTest, JobRunsOnTheLinkThreadAndAConnectionItLeavesIsPolled) {

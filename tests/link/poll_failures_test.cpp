@@ -19,7 +19,7 @@ void expectDisconnected(LinkHarness& h) {
   EXPECT_FALSE(h.state.Connect);
   EXPECT_FALSE(h.port.isOpen());
   EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
-  for (Label l : {Label::LabelCNT, Label::Labellevel, Label::LabelTemp}) EXPECT_EQ(h.ui.label(l), "0");
+  for (Label l : {Label::counter, Label::level, Label::temperature}) EXPECT_EQ(h.ui.label(l), "0");
 }
 
 std::size_t heardCount(const SensorSimulator& sim, std::span<const std::uint8_t> frame) {
@@ -51,7 +51,7 @@ TEST(AddressedStatusFails, SilentSensorDisconnects) {
   SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
   LinkHarness h;
   h.attach(sim, SensorFamily::ADDRESSED);
-  h.ui.setNumber(Field::varFrequency, 1);
+  h.ui.setNumber(Field::frequencyOutput, 1);
   sim.setSilent(true);
 
   status(h.link);
@@ -147,7 +147,7 @@ TEST(AnalogStatusRecovers, PortClosedUnderItIsReopenedAndTheReadGoesOn) {
   EXPECT_TRUE(h.state.Connect);
   EXPECT_TRUE(h.port.isOpen());
   EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stabilising, Banner::Stable}));
-  EXPECT_EQ(h.ui.label(Label::Labellevel), "50%");
+  EXPECT_EQ(h.ui.label(Label::level), "50%");
 }
 
 struct AnalogFault {

@@ -45,13 +45,13 @@ TEST(StatusPassOptions, ReadAfterTheFill) {
   h.attach(sim, SensorFamily::ADDRESSED);
   h.state.progressbar_Diapazon = 1;
   h.ops.establishParameter = [](Link& link, std::span<const std::uint8_t>) {
-    link.ui.setNumber(Field::varFrequency, 1);
+    link.ui.setNumber(Field::frequencyOutput, 1);
   };
   h.state.Set = false;
 
   status(h.link);
 
-  EXPECT_EQ(h.ui.label(Label::Labellevel), "800");
+  EXPECT_EQ(h.ui.label(Label::level), "800");
   EXPECT_NEAR(h.ui.levelBar(), 500 / 40.95, 1e-9);
 }
 

@@ -29,8 +29,8 @@ struct LinkHarness {
   explicit LinkHarness(std::unique_ptr<RecordingDisplay> display = std::make_unique<RecordingDisplay>())
       : owned(std::move(display)), ui(*owned) {
     settings.scanSystemPorts = false;
-    ui.setNumber(Field::VarComSpeed, kDefaultBaud);
-    ui.setText(Field::varS, kMaximumFilter);
+    ui.setNumber(Field::lineSpeed, kDefaultBaud);
+    ui.setText(Field::filterLevel, kMaximumFilter);
   }
 
   // The ports the search finds, in this order.

@@ -44,7 +44,7 @@ TEST_P(StatusShows, LevelLabelAndBar) {
   status(h.link);
 
   EXPECT_TRUE(h.state.Connect);
-  EXPECT_EQ(h.ui.label(Label::Labellevel), c.levelLabel);
+  EXPECT_EQ(h.ui.label(Label::level), c.levelLabel);
   ASSERT_EQ(h.ui.levelBars().size(), 1u);
   EXPECT_NEAR(h.ui.levelBar(), c.bar, 1e-9);
 }
@@ -73,7 +73,7 @@ ReadingCase addressed(const char* name, bool frequency, int range, std::uint16_t
   return {name, SimFamily::ADDRESSED,
           [=](SensorSimulator& sim, LinkHarness& h) {
             sim.setLevel(level);
-            h.ui.setNumber(Field::varFrequency, frequency ? 1 : 0);
+            h.ui.setNumber(Field::frequencyOutput, frequency ? 1 : 0);
             h.state.progressbar_Diapazon = range;
           },
           label, bar};
@@ -103,9 +103,9 @@ TEST(StatusShowsAnalog, ZeroEmptyPointLeavesLevelAloneButFollowsTheCounter) {
   status(h.link);
 
   EXPECT_TRUE(h.state.Connect);
-  EXPECT_EQ(h.ui.label(Label::LabelCNT), "2000");
+  EXPECT_EQ(h.ui.label(Label::counter), "2000");
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
-  EXPECT_FALSE(h.ui.hasLabel(Label::Labellevel));
+  EXPECT_FALSE(h.ui.hasLabel(Label::level));
   EXPECT_TRUE(h.ui.levelBars().empty());
   EXPECT_EQ(h.state.level, kNoLevel);
 }
@@ -122,7 +122,7 @@ TEST(StatusShowsDigital, NoCounterValueKeepsTheLabelButBreaksTheStableRun) {
 
   statusrun(h.link, page2);
 
-  EXPECT_FALSE(h.ui.hasLabel(Label::LabelCNT));
+  EXPECT_FALSE(h.ui.hasLabel(Label::counter));
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
   EXPECT_EQ(h.state.count, 0);
   EXPECT_EQ(h.state.cntstab, static_cast<int>(kNoCounter));

@@ -19,7 +19,7 @@ class StableRun : public ::testing::TestWithParam<RunCase> {};
 TEST_P(StableRun, BannerSixOnceAtTheRunLength) {
   const RunCase& c = GetParam();
   LinkHarness h;
-  h.ui.setText(Field::varS, QString::fromUtf8(c.filter));
+  h.ui.setText(Field::filterLevel, QString::fromUtf8(c.filter));
 
   stabilization(h.link, 5000);  // a jump from 0: the run starts over
   ASSERT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});

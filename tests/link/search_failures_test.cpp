@@ -50,7 +50,7 @@ TEST(SearchEnds, At9600NoProbeIsSentAndAnAddressedSensorIsNeverFound) {
   }
   LinkHarness h;
   h.usePorts(ports);
-  h.ui.setNumber(Field::VarComSpeed, 9600);
+  h.ui.setNumber(Field::lineSpeed, 9600);
   FindCom(h.link);
 
   for (const auto& sensor : sensors) EXPECT_EQ(heardBytes(*sensor), joined({kReadPage0}));
@@ -63,7 +63,7 @@ TEST(SearchEnds, FixedPortIsTheOnlyOneTried) {
   SensorSimulator fixed(simOptions(SimFamily::ANALOG));
   LinkHarness h;
   h.usePorts({lower.portPath(), fixed.portPath()});
-  h.ui.setText(Field::valueCOM, QString::fromStdString(fixed.portPath()));
+  h.ui.setText(Field::fixedPort, QString::fromStdString(fixed.portPath()));
   FindCom(h.link);
 
   EXPECT_TRUE(h.state.Connect);
@@ -75,7 +75,7 @@ TEST(SearchEnds, PortThatCannotBeOpenedEndsTheSearchQuietly) {
   SensorSimulator sensor(simOptions(SimFamily::ANALOG));
   LinkHarness h;
   h.usePorts({sensor.portPath()});
-  h.ui.setText(Field::valueCOM, kNoPortEntry);
+  h.ui.setText(Field::fixedPort, kNoPortEntry);
   FindCom(h.link);
 
   EXPECT_TRUE(h.ui.banners().empty());

@@ -61,7 +61,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   EXPECT_EQ(h.ui.banners(), c.bannersAtConnect);
   EXPECT_EQ(h.ui.findLooks(), std::vector{FindLook::Busy});
   EXPECT_EQ(h.ui.layouts(), std::vector{c.family});
-  EXPECT_EQ(h.ui.label(Label::labelCom), QString::fromStdString(sim.portPath()));
+  EXPECT_EQ(h.ui.label(Label::port), QString::fromStdString(sim.portPath()));
   // A paged sensor's first status read is complete and fills the form; an ADDRESSED sensor's
   // is not evaluated, so the poll loop fills it.
   const bool paged = c.family != SensorFamily::ADDRESSED;
@@ -74,7 +74,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
       EXPECT_EQ(h.state.message_Adr, 1);
       EXPECT_EQ(h.state.firmware, c.firmware);
       EXPECT_EQ(shown.heardAtLayout, kReadPage0.size() + kAddressProbe.size());
-      EXPECT_FALSE(h.ui.hasLabel(Label::LabelCNT)) << "the search's status answer is not evaluated";
+      EXPECT_FALSE(h.ui.hasLabel(Label::counter)) << "the search's status answer is not evaluated";
       break;
     case SensorFamily::DIGITAL: {
       // The copy of page 3 into page 2 comes before the layout switch.
@@ -97,14 +97,14 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   EXPECT_TRUE(h.state.Connect);
   EXPECT_EQ(fills, 1);
   EXPECT_TRUE(h.state.Set);
-  EXPECT_EQ(h.ui.label(Label::LabelCNT), "50000");
+  EXPECT_EQ(h.ui.label(Label::counter), "50000");
   if (c.family == SensorFamily::ANALOG) {
-    EXPECT_EQ(h.ui.label(Label::Labellevel), "50%");
+    EXPECT_EQ(h.ui.label(Label::level), "50%");
     EXPECT_EQ(h.state.level, 50);
     EXPECT_DOUBLE_EQ(h.ui.levelBar(), 50);
   } else {
-    EXPECT_EQ(h.ui.label(Label::LabelTemp), "23");
-    EXPECT_EQ(h.ui.label(Label::Labellevel), "2047");
+    EXPECT_EQ(h.ui.label(Label::temperature), "23");
+    EXPECT_EQ(h.ui.label(Label::level), "2047");
     EXPECT_EQ(h.state.level, 2047);
     // ADDRESSED: 2047 / 40.95; DIGITAL: percent of the range 0..4095, rounded.
     EXPECT_NEAR(h.ui.levelBar(), c.family == SensorFamily::ADDRESSED ? 49.9878 : 50, 1e-3);

@@ -19,25 +19,25 @@ TEST(ServicePorts, RefreshClosesThePortAndListsWhatOpens) {
   EXPECT_FALSE(h.port.isOpen());
   EXPECT_EQ(ports, std::vector{sensor.portPath()}) << "our own port is listed once it is closed";
   const QString path = QString::fromStdString(sensor.portPath());
-  EXPECT_EQ(h.ui.entries(Field::comFWUP), QStringList{path});
-  EXPECT_EQ(h.ui.text(Field::comFWUP), path);
+  EXPECT_EQ(h.ui.entries(Field::restorePort), QStringList{path});
+  EXPECT_EQ(h.ui.text(Field::restorePort), path);
 }
 
 TEST(ServicePorts, NoOpenablePortGivesTheSinglePlaceholder) {
   LinkHarness h;
   h.usePorts({});
   EXPECT_EQ(LisCOM(h.link), std::vector<std::string>{kNoPortEntry});
-  EXPECT_EQ(h.ui.entries(Field::comFWUP), QStringList{kNoPortEntry});
-  EXPECT_EQ(h.ui.text(Field::comFWUP), kNoPortEntry);
+  EXPECT_EQ(h.ui.entries(Field::restorePort), QStringList{kNoPortEntry});
+  EXPECT_EQ(h.ui.text(Field::restorePort), kNoPortEntry);
 }
 
 TEST(ServicePorts, ChangeComFixesTheChosenPortOrPutsBackTheFullScan) {
   RecordingDisplay ui;
   for (const QString& port : {QString("ttyUSB1"), QString()}) {
-    ui.setText(Field::comFWUP, port);
+    ui.setText(Field::restorePort, port);
     changeCom(ui);
-    EXPECT_EQ(ui.label(Label::labelCom), port);
-    EXPECT_EQ(ui.text(Field::valueCOM), port);
+    EXPECT_EQ(ui.label(Label::port), port);
+    EXPECT_EQ(ui.text(Field::fixedPort), port);
   }
 }
 

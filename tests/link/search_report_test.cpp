@@ -123,7 +123,7 @@ class SearchOpenRefusal : public ::testing::TestWithParam<Refusal> {};
 TEST_P(SearchOpenRefusal, IsToldForThatPort) {
   SensorSimulator sim(simOptions(SimFamily::DIGITAL));
   ReportingDisplay ui;
-  ui.setNumber(Field::VarComSpeed, kDefaultBaud);
+  ui.setNumber(Field::lineSpeed, kDefaultBaud);
   Settings settings;
   settings.scanSystemPorts = false;
   settings.extraPorts = {sim.portPath()};

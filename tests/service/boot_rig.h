@@ -57,7 +57,7 @@ class BootRig : public SimFixture {
     startSim(SimFamily::BOOTLOADER);
     settings.extraPorts = {simPort()};
     settings.scanSystemPorts = false;
-    ui.setNumber(Field::VarComSpeed, kDefaultBaud);
+    ui.setNumber(Field::lineSpeed, kDefaultBaud);
     state.message_Adr = sim().address();
     ASSERT_EQ(port.setName(simPort()), PortError::None);
   }

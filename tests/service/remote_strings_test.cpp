@@ -49,7 +49,7 @@ RequestInputs settingsFor(int range, int thermal, int frequency, int selfGenerat
 struct RequestCase {
   const char* name;
   RequestInputs inputs;
-  std::optional<const char*> request;  // nullopt: StrZapr keeps its text
+  std::optional<const char*> request;  // nullopt: requestText keeps its text
   bool selfGenerationCleared = false;
 };
 

@@ -83,7 +83,7 @@ class PassokChecks : public Restore, public ::testing::WithParamInterface<Passok
 // Every refusal shows its one banner and leaves the line alone.
 TEST_P(PassokChecks, RefusesWithItsBanner) {
   const PassokCase& c = GetParam();
-  ui.setText(Field::comFWUP, QString::fromStdString(c.port ? *c.port : simPort()));
+  ui.setText(Field::restorePort, QString::fromStdString(c.port ? *c.port : simPort()));
   state.Connect = c.connected;
   LinkThread thread(state, ui, settings, ops, pause);
 
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Restore, BusyLinkRefusesWithoutTouchingTheBanner) {
-  ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
+  ui.setText(Field::restorePort, QString::fromStdString(simPort()));
   LinkThread thread(state, ui, settings, ops, pause);
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -146,7 +146,7 @@ TEST_P(BadFirmwareFile, ShowsErrorAndSendsNothing) {
   const BadFileCase& c = GetParam();
   settings.firmwareFile = c.content ? writeFile(c.fileName, *c.content)
                                     : dir.filePath(QString::fromUtf8(c.fileName)).toStdString();
-  ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
+  ui.setText(Field::restorePort, QString::fromStdString(simPort()));
   DiagnosticCapture diags;
   recordPhases();
   LinkThread thread(state, ui, settings, ops, pause);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The whole restore as the button starts it: banner 7 at once, the transfer with the level bar,
 // then the status read and the search that connect the freshly started sensor.
 TEST_F(Restore, RightPasswordFlashesAndReconnects) {
-  ui.setText(Field::comFWUP, QString::fromStdString(simPort()));
+  ui.setText(Field::restorePort, QString::fromStdString(simPort()));
   recordPhases();
   LinkThread thread(state, ui, settings, ops, pause);
 
@@ -299,7 +299,7 @@ TEST_P(SearchAfterTransfer, CannotOpenItsPort) {
   TakenAfterFirstOpen taken(port);
   Link takenLink{taken, state, ui, pause, settings, ops};
   if (GetParam().blocked == Blocked::FixedPortAbsent)
-    ui.setText(Field::valueCOM, QString::fromStdString(simPort() + "-absent"));
+    ui.setText(Field::fixedPort, QString::fromStdString(simPort() + "-absent"));
   DiagnosticCapture diags;
   fwrun(GetParam().blocked == Blocked::PortTakenAfterTransfer ? takenLink : link, testImage(), cancel);
 

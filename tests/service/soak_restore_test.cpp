@@ -83,9 +83,9 @@ class RestoreCycle {
     settings_.restorePasswordHash = passwordHash();
     settings_.extraPorts = {sim_->portPath()};
     settings_.scanSystemPorts = false;
-    ui_.setNumber(Field::VarComSpeed, kDefaultBaud);
-    ui_.setText(Field::varS, QString::fromUtf8("Максимальная"));
-    ui_.setText(Field::comFWUP, QString::fromStdString(sim_->portPath()));
+    ui_.setNumber(Field::lineSpeed, kDefaultBaud);
+    ui_.setText(Field::filterLevel, QString::fromUtf8("Максимальная"));
+    ui_.setText(Field::restorePort, QString::fromStdString(sim_->portPath()));
     thread_ = std::make_unique<LinkThread>(state_, ui_, settings_, Operations{}, pause_, soakPortFactory(probe_));
   }
 
@@ -187,7 +187,7 @@ class RestoreCycle {
     const int ending = uniform(0, 2);
     if (ending == 0) return;  // still connected at shutdown
     if (ending == 1) {
-      typist_.entries(Field::comFWUP, {});
+      typist_.entries(Field::restorePort, {});
       EXPECT_TRUE(thread_->requestPortList()) << where();
     } else {
       sim_->hangUp();

@@ -21,12 +21,12 @@ QStringList own(const QStringList& list) {
 }
 
 // The window's bindings, as far as they change what a value reads back.
-bool isNumberField(Field field) { return static_cast<int>(field) >= static_cast<int>(Field::varD); }
+bool isNumberField(Field field) { return static_cast<int>(field) >= static_cast<int>(Field::range); }
 
 bool isCombo(Field field) {
   switch (field) {
-    case Field::varTypeA: case Field::varAutoGenType: case Field::varS: case Field::VarComSpeed:
-    case Field::comFWUP: case Field::Zapr: case Field::NewvarS:
+    case Field::outputType: case Field::generationMode: case Field::filterLevel: case Field::lineSpeed:
+    case Field::restorePort: case Field::requestType: case Field::requestFilter:
       return true;
     default:
       return false;
@@ -35,9 +35,9 @@ bool isCombo(Field field) {
 
 bool isCheck(Field field) {
   switch (field) {
-    case Field::varT: case Field::varFrequency: case Field::varG: case Field::varRez:
-    case Field::Varedit: case Field::VarDistance: case Field::NewvarT: case Field::NewvarFreq:
-    case Field::NewvarG:
+    case Field::thermalCompensation: case Field::frequencyOutput: case Field::selfGeneration: case Field::pullUp:
+    case Field::editMode: case Field::remoteMode: case Field::requestThermal: case Field::requestFrequency:
+    case Field::requestSelfGeneration:
       return true;
     default:
       return false;

@@ -316,7 +316,7 @@ inline std::string disconnectStateDefects(const AppState& state, const Recording
   if (ui.banner() != Banner::NotConnected) add("banner " + std::to_string(static_cast<int>(ui.banner())));
   if (probe.open) add("port open");
   if (ui.findLook() != FindLook::Idle) add("find look not idle");
-  for (Label l : {Label::LabelCNT, Label::Labellevel, Label::LabelTemp})
+  for (Label l : {Label::counter, Label::level, Label::temperature})
     if (ui.label(l) != QStringLiteral("0")) add("readout \"" + ui.label(l).toStdString() + "\"");
   if (ui.levelBar() > 0) add("level bar " + std::to_string(ui.levelBar()));
   return out;

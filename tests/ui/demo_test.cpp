@@ -45,7 +45,7 @@ TEST_P(DemoTest, ConnectsTheSimulatedSensorBeforeTheUsersPorts) {
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.state().Connect.load(); }, kConnectTimeoutMs));
   EXPECT_EQ(monitor.state().family.load(), c.connected);
-  EXPECT_EQ(w.label(Label::labelCom)->text().toStdString(), demo.port());
+  EXPECT_EQ(w.label(Label::port)->text().toStdString(), demo.port());
   EXPECT_EQ(w.textConnect()->text(), QStringLiteral("Подключен"));
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvanta Monitor 6.1 — демо"));
   EXPECT_FALSE(demo.simulator().framesReceived().empty());

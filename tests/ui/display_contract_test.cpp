@@ -59,7 +59,7 @@ class WindowSubject : public Subject {
   QString label(Label label) override { return window_->label(label)->text(); }
   bool shown(Control control) override {
     switch (control) {
-      case Control::RezPodtCheckbutton:
+      case Control::pullUpCheck:
         return !window_->settingsPage()->rezPodtCheckbutton()->isHidden();
     }
     return false;
@@ -102,20 +102,20 @@ class DisplayContract : public ::testing::TestWithParam<Kind> {
 TEST_P(DisplayContract, TextReadsBackAsTextAndNumber) {
   struct Case { Field field; QString set; QString text; int number; };
   const Case cases[] = {
-      {Field::valueF, "12", "12", 12},              // line edit
-      {Field::valueF, " 7 ", " 7 ", 7},
-      {Field::valueF, "abc", "abc", 0},
-      {Field::PasswordEntry, "12345678", "12345678", 12345678},
-      {Field::varMinA, "4.0", "4.0", 0},             // kept without a control
-      {Field::varS, "Средняя", "Средняя", 0},        // combo box of text
-      {Field::VarComSpeed, "9600", "9600", 9600},    // combo box of numbers
-      {Field::VarComSpeed, "abc", "abc", 0},
-      {Field::varD, "1", "1", 1},                    // radio group
-      {Field::varD, "7", "7", 7},                    // no radio of the group: still the value
-      {Field::NewVarD, "abc", "0", 0},
-      {Field::varT, "1", "1", 1},                    // check box
-      {Field::varT, "2", "0", 0},
-      {Field::VarDistance, " 1 ", "1", 1},
+      {Field::fullValue, "12", "12", 12},              // line edit
+      {Field::fullValue, " 7 ", " 7 ", 7},
+      {Field::fullValue, "abc", "abc", 0},
+      {Field::restorePassword, "12345678", "12345678", 12345678},
+      {Field::analogMinimum, "4.0", "4.0", 0},             // kept without a control
+      {Field::filterLevel, "Средняя", "Средняя", 0},        // combo box of text
+      {Field::lineSpeed, "9600", "9600", 9600},    // combo box of numbers
+      {Field::lineSpeed, "abc", "abc", 0},
+      {Field::range, "1", "1", 1},                    // radio group
+      {Field::range, "7", "7", 7},                    // no radio of the group: still the value
+      {Field::requestRange, "abc", "0", 0},
+      {Field::thermalCompensation, "1", "1", 1},                    // check box
+      {Field::thermalCompensation, "2", "0", 0},
+      {Field::remoteMode, " 1 ", "1", 1},
   };
   for (const auto& c : cases) {
     display().setText(c.field, c.set);
@@ -127,14 +127,14 @@ TEST_P(DisplayContract, TextReadsBackAsTextAndNumber) {
 TEST_P(DisplayContract, NumberReadsBackAsTextAndNumber) {
   struct Case { Field field; int set; QString text; int number; };
   const Case cases[] = {
-      {Field::valueF, 42, "42", 42},
-      {Field::varMinI, -3, "-3", -3},
-      {Field::VarComSpeed, 115200, "115200", 115200},
-      {Field::varD, 0, "0", 0},
-      {Field::varD, 5, "5", 5},
-      {Field::varT, 1, "1", 1},
-      {Field::varT, 5, "0", 0},                      // a check box is ticked by 1 only
-      {Field::NewvarG, -1, "0", 0},
+      {Field::fullValue, 42, "42", 42},
+      {Field::frequencyMinimum, -3, "-3", -3},
+      {Field::lineSpeed, 115200, "115200", 115200},
+      {Field::range, 0, "0", 0},
+      {Field::range, 5, "5", 5},
+      {Field::thermalCompensation, 1, "1", 1},
+      {Field::thermalCompensation, 5, "0", 0},                      // a check box is ticked by 1 only
+      {Field::requestSelfGeneration, -1, "0", 0},
   };
   for (const auto& c : cases) {
     display().setNumber(c.field, c.set);
@@ -145,15 +145,15 @@ TEST_P(DisplayContract, NumberReadsBackAsTextAndNumber) {
 
 // One read of many fields gives each as text() and number() give it, whatever its control.
 TEST_P(DisplayContract, ReadFormGivesEachFieldAsSingleReadsDo) {
-  display().setText(Field::valueIP, " 12 ");
-  display().setText(Field::varS, "Средняя");
-  display().setText(Field::varMinA, "4.0");
-  display().setNumber(Field::VarComSpeed, 9600);
-  display().setNumber(Field::varD, 1);
-  display().setNumber(Field::varT, 1);
-  display().setText(Field::NewVarD, "abc");
-  const std::vector<Field> fields = {Field::valueIP, Field::varS, Field::varMinA, Field::VarComSpeed,
-                                     Field::varD, Field::varT, Field::NewVarD, Field::valueE};
+  display().setText(Field::address, " 12 ");
+  display().setText(Field::filterLevel, "Средняя");
+  display().setText(Field::analogMinimum, "4.0");
+  display().setNumber(Field::lineSpeed, 9600);
+  display().setNumber(Field::range, 1);
+  display().setNumber(Field::thermalCompensation, 1);
+  display().setText(Field::requestRange, "abc");
+  const std::vector<Field> fields = {Field::address, Field::filterLevel, Field::analogMinimum, Field::lineSpeed,
+                                     Field::range, Field::thermalCompensation, Field::requestRange, Field::emptyValue};
 
   const FormValues values = display().readForm(fields);
 
@@ -162,37 +162,37 @@ TEST_P(DisplayContract, ReadFormGivesEachFieldAsSingleReadsDo) {
     EXPECT_EQ(values.text(f), display().text(f)) << name(f);
     EXPECT_EQ(values.number(f), display().number(f)) << name(f);
   }
-  EXPECT_EQ(values.number(Field::valueIP), 12);
-  EXPECT_FALSE(values.has(Field::valueF));
-  EXPECT_THROW(values.text(Field::valueF), std::logic_error);  // never read: a caller's fault
+  EXPECT_EQ(values.number(Field::address), 12);
+  EXPECT_FALSE(values.has(Field::fullValue));
+  EXPECT_THROW(values.text(Field::fullValue), std::logic_error);  // never read: a caller's fault
 }
 
 TEST_P(DisplayContract, EntriesFillComboBoxesAndTheFirstBecomesTheValue) {
-  display().setText(Field::varS, "прежнее");
-  display().setEntries(Field::varS, {"Нет", "Слабая"});
-  EXPECT_EQ(display().text(Field::varS), "Нет");
-  EXPECT_EQ(subject().entries(Field::varS), QStringList({"Нет", "Слабая"}));
+  display().setText(Field::filterLevel, "прежнее");
+  display().setEntries(Field::filterLevel, {"Нет", "Слабая"});
+  EXPECT_EQ(display().text(Field::filterLevel), "Нет");
+  EXPECT_EQ(subject().entries(Field::filterLevel), QStringList({"Нет", "Слабая"}));
 
-  display().setEntries(Field::VarComSpeed, {"9600", "19200"});
-  EXPECT_EQ(display().number(Field::VarComSpeed), 9600);
+  display().setEntries(Field::lineSpeed, {"9600", "19200"});
+  EXPECT_EQ(display().number(Field::lineSpeed), 9600);
 
-  display().setEntries(Field::comFWUP, {});
-  EXPECT_EQ(display().text(Field::comFWUP), "");
+  display().setEntries(Field::restorePort, {});
+  EXPECT_EQ(display().text(Field::restorePort), "");
 
   // A text that is no entry is still what the combo box shows.
-  display().setText(Field::varS, "Другая");
-  EXPECT_EQ(display().text(Field::varS), "Другая");
+  display().setText(Field::filterLevel, "Другая");
+  EXPECT_EQ(display().text(Field::filterLevel), "Другая");
 
   // Only combo boxes take entries.
-  display().setText(Field::valueF, "keep");
-  display().setEntries(Field::valueF, {"x"});
-  EXPECT_EQ(display().text(Field::valueF), "keep");
-  EXPECT_TRUE(subject().entries(Field::valueF).isEmpty());
+  display().setText(Field::fullValue, "keep");
+  display().setEntries(Field::fullValue, {"x"});
+  EXPECT_EQ(display().text(Field::fullValue), "keep");
+  EXPECT_TRUE(subject().entries(Field::fullValue).isEmpty());
 }
 
 TEST_P(DisplayContract, LabelsShowTheirText) {
-  const Label labels[] = {Label::labelCom, Label::textComSpeed, Label::LabelCNT, Label::Labellevel,
-                          Label::LabelTemp, Label::textlevel, Label::textN, Label::textMaxD, Label::textMinD};
+  const Label labels[] = {Label::port, Label::speed, Label::counter, Label::level,
+                          Label::temperature, Label::levelUnit, Label::tankReadingUnit, Label::maximumCaption, Label::minimumCaption};
   for (const Label l : labels) {
     const QString text = QStringLiteral("подпись %1").arg(int(l));
     display().setLabel(l, text);
@@ -202,8 +202,8 @@ TEST_P(DisplayContract, LabelsShowTheirText) {
 
 TEST_P(DisplayContract, ShownControlsFollowTheLastCall) {
   for (const bool shown : {false, true, false}) {
-    display().setShown(Control::RezPodtCheckbutton, shown);
-    EXPECT_EQ(subject().shown(Control::RezPodtCheckbutton), shown);
+    display().setShown(Control::pullUpCheck, shown);
+    EXPECT_EQ(subject().shown(Control::pullUpCheck), shown);
   }
 }
 
@@ -237,15 +237,15 @@ TEST_P(DisplayContract, EveryCallThrowsOnceTheWindowHasGone) {
   const std::function<void()> calls[] = {
       [&] { display().showBanner(Banner::Connected); },
       [&] { display().setFindLook(FindLook::Busy); },
-      [&] { display().setLabel(Label::LabelCNT, "1"); },
+      [&] { display().setLabel(Label::counter, "1"); },
       [&] { display().setLevelBar(50); },
-      [&] { display().text(Field::valueF); },
-      [&] { display().setText(Field::valueF, "1"); },
-      [&] { display().number(Field::varD); },
-      [&] { display().setNumber(Field::varD, 1); },
-      [&] { display().readForm({Field::valueF, Field::varD}); },
-      [&] { display().setShown(Control::RezPodtCheckbutton, true); },
-      [&] { display().setEntries(Field::varS, {"a"}); },
+      [&] { display().text(Field::fullValue); },
+      [&] { display().setText(Field::fullValue, "1"); },
+      [&] { display().number(Field::range); },
+      [&] { display().setNumber(Field::range, 1); },
+      [&] { display().readForm({Field::fullValue, Field::range}); },
+      [&] { display().setShown(Control::pullUpCheck, true); },
+      [&] { display().setEntries(Field::filterLevel, {"a"}); },
       [&] { display().changeintrf(SensorFamily::DIGITAL); },
   };
   for (std::size_t i = 0; i < std::size(calls); ++i) EXPECT_THROW(calls[i](), DisplayGone) << "call " << i;

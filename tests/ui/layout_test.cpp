@@ -65,8 +65,8 @@ TEST_F(Layout, EachFamilyFromStart) {
     }
     EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}), c.restoreButton);
     EXPECT_EQ(!child(&window(), "textT")->isHidden(), c.temperature);
-    EXPECT_EQ(!window().label(Label::LabelTemp)->isHidden(), c.temperature);
-    EXPECT_EQ(window().form().entries(Field::VarComSpeed), c.speedEntries);
+    EXPECT_EQ(!window().label(Label::temperature)->isHidden(), c.temperature);
+    EXPECT_EQ(window().form().entries(Field::lineSpeed), c.speedEntries);
     EXPECT_EQ(page->textMaxD()->text(), QString::fromUtf8(c.maxCaption));
     EXPECT_EQ(page->textMinD()->text(), QString::fromUtf8(c.minCaption));
   }
@@ -89,7 +89,7 @@ TEST_F(Layout, AfterAnalogTheAddressRowAndTemperatureReturn) {
     QWidget* address = child(window().settingsPage(), "IPEntry");
     EXPECT_TRUE(shownOnPage(address));
     EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "IPEntryUnderline")));
-    EXPECT_FALSE(window().label(Label::LabelTemp)->isHidden());
+    EXPECT_FALSE(window().label(Label::temperature)->isHidden());
     EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}),
               next == SensorFamily::ADDRESSED ? QColor("#0062ae") : QColor("#e3e4ee"));
   }
@@ -98,35 +98,35 @@ TEST_F(Layout, AfterAnalogTheAddressRowAndTemperatureReturn) {
 TEST_F(Layout, ValuesOfHiddenControlsSurvive) {
   FormModel& form = window().form();
   window().changeintrf(SensorFamily::DIGITAL);
-  form.setText(Field::varMaxD, "3000");
-  form.setText(Field::varMinD, "12");
-  form.setText(Field::valueIP, "7");
-  form.setText(Field::varAutoGenType, "Символьная");
-  form.setText(Field::varAutoGenint, "5");
-  form.setNumber(Field::VarComSpeed, 9600);
-  form.setNumber(Field::varD, 1);
-  form.setNumber(Field::varT, 1);
-  form.setText(Field::varTypeA, "Частотный");
-  form.setNumber(Field::varRez, 1);
+  form.setText(Field::maximum, "3000");
+  form.setText(Field::minimum, "12");
+  form.setText(Field::address, "7");
+  form.setText(Field::generationMode, "Символьная");
+  form.setText(Field::generationInterval, "5");
+  form.setNumber(Field::lineSpeed, 9600);
+  form.setNumber(Field::range, 1);
+  form.setNumber(Field::thermalCompensation, 1);
+  form.setText(Field::outputType, "Частотный");
+  form.setNumber(Field::pullUp, 1);
 
   for (SensorFamily f : {SensorFamily::ADDRESSED, SensorFamily::ANALOG, SensorFamily::DIGITAL}) {
     window().changeintrf(f);
     SCOPED_TRACE(static_cast<int>(f));
-    EXPECT_EQ(form.text(Field::varMaxD), "3000");
-    EXPECT_EQ(form.text(Field::varMinD), "12");
-    EXPECT_EQ(form.text(Field::valueIP), "7");
-    EXPECT_EQ(form.text(Field::varAutoGenType), "Символьная");
-    EXPECT_EQ(form.text(Field::varAutoGenint), "5");
-    EXPECT_EQ(form.number(Field::VarComSpeed), 9600);
-    EXPECT_EQ(form.number(Field::varD), 1);
-    EXPECT_EQ(form.number(Field::varT), 1);
-    EXPECT_EQ(form.text(Field::varTypeA), "Частотный");
-    EXPECT_EQ(form.number(Field::varRez), 1);
+    EXPECT_EQ(form.text(Field::maximum), "3000");
+    EXPECT_EQ(form.text(Field::minimum), "12");
+    EXPECT_EQ(form.text(Field::address), "7");
+    EXPECT_EQ(form.text(Field::generationMode), "Символьная");
+    EXPECT_EQ(form.text(Field::generationInterval), "5");
+    EXPECT_EQ(form.number(Field::lineSpeed), 9600);
+    EXPECT_EQ(form.number(Field::range), 1);
+    EXPECT_EQ(form.number(Field::thermalCompensation), 1);
+    EXPECT_EQ(form.text(Field::outputType), "Частотный");
+    EXPECT_EQ(form.number(Field::pullUp), 1);
   }
 }
 
 TEST_F(Layout, PullUpFollowsOutputTypeWhenAnalogLayoutIsApplied) {
-  window().form().setText(Field::varTypeA, "Частотный");
+  window().form().setText(Field::outputType, "Частотный");
   window().changeintrf(SensorFamily::ANALOG);
   EXPECT_TRUE(shownOnPage(window().settingsPage()->rezPodtCheckbutton()));
   EXPECT_EQ(window().settingsPage()->rezPodtCheckbutton()->pos(), QPoint(20, 210));
@@ -145,22 +145,22 @@ class OutputType : public WindowTest {
 
 TEST_F(OutputType, PickingEachTypeReplacesTheLimits) {
   FormModel& form = window().form();
-  form.setText(Field::varMaxI, "2000");
-  form.setText(Field::varMinI, "30");
-  form.setText(Field::varMaxA, "20.0");
-  form.setText(Field::varMinA, "4.0");
+  form.setText(Field::frequencyMaximum, "2000");
+  form.setText(Field::frequencyMinimum, "30");
+  form.setText(Field::analogMaximum, "20.0");
+  form.setText(Field::analogMinimum, "4.0");
   QTest::keyClicks(child<QLineEdit>(page(), "MaxDEntry"), "99");  // typed by the user, then replaced
 
   pickEntry(page()->optionTypeA(), "Частотный");
-  EXPECT_EQ(form.text(Field::varMaxD), "2000");
-  EXPECT_EQ(form.text(Field::varMinD), "30");
+  EXPECT_EQ(form.text(Field::maximum), "2000");
+  EXPECT_EQ(form.text(Field::minimum), "30");
   EXPECT_TRUE(shownOnPage(page()->rezPodtCheckbutton()));
   EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(100 - 2000)");
   EXPECT_EQ(page()->textMinD()->text(), "Минимальное показание:\n(30 - 1900)");
 
   pickEntry(page()->optionTypeA(), "Аналоговый");
-  EXPECT_EQ(form.text(Field::varMaxD), "20.0");
-  EXPECT_EQ(form.text(Field::varMinD), "4.0");
+  EXPECT_EQ(form.text(Field::maximum), "20.0");
+  EXPECT_EQ(form.text(Field::minimum), "4.0");
   EXPECT_FALSE(shownOnPage(page()->rezPodtCheckbutton()));
   EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(5 - 20)");
   EXPECT_EQ(page()->textMinD()->text(), "Минимальное показание:\n(0 - 15)");
@@ -168,25 +168,25 @@ TEST_F(OutputType, PickingEachTypeReplacesTheLimits) {
 
 // The current entry picked again still rearranges, as any pick does.
 TEST_F(OutputType, PickingTheCurrentTypeAgainApplies) {
-  window().form().setText(Field::varMaxA, "20.0");
+  window().form().setText(Field::analogMaximum, "20.0");
   pickEntry(page()->optionTypeA(), "Аналоговый");
-  EXPECT_EQ(window().form().text(Field::varMaxD), "20.0");
+  EXPECT_EQ(window().form().text(Field::maximum), "20.0");
   EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(5 - 20)");
 }
 
 TEST_F(OutputType, BeforeAnyFillTheLimitsBecomeEmpty) {
   pickEntry(page()->optionTypeA(), "Частотный");
-  EXPECT_EQ(window().form().text(Field::varMaxD), "");
-  EXPECT_EQ(window().form().text(Field::varMinD), "");
+  EXPECT_EQ(window().form().text(Field::maximum), "");
+  EXPECT_EQ(window().form().text(Field::minimum), "");
   pickEntry(page()->optionTypeA(), "Аналоговый");
-  EXPECT_EQ(window().form().text(Field::varMaxD), "");
-  EXPECT_EQ(window().form().text(Field::varMinD), "");
+  EXPECT_EQ(window().form().text(Field::maximum), "");
+  EXPECT_EQ(window().form().text(Field::minimum), "");
 }
 
 TEST_F(OutputType, SettingTheValueDoesNotRearrange) {
-  window().form().setText(Field::varMaxI, "2000");
-  window().form().setText(Field::varTypeA, "Частотный");
-  EXPECT_EQ(window().form().text(Field::varMaxD), "4095");
+  window().form().setText(Field::frequencyMaximum, "2000");
+  window().form().setText(Field::outputType, "Частотный");
+  EXPECT_EQ(window().form().text(Field::maximum), "4095");
   EXPECT_FALSE(shownOnPage(page()->rezPodtCheckbutton()));
   EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:");
 }
@@ -209,11 +209,11 @@ TEST_F(Layout, StripesFollowTheirFields) {
     window().changeintrf(f);
     expectStripesFollowFields(window().notebook());
   }
-  window().form().setNumber(Field::VarDistance, 1);
+  window().form().setNumber(Field::remoteMode, 1);
   expectStripesFollowFields(window().notebook());
   pickEntry(window().servicePage()->optionZapr(), "Установить полный");
   expectStripesFollowFields(window().notebook());
-  window().form().setNumber(Field::VarDistance, 0);
+  window().form().setNumber(Field::remoteMode, 0);
   expectStripesFollowFields(window().notebook());
 }
 

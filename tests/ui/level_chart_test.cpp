@@ -146,14 +146,14 @@ TEST_F(LevelChart, WindowFollowsThePollAcrossAReconnect) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !history().settled().empty() && history().samples().size() >= 3; },
                               kWaitMs));
   for (double v : values(history())) EXPECT_EQ(v, kSimLevel);
-  EXPECT_EQ(w.label(Label::Labellevel)->text(), QString::number(kSimLevel));
+  EXPECT_EQ(w.label(Label::level)->text(), QString::number(kSimLevel));
   EXPECT_TRUE(rendersColour(chart, QColor(LevelChartWindow::kLineColour)));
   EXPECT_TRUE(rendersColour(chart, QColor(LevelChartWindow::kSettledColour)));
 
   // The cable is pulled: the disconnect's "0" is no reading.
   sim_->hangUp();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor_->state().Connect.load(); }, kWaitMs));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.label(Label::Labellevel)->text() == "0"; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.label(Label::level)->text() == "0"; }, kWaitMs));
   const std::size_t before = history().samples().size();
   for (double v : values(history())) EXPECT_NE(v, 0.0);
 

@@ -34,8 +34,8 @@ TEST_F(Menu, SpeedEntrySetsLabelAndValue) {
   QAction* entry = window().speedMenu()->actions().at(4);
   ASSERT_EQ(entry->text(), QStringLiteral("9600"));
   entry->trigger();
-  EXPECT_EQ(window().label(Label::textComSpeed)->text(), QStringLiteral("9600"));
-  EXPECT_EQ(window().form().number(Field::VarComSpeed), 9600);
+  EXPECT_EQ(window().label(Label::speed)->text(), QStringLiteral("9600"));
+  EXPECT_EQ(window().form().number(Field::lineSpeed), 9600);
   EXPECT_EQ(window().settingsPage()->optionCOMSpeed()->shownText(), QStringLiteral("9600"));
 }
 
@@ -43,7 +43,7 @@ TEST_F(Menu, SpeedEntrySetsLabelAndValue) {
 TEST_F(Menu, SpeedEntryAfterEntriesWereReduced) {
   window().changeintrf(SensorFamily::ADDRESSED);
   window().speedMenu()->actions().at(2)->trigger();
-  EXPECT_EQ(window().form().number(Field::VarComSpeed), 38400);
+  EXPECT_EQ(window().form().number(Field::lineSpeed), 38400);
   window().changeintrf(SensorFamily::DIGITAL);
   EXPECT_EQ(window().settingsPage()->optionCOMSpeed()->shownText(), QStringLiteral("38400"));
 }

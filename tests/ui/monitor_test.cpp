@@ -72,8 +72,8 @@ TEST_F(MonitorTest, FindDeviceConnectsAndPollsUntilTheWindowCloses) {
 
   QTest::mouseClick(w.btnFindCom(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().Connect.load(); }, kConnectTimeoutMs));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return w.label(Label::LabelTemp)->text() == "25"; }, kConnectTimeoutMs));
-  EXPECT_EQ(w.label(Label::labelCom)->text().toStdString(), sim_->portPath());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.label(Label::temperature)->text() == "25"; }, kConnectTimeoutMs));
+  EXPECT_EQ(w.label(Label::port)->text().toStdString(), sim_->portPath());
   // The search and the polls ran on the link thread: the window kept answering meanwhile.
   ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->framesReceived().size() >= 6; }, kConnectTimeoutMs));
 
@@ -91,7 +91,7 @@ TEST_F(MonitorTest, ClosingWithUnsavedTankRowsAsksFirst) {
   MainWindow& w = m.window();
   m.state().family = SensorFamily::DIGITAL;
   m.state().level = 1500;
-  w.form().setText(Field::valuePortion, "0");
+  w.form().setText(Field::portionLitres, "0");
   QTest::mouseClick(w.tankPage()->btnPortion(), Qt::LeftButton);
   ASSERT_EQ(m.tank().paramL(), 1);
 
@@ -120,7 +120,7 @@ TEST_F(MonitorTest, RemoteRequestAndDecodeWorkWithoutASensor) {
   ASSERT_NE(address, nullptr);
   QTest::keyClicks(address, "2");
   QTest::mouseClick(service->btnGeneration(), Qt::LeftButton);
-  EXPECT_EQ(w.form().text(Field::StrZapr), "3102F090");
+  EXPECT_EQ(w.form().text(Field::requestText), "3102F090");
 
   QTest::keyClicks(service->decodeEntry(), "xx3E02F01D6419722000001F43000017580000530080000002");
   QTest::mouseClick(service->btnDecode(), Qt::LeftButton);
@@ -147,7 +147,7 @@ TEST_F(MonitorTest, SecondRestorePressGivesUpWaitingForTheBootloader) {
 
   QTest::mouseClick(service->btnUpdateCOM(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return w.form().text(Field::comFWUP).toStdString() == sim_->portPath(); }, kConnectTimeoutMs));
+      [&] { return w.form().text(Field::restorePort).toStdString() == sim_->portPath(); }, kConnectTimeoutMs));
   QTest::keyClicks(service->passwordEntry(), "31415926");
   QTest::mouseClick(service->btnInstallFrimware(), Qt::LeftButton);
   EXPECT_EQ(banner(), QStringLiteral("Переподключите\nустройство"));

@@ -26,7 +26,7 @@ using PageSwitches = WindowTest;
 TEST_F(PageSwitches, EditModeSwapsTheFullButtonForCalculate) {
   CalibrationPage* page = window().calibrationPage();
   page->editCheckbutton()->click();
-  EXPECT_EQ(window().form().number(Field::Varedit), 1);
+  EXPECT_EQ(window().form().number(Field::editMode), 1);
   EXPECT_FALSE(shownOnPage(page->btnFullCurrent()));
   EXPECT_TRUE(shownOnPage(page->btnCalculation()));
   EXPECT_TRUE(shownOnPage(page->btnEmptyCurrent()));
@@ -55,7 +55,7 @@ void expectShown(QWidget* page, const QStringList& names, bool shown) {
 TEST_F(PageSwitches, RemoteModeSwapsTheControls) {
   ServicePage* page = window().servicePage();
   page->remoteCheckbutton()->click();
-  EXPECT_EQ(window().form().number(Field::VarDistance), 1);
+  EXPECT_EQ(window().form().number(Field::remoteMode), 1);
   expectShown(page, kNormalMode, false);
   expectShown(page, kRemoteMode, true);
   expectShown(page, kAnswerGroup + kLevelGroup + kSettingsGroup, false);
@@ -80,7 +80,7 @@ TEST_F(PageSwitches, RequestTypeShowsItsGroup) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     pickEntry(page->optionZapr(), QString::fromUtf8(c.type));
-    EXPECT_EQ(window().form().text(Field::Zapr), QString::fromUtf8(c.type));
+    EXPECT_EQ(window().form().text(Field::requestType), QString::fromUtf8(c.type));
     expectShown(page, kAnswerGroup, c.answer);
     expectShown(page, kLevelGroup, c.level);
     expectShown(page, kSettingsGroup, c.settings);
@@ -94,20 +94,20 @@ TEST_F(PageSwitches, ModeSwitchHidesGroupsAndKeepsValues) {
   FormModel& form = window().form();
   page->remoteCheckbutton()->click();
   pickEntry(page->optionZapr(), "Установить полный");
-  form.setText(Field::Newlevel, "1234");
-  form.setText(Field::valueIPforGen, "5");
+  form.setText(Field::requestLevel, "1234");
+  form.setText(Field::requestAddress, "5");
   page->remoteCheckbutton()->click();
   page->remoteCheckbutton()->click();
   expectShown(page, kAnswerGroup + kLevelGroup + kSettingsGroup, false);
-  EXPECT_EQ(form.text(Field::Zapr), "Установить полный");
-  EXPECT_EQ(form.text(Field::Newlevel), "1234");
-  EXPECT_EQ(form.text(Field::valueIPforGen), "5");
+  EXPECT_EQ(form.text(Field::requestType), "Установить полный");
+  EXPECT_EQ(form.text(Field::requestLevel), "1234");
+  EXPECT_EQ(form.text(Field::requestAddress), "5");
 }
 
 TEST_F(PageSwitches, SettingTheRequestTypeIsNoPick) {
   ServicePage* page = window().servicePage();
   page->remoteCheckbutton()->click();
-  window().form().setText(Field::Zapr, "Изменение настроек");
+  window().form().setText(Field::requestType, "Изменение настроек");
   expectShown(page, kSettingsGroup, false);
 }
 

@@ -125,7 +125,7 @@ class RestoreWindow : public ::testing::Test {
     ServicePage* service = window().servicePage();
     QTest::mouseClick(service->btnUpdateCOM(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window().form().text(Field::comFWUP).toStdString() == sim_->portPath(); }, kWaitMs));
+        [&] { return window().form().text(Field::restorePort).toStdString() == sim_->portPath(); }, kWaitMs));
     QTest::keyClicks(service->passwordEntry(), "31415926");
     QTest::mouseClick(restoreButton(), Qt::LeftButton);
     ASSERT_EQ(banner(), QStringLiteral("Переподключите\nустройство"));
@@ -152,7 +152,7 @@ class RestoreWindow : public ::testing::Test {
   void addUnsavedTankRow() {
     monitor_->state().family = SensorFamily::DIGITAL;
     monitor_->state().level = 1500;
-    window().form().setText(Field::valuePortion, "0");
+    window().form().setText(Field::portionLitres, "0");
     QTest::mouseClick(window().tankPage()->btnPortion(), Qt::LeftButton);
     ASSERT_TRUE(monitor_->tank().hasUnsavedRows());
   }

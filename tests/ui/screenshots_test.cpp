@@ -40,29 +40,29 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
 
   window().showBanner(Banner::Connected);
   window().changeintrf(SensorFamily::ADDRESSED);
-  form.setText(Field::valueIP, "1");
-  form.setNumber(Field::varD, 1);
-  form.setNumber(Field::varT, 1);
-  window().setLabel(Label::labelCom, "COM3");
-  window().setLabel(Label::LabelCNT, "31247");
-  window().setLabel(Label::Labellevel, "2048");
-  window().setLabel(Label::LabelTemp, "23");
+  form.setText(Field::address, "1");
+  form.setNumber(Field::range, 1);
+  form.setNumber(Field::thermalCompensation, 1);
+  window().setLabel(Label::port, "COM3");
+  window().setLabel(Label::counter, "31247");
+  window().setLabel(Label::level, "2048");
+  window().setLabel(Label::temperature, "23");
   window().setLevelBar(50);
   shoot("02_addressed", window().settingsPage());
 
   window().showBanner(Banner::SettingsWritten);
   window().changeintrf(SensorFamily::DIGITAL);
-  form.setText(Field::varMaxD, "4095");
-  form.setText(Field::varMinD, "0");
-  form.setText(Field::varAutoGenint, "10");
+  form.setText(Field::maximum, "4095");
+  form.setText(Field::minimum, "0");
+  form.setText(Field::generationInterval, "10");
   shoot("03_digital", window().settingsPage());
 
   window().showBanner(Banner::Stabilising);
   window().changeintrf(SensorFamily::ANALOG);
-  form.setText(Field::varMaxA, "20.0");
-  form.setText(Field::varMinA, "4.0");
-  form.setText(Field::varMaxI, "2000");
-  form.setText(Field::varMinI, "30");
+  form.setText(Field::analogMaximum, "20.0");
+  form.setText(Field::analogMinimum, "4.0");
+  form.setText(Field::frequencyMaximum, "2000");
+  form.setText(Field::frequencyMinimum, "30");
   pickEntry(window().settingsPage()->optionTypeA(), "Аналоговый");
   window().setLevelBar(120);
   shoot("04_analog_analog_output", window().settingsPage());
@@ -70,11 +70,11 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   shoot("05_analog_frequency_output", window().settingsPage());
 
   window().showBanner(Banner::PleaseWait);
-  form.setText(Field::valueF, "4095000");
-  form.setText(Field::valueE, "12000");
+  form.setText(Field::fullValue, "4095000");
+  form.setText(Field::emptyValue, "12000");
   shoot("06_calibration", window().calibrationPage());
   window().calibrationPage()->editCheckbutton()->click();
-  form.setText(Field::lengthFUEL, "70");
+  form.setText(Field::probeLength, "70");
   shoot("07_calibration_edit", window().calibrationPage());
 
   TankPage* tank = window().tankPage();
@@ -83,21 +83,21 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   tank->Portion_listbox()->addItems(rows);
   tank->graf()->addSegment(43.61, 180, 87.21, 170, QColor("green"));
   tank->graf()->addSegment(87.21, 170, 126.46, 160, QColor("#ff6f18"));
-  form.setText(Field::valuePortion, "50");
+  form.setText(Field::portionLitres, "50");
   shoot("08_tank", tank);
 
   window().showBanner(Banner::NoPorts);
-  form.setEntries(Field::comFWUP, {"COM1", "COM3"});
+  form.setEntries(Field::restorePort, {"COM1", "COM3"});
   shoot("09_service_normal", window().servicePage());
 
   ServicePage* service = window().servicePage();
   service->remoteCheckbutton()->click();
-  form.setText(Field::valueIPforGen, "1");
+  form.setText(Field::requestAddress, "1");
   pickEntry(service->optionZapr(), "Текущие настройки и сотояние");
-  form.setText(Field::StrZapr, "3101F0A4");
+  form.setText(Field::requestText, "3101F0A4");
   shoot("10_remote_status", service);
   pickEntry(service->optionZapr(), "Установить полный");
-  form.setText(Field::Newlevel, "4095");
+  form.setText(Field::requestLevel, "4095");
   shoot("11_remote_level", service);
   pickEntry(service->optionZapr(), "Изменение настроек");
   shoot("12_remote_settings", service);

@@ -165,8 +165,8 @@ TEST_F(SettingsFilesMenu, SavedSettingsComeBackIntoTheFormWithoutBeingSent) {
   QJsonObject root = QJsonDocument::fromJson(readFile(chosen_)).object();
   EXPECT_EQ(root["family"].toString(), "DIGITAL");
   QJsonObject fields = root["fields"].toObject();
-  EXPECT_EQ(QString::number(fields["address"].toInt()), form.text(Field::valueIP));
-  EXPECT_EQ(QString::number(fields["maximum"].toInt()), form.text(Field::varMaxD));
+  EXPECT_EQ(QString::number(fields["address"].toInt()), form.text(Field::address));
+  EXPECT_EQ(QString::number(fields["maximum"].toInt()), form.text(Field::maximum));
 
   fields["maximum"] = 3000;
   fields["interval"] = 42;
@@ -176,8 +176,8 @@ TEST_F(SettingsFilesMenu, SavedSettingsComeBackIntoTheFormWithoutBeingSent) {
   const std::size_t frames = sim_->framesReceived().size();
   trigger("actionLoadSensorSettings");
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
-  EXPECT_EQ(form.text(Field::varMaxD), "3000");
-  EXPECT_EQ(form.text(Field::varAutoGenint), "42");
+  EXPECT_EQ(form.text(Field::maximum), "3000");
+  EXPECT_EQ(form.text(Field::generationInterval), "42");
   // Polls go on; no page is written until "Установить".
   ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->framesReceived().size() >= frames + 4; }, kWaitMs));
   EXPECT_EQ(pageWritesSeen(), writes);
@@ -187,7 +187,7 @@ TEST_F(SettingsFilesMenu, SavedSettingsComeBackIntoTheFormWithoutBeingSent) {
   trigger("actionLoadSensorSettings");
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_EQ(messages_[0].toStdString(), "Файл для аналогового датчика, а подключен цифровой");
-  EXPECT_EQ(form.text(Field::varMaxD), "3000");
+  EXPECT_EQ(form.text(Field::maximum), "3000");
 }
 
 }  // namespace

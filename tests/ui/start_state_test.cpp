@@ -111,7 +111,7 @@ TEST_F(StartState, SettingsTabInAddressedArrangement) {
   }
   EXPECT_TRUE(child<QRadioButton>(page, "Diapazon1023Radio")->isChecked());
   EXPECT_FALSE(child<QRadioButton>(page, "Diapazon4095Radio")->isChecked());
-  EXPECT_EQ(window().form().entries(Field::VarComSpeed),
+  EXPECT_EQ(window().form().entries(Field::lineSpeed),
             (QStringList{"115200", "57600", "38400", "19200", "9600"}));
   EXPECT_EQ(buttonBackground(window().servicePage()->btnInstallFrimware()), QColor("#0062ae"));
 }
@@ -123,21 +123,21 @@ TEST_F(StartState, FormDefaults) {
     const char* value;
   };
   const TextCase texts[] = {
-      {Field::valueIP, ""},         {Field::varS, "Максимальная"}, {Field::varMaxD, "4095"},
-      {Field::varMinD, "0"},        {Field::varAutoGenType, "Нет"}, {Field::varAutoGenint, ""},
-      {Field::varTypeA, "Аналоговый"}, {Field::valueF, ""},        {Field::valueE, ""},
-      {Field::lengthFUEL, ""},      {Field::valuePortion, ""},     {Field::comFWUP, ""},
-      {Field::valueCOM, ""},        {Field::Zapr, ""},             {Field::valueIPforGen, ""},
-      {Field::Newlevel, ""},        {Field::NewvarS, "Максимальная"}, {Field::StrZapr, ""},
-      {Field::varMaxA, ""},         {Field::varMinI, ""},
+      {Field::address, ""},         {Field::filterLevel, "Максимальная"}, {Field::maximum, "4095"},
+      {Field::minimum, "0"},        {Field::generationMode, "Нет"}, {Field::generationInterval, ""},
+      {Field::outputType, "Аналоговый"}, {Field::fullValue, ""},        {Field::emptyValue, ""},
+      {Field::probeLength, ""},      {Field::portionLitres, ""},     {Field::restorePort, ""},
+      {Field::fixedPort, ""},        {Field::requestType, ""},             {Field::requestAddress, ""},
+      {Field::requestLevel, ""},        {Field::requestFilter, "Максимальная"}, {Field::requestText, ""},
+      {Field::analogMaximum, ""},         {Field::frequencyMinimum, ""},
   };
   for (const TextCase& c : texts) EXPECT_EQ(form.text(c.field), QString::fromUtf8(c.value)) << fieldName(c.field).toStdString();
 
-  for (Field f : {Field::varD, Field::varT, Field::varFrequency, Field::varG, Field::varRez, Field::Varedit,
-                  Field::VarDistance, Field::NewVarD, Field::NewvarT, Field::NewvarFreq, Field::NewvarG}) {
+  for (Field f : {Field::range, Field::thermalCompensation, Field::frequencyOutput, Field::selfGeneration, Field::pullUp, Field::editMode,
+                  Field::remoteMode, Field::requestRange, Field::requestThermal, Field::requestFrequency, Field::requestSelfGeneration}) {
     EXPECT_EQ(form.number(f), 0) << fieldName(f).toStdString();
   }
-  EXPECT_EQ(form.number(Field::VarComSpeed), 19200);
+  EXPECT_EQ(form.number(Field::lineSpeed), 19200);
 }
 
 TEST_F(StartState, CalibrationAndServiceTabsInNormalMode) {
@@ -161,7 +161,7 @@ TEST_F(StartState, CalibrationAndServiceTabsInNormalMode) {
 
 // The common font reaches the widgets made first too (header, left column, tabs).
 TEST_F(StartState, ArialTwelveEverywhere) {
-  QWidget* early[] = {window().btnFindCom(), window().label(Label::labelCom), window().label(Label::textlevel),
+  QWidget* early[] = {window().btnFindCom(), window().label(Label::port), window().label(Label::levelUnit),
                       window().notebook()->tabBar(), child(window().settingsPage(), "textIP")};
   for (QWidget* w : early) {
     EXPECT_EQ(w->font().family(), "Arial") << w->objectName().toStdString();

@@ -37,12 +37,12 @@ class TankTab : public ::testing::Test {
     page.show();
     controller->connectButtons();
     state.family = SensorFamily::DIGITAL;
-    form.setText(Field::varMaxD, "4095");
+    form.setText(Field::maximum, "4095");
   }
 
   void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void add(const QString& portion) {
-    form.setText(Field::valuePortion, portion);
+    form.setText(Field::portionLitres, portion);
     click(page.btnPortion());
   }
   void addAt(int level, const QString& portion) {
@@ -81,7 +81,7 @@ class TankTab : public ::testing::Test {
 TEST_F(TankTab, NoReadingYetDoesNothing) {
   add("5");
   EXPECT_TRUE(rows().isEmpty());
-  EXPECT_EQ(form.text(Field::valuePortion), "5");
+  EXPECT_EQ(form.text(Field::portionLitres), "5");
   expectEmptyLook();
 }
 
@@ -89,13 +89,13 @@ TEST_F(TankTab, PortionThatIsNotDigitsBecomesZeroAndAddsNothing) {
   state.level = 1500;
   for (const char* portion : {"", "-1", "+5", "1.5", " 5", "5 ", "abc"}) {
     add(QString::fromUtf8(portion));
-    EXPECT_EQ(form.text(Field::valuePortion), "0") << '"' << portion << '"';
+    EXPECT_EQ(form.text(Field::portionLitres), "0") << '"' << portion << '"';
     EXPECT_TRUE(rows().isEmpty()) << '"' << portion << '"';
   }
   add("0");
   ASSERT_EQ(rows().size(), 1);
   add("5 ");
-  EXPECT_EQ(form.text(Field::valuePortion), "0");
+  EXPECT_EQ(form.text(Field::portionLitres), "0");
   EXPECT_EQ(rows().size(), 1);
 }
 
@@ -114,14 +114,14 @@ TEST_F(TankTab, FirstRowTakesTheReadingOfTheFamily) {
       {"frequency output", SensorFamily::ANALOG, kFrequencyText, 25, row("0", 17, "575")},
       {"no family: reading as stored", SensorFamily::NONE, kAnalogText, 64, row("0", 17, "64")},
   };
-  form.setText(Field::varMinA, "4.0");
-  form.setText(Field::varMaxA, "20.0");
-  form.setText(Field::varMinI, "100");
-  form.setText(Field::varMaxI, "2000");
+  form.setText(Field::analogMinimum, "4.0");
+  form.setText(Field::analogMaximum, "20.0");
+  form.setText(Field::frequencyMinimum, "100");
+  form.setText(Field::frequencyMaximum, "2000");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     state.family = c.family;
-    form.setText(Field::varTypeA, c.outputType);
+    form.setText(Field::outputType, c.outputType);
     addAt(c.level, "0");  // the first row takes no portion, so 0 is accepted
     EXPECT_EQ(rows(), QStringList{c.expected});
     EXPECT_EQ(state.level.load(), c.level);
@@ -140,7 +140,7 @@ TEST_F(TankTab, FirstPressTurnsTheButtonsToRecording) {
 
 TEST_F(TankTab, AnalogLimitsThatAreNoNumbersLeaveTheTableEmpty) {
   state.family = SensorFamily::ANALOG;
-  form.setText(Field::varTypeA, kAnalogText);
+  form.setText(Field::outputType, kAnalogText);
   addAt(50, "0");
   EXPECT_TRUE(rows().isEmpty());
   expectEmptyLook();
@@ -150,7 +150,7 @@ TEST_F(TankTab, PortionZeroAfterTheFirstRowDoesNothing) {
   addAt(1000, "0");
   addAt(2000, "0");
   EXPECT_EQ(rows(), QStringList{row("0", 17, "1000")});
-  EXPECT_EQ(form.text(Field::valuePortion), "0");
+  EXPECT_EQ(form.text(Field::portionLitres), "0");
   EXPECT_TRUE(segments().empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(TankTab, ScaleDecidesWhetherARowAndSegmentAreAdded) {
     SCOPED_TRACE(c.name);
     click(page.btnPortionDel());
     state.family = c.family;
-    form.setText(Field::varMaxD, c.maxD);
+    form.setText(Field::maximum, c.maxD);
     addAt(1000, "0");
     const std::size_t segmentsBefore = segments().size();
     addAt(2000, "50");
@@ -233,9 +233,9 @@ TEST_F(TankTab, LitresThatWouldTouchTheReadingAreRefused) {
 
 TEST_F(TankTab, AnalogRowsHoldOneSecondAndConvertTheStoredPercentEachTime) {
   state.family = SensorFamily::ANALOG;
-  form.setText(Field::varTypeA, kAnalogText);
-  form.setText(Field::varMinA, "4.0");
-  form.setText(Field::varMaxA, "20.0");
+  form.setText(Field::outputType, kAnalogText);
+  form.setText(Field::analogMinimum, "4.0");
+  form.setText(Field::analogMaximum, "20.0");
   addAt(50, "0");
 
   // A press that reaches the button while the first one holds is not a second row.

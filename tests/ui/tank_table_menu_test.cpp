@@ -61,7 +61,7 @@ class TankTableMenu : public ::testing::Test {
       return chosen;
     });
     monitor->state().family = SensorFamily::DIGITAL;
-    window().form().setText(Field::varMaxD, "4095");
+    window().form().setText(Field::maximum, "4095");
     window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
   }
@@ -78,7 +78,7 @@ class TankTableMenu : public ::testing::Test {
 
   void addAt(int level, const QString& portion) {
     monitor->state().level = level;
-    window().form().setText(Field::valuePortion, portion);
+    window().form().setText(Field::portionLitres, portion);
     QTest::mouseClick(window().tankPage()->btnPortion(), Qt::LeftButton);
   }
   void openFile(const QString& path) {

@@ -40,8 +40,8 @@ class DisplayHandOver : public WindowTest {
 TEST_F(DisplayHandOver, CallsOnTheUiThreadActAtOnce) {
   display_->showBanner(Banner::Connected);
   EXPECT_EQ(window().textConnect()->text(), "Подключен");
-  display_->setNumber(Field::varD, 1);
-  EXPECT_EQ(display_->number(Field::varD), 1);
+  display_->setNumber(Field::range, 1);
+  EXPECT_EQ(display_->number(Field::range), 1);
   display_->setLevelBar(150.5);
   EXPECT_EQ(window().valueP(), 150.5);
 }
@@ -50,17 +50,17 @@ TEST_F(DisplayHandOver, WorkerCallsArriveInOrderAndReadsSeeEarlierWrites) {
   constexpr int kCalls = 100;
   std::vector<std::pair<QString, QString>> seen;  // UI thread only: label and value at each change
   QObject::connect(&window().form(), &FormModel::changed, [&](Field f) {
-    if (f == Field::valueF) seen.emplace_back(window().label(Label::LabelCNT)->text(), window().form().text(f));
+    if (f == Field::fullValue) seen.emplace_back(window().label(Label::counter)->text(), window().form().text(f));
   });
 
   std::atomic<bool> finished{false};
   int lastRead = -1;
   std::thread worker([&] {
     for (int i = 0; i < kCalls; ++i) {
-      display_->setLabel(Label::LabelCNT, QString::number(i));
-      display_->setText(Field::valueF, QString::number(i));
+      display_->setLabel(Label::counter, QString::number(i));
+      display_->setText(Field::fullValue, QString::number(i));
     }
-    lastRead = display_->number(Field::valueF);
+    lastRead = display_->number(Field::fullValue);
     finished = true;
   });
   const bool done = QTest::qWaitFor([&] { return finished.load(); }, 10000);
@@ -73,7 +73,7 @@ TEST_F(DisplayHandOver, WorkerCallsArriveInOrderAndReadsSeeEarlierWrites) {
     EXPECT_EQ(seen[i].second, QString::number(i));
   }
   EXPECT_EQ(lastRead, kCalls - 1);
-  EXPECT_EQ(window().label(Label::LabelCNT)->text(), QString::number(kCalls - 1));
+  EXPECT_EQ(window().label(Label::counter)->text(), QString::number(kCalls - 1));
 }
 
 // The worker is blocked in a call that the UI thread has not run yet when the window closes.
@@ -82,7 +82,7 @@ TEST_F(DisplayHandOver, ClosingReleasesAWaitingWorker) {
   auto outcome = std::async(std::launch::async, [&] {
     calling = true;
     try {
-      display_->setLabel(Label::LabelTemp, "21");
+      display_->setLabel(Label::temperature, "21");
       return false;
     } catch (const DisplayGone&) {
       return true;
@@ -96,16 +96,16 @@ TEST_F(DisplayHandOver, ClosingReleasesAWaitingWorker) {
   EXPECT_TRUE(outcome.get());
   // The queued call is dropped, not run against a closed window.
   QCoreApplication::processEvents();
-  EXPECT_EQ(window().label(Label::LabelTemp)->text(), " ");
+  EXPECT_EQ(window().label(Label::temperature)->text(), " ");
 }
 
 TEST_F(DisplayHandOver, AfterCloseEveryCallThrowsAtOnce) {
   window().close();
   EXPECT_THROW(display_->showBanner(Banner::Connected), DisplayGone);
-  EXPECT_THROW(display_->text(Field::valueIP), DisplayGone);
+  EXPECT_THROW(display_->text(Field::address), DisplayGone);
   auto fromWorker = std::async(std::launch::async, [&] {
     try {
-      display_->setNumber(Field::varD, 1);
+      display_->setNumber(Field::range, 1);
     } catch (const DisplayGone&) {
       return true;
     }
@@ -149,10 +149,10 @@ class HandOverCounter : public QObject {
 };
 
 TEST_F(DisplayHandOver, ReadFormFromAWorkerIsOneHandOver) {
-  window().form().setText(Field::valueIP, "12");
-  window().form().setText(Field::varS, "Средняя");
-  window().form().setNumber(Field::varT, 1);
-  window().form().setNumber(Field::VarComSpeed, 9600);
+  window().form().setText(Field::address, "12");
+  window().form().setText(Field::filterLevel, "Средняя");
+  window().form().setNumber(Field::thermalCompensation, 1);
+  window().form().setNumber(Field::lineSpeed, 9600);
   QCoreApplication::processEvents();
 
   HandOverCounter counter;
@@ -160,7 +160,7 @@ TEST_F(DisplayHandOver, ReadFormFromAWorkerIsOneHandOver) {
   std::atomic<bool> finished{false};
   std::optional<FormValues> values;
   std::thread worker([&] {
-    values = display_->readForm({Field::valueIP, Field::varS, Field::varT, Field::VarComSpeed});
+    values = display_->readForm({Field::address, Field::filterLevel, Field::thermalCompensation, Field::lineSpeed});
     finished = true;
   });
   const bool done = QTest::qWaitFor([&] { return finished.load(); }, 10000);
@@ -170,25 +170,25 @@ TEST_F(DisplayHandOver, ReadFormFromAWorkerIsOneHandOver) {
 
   EXPECT_EQ(counter.handOvers, 1);
   ASSERT_TRUE(values);
-  EXPECT_EQ(values->text(Field::valueIP), "12");
-  EXPECT_EQ(values->text(Field::varS), "Средняя");
-  EXPECT_EQ(values->number(Field::varT), 1);
-  EXPECT_EQ(values->number(Field::VarComSpeed), 9600);
+  EXPECT_EQ(values->text(Field::address), "12");
+  EXPECT_EQ(values->text(Field::filterLevel), "Средняя");
+  EXPECT_EQ(values->number(Field::thermalCompensation), 1);
+  EXPECT_EQ(values->number(Field::lineSpeed), 9600);
 }
 
 TEST_F(DisplayHandOver, ShownControlAndEntriesFromAWorker) {
   window().changeintrf(SensorFamily::ANALOG);
   std::atomic<bool> finished{false};
   std::thread worker([&] {
-    display_->setShown(Control::RezPodtCheckbutton, true);
-    display_->setEntries(Field::comFWUP, {"COM4", "COM9"});
+    display_->setShown(Control::pullUpCheck, true);
+    display_->setEntries(Field::restorePort, {"COM4", "COM9"});
     finished = true;
   });
   const bool done = QTest::qWaitFor([&] { return finished.load(); }, 10000);
   worker.join();
   ASSERT_TRUE(done);
   EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "RezPodtCheckbutton")));
-  EXPECT_EQ(window().form().text(Field::comFWUP), "COM4");
+  EXPECT_EQ(window().form().text(Field::restorePort), "COM4");
 }
 
 }  // namespace

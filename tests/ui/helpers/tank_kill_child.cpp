@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
 
   if (std::strcmp(argv[1], "steady") == 0) {
     state.family = orv::SensorFamily::DIGITAL;
-    form.setText(orv::Field::varMaxD, QStringLiteral("4095"));
+    form.setText(orv::Field::maximum, QStringLiteral("4095"));
     for (int n = 1; n <= kSteadyRowLimit; ++n) {
       state.level = 1000 + n;
-      form.setText(orv::Field::valuePortion, n == 1 ? QStringLiteral("0") : QStringLiteral("10"));
+      form.setText(orv::Field::portionLitres, n == 1 ? QStringLiteral("0") : QStringLiteral("10"));
       add->click();
       report(("added " + std::to_string(n)).c_str());
     }
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "hold") == 0) {
     state.family = orv::SensorFamily::ANALOG;
-    form.setText(orv::Field::varTypeA, QStringLiteral("Аналоговый"));
-    form.setText(orv::Field::varMinA, QStringLiteral("4.0"));
-    form.setText(orv::Field::varMaxA, QStringLiteral("20.0"));
+    form.setText(orv::Field::outputType, QStringLiteral("Аналоговый"));
+    form.setText(orv::Field::analogMinimum, QStringLiteral("4.0"));
+    form.setText(orv::Field::analogMaximum, QStringLiteral("20.0"));
     state.level = 50;
     for (int n = 1; n <= kHoldRows; ++n) {
-      form.setText(orv::Field::valuePortion, n == 1 ? QStringLiteral("0") : QStringLiteral("10"));
+      form.setText(orv::Field::portionLitres, n == 1 ? QStringLiteral("0") : QStringLiteral("10"));
       add->click();
     }
     report("added 3");
