@@ -74,7 +74,7 @@ void Monitor::wire() {
 
   QObject::connect(w.btnFindCom(), &QPushButton::clicked, [this] { link_->requestSearch(); });
   QObject::connect(w.settingsPage()->btnInstall(), &QPushButton::clicked,
-                   [&state] { addInstallTask(state); });
+                   [&state] { addWriteSettingsTask(state); });
 
   CalibrationPage* calibrationTab = w.calibrationPage();
   QObject::connect(calibrationTab->btnFullCurrent(), &QPushButton::clicked,
@@ -120,7 +120,7 @@ void Monitor::wire() {
       ->setObjectName(QStringLiteral("actionLoadSensorSettings"));
 
   ServicePage* service = w.servicePage();
-  QObject::connect(service->btnInstallCOM(), &QPushButton::clicked, [&ui] { changeCom(ui); });
+  QObject::connect(service->btnInstallCOM(), &QPushButton::clicked, [&ui] { fixSearchPort(ui); });
   QObject::connect(service->btnUpdateCOM(), &QPushButton::clicked, [this] { link_->requestPortList(); });
   QObject::connect(service->btnInstallFrimware(), &QPushButton::clicked, [this] { restorePressed(); });
   QObject::connect(service->btnGeneration(), &QPushButton::clicked, [this] { createRequest(); });

@@ -34,9 +34,9 @@ void calibration(Display& ui, AppState& state, CalibrationButton button) {
   if (!state.Connect) return;
   if (ui.number(Field::editMode) == 1) {
     // One step, so that no status read can refill the entries between the two writes.
-    state.queue.append({Task::Fullforced, Task::Emptyforced});
+    state.queue.append({Task::FullFromEntry, Task::EmptyFromEntry});
   } else {
-    state.queue.append({button == CalibrationButton::Full ? Task::FullCurrent : Task::EmptyCurrent});
+    state.queue.append({button == CalibrationButton::Full ? Task::FullFromCounter : Task::EmptyFromCounter});
   }
 }
 

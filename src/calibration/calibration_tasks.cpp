@@ -66,7 +66,7 @@ WriteOutcome pagedSequence(Link& link, const Source& source) {
   if (source.extraPassword) sendAccessPassword(link);
   AnalogConfig config = *readAnalogConfig(page2);
   setPoint(config);
-  AnalogSave(link, analogBody(config, *readAnalogReserved(page2)), page1);
+  saveAnalogPages(link, analogBody(config, *readAnalogReserved(page2)), page1);
   return WriteOutcome::Written;
 }
 

@@ -24,7 +24,7 @@ CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point);
 // The point set from the sensor's own counter.
 WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point);
 // The point set to the typed value, which must be a non-negative whole number that fits 32 bits,
-// else the connection ends (Nondata, BadEntry) before anything is sent.
+// else the connection ends (onSensorLost, BadEntry) before anything is sent.
 WriteOutcome calibrateToValue(Link& link, CalibrationPoint point, const CalibrationInput& input);
 
 void FullCurrent(Link& link);

@@ -8,16 +8,16 @@ namespace orv {
 
 WriteOutcome runCalibrationTask(Link& link, Task task) {
   switch (task) {
-    case Task::Install:
+    case Task::WriteSettings:
       return writeSettings(link, readSettingsInput(link.ui, link.state.family));
-    case Task::FullCurrent: return calibrateFromCounter(link, CalibrationPoint::Full);
-    case Task::EmptyCurrent: return calibrateFromCounter(link, CalibrationPoint::Empty);
-    case Task::Fullforced:
+    case Task::FullFromCounter: return calibrateFromCounter(link, CalibrationPoint::Full);
+    case Task::EmptyFromCounter: return calibrateFromCounter(link, CalibrationPoint::Empty);
+    case Task::FullFromEntry:
       return calibrateToValue(link, CalibrationPoint::Full, readCalibrationInput(link.ui, CalibrationPoint::Full));
-    case Task::Emptyforced:
+    case Task::EmptyFromEntry:
       return calibrateToValue(link, CalibrationPoint::Empty,
                               readCalibrationInput(link.ui, CalibrationPoint::Empty));
-    case Task::status: break;  // the poll loop's own read
+    case Task::Status: break;  // the poll loop's own read
   }
   return WriteOutcome::NoSensor;
 }

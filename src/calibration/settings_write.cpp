@@ -163,7 +163,7 @@ WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
     establishParameter(link, image);
     outcome = WriteOutcome::NotConfirmed;
   }
-  PageCopy(link);
+  copyPage3ToPage2(link);
   return outcome;
 }
 
@@ -244,7 +244,7 @@ WriteOutcome writeAnalog(Link& link, const SettingsInput& input) {
     config.minFrequency = fromImage(stored.minFrequency, image);
     config.maxFrequency = fromImage(stored.maxFrequency, image);
   }
-  AnalogSave(link, analogSettingsBody(config), page1);
+  saveAnalogPages(link, analogSettingsBody(config), page1);
 
   ui.showBanner(Banner::SettingsWritten);
   link.pause(kAnalogSettleWait);

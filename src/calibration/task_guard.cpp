@@ -18,15 +18,15 @@ WriteOutcome runGuarded(Link& link, const char* taskName, const std::function<Wr
     return body();
   } catch (const PortFailure&) {
     diag(std::string(taskName) + ": port error");
-    Nondata(link);
+    onSensorLost(link);
     return WriteOutcome::SensorLost;
   } catch (const EntryFailure& failure) {
     diag(std::string(taskName) + ": " + failure.what());
-    Nondata(link);
+    onSensorLost(link);
     return WriteOutcome::BadEntry;
   } catch (const TaskFailure& failure) {
     diag(std::string(taskName) + ": " + failure.what());
-    Nondata(link);
+    onSensorLost(link);
     return WriteOutcome::SensorLost;
   }
 }

@@ -33,12 +33,12 @@ enum class WriteOutcome {
   NoSensor,      // no sensor family: nothing done
 };
 
-// Whether the task ended the connection (Nondata ran).
+// Whether the task ended the connection (onSensorLost ran).
 constexpr bool endsConnection(WriteOutcome outcome) {
   return outcome == WriteOutcome::SensorLost || outcome == WriteOutcome::BadEntry;
 }
 
-// Runs body; PortFailure and TaskFailure end in Nondata. DisplayGone and LinkStopped pass through.
+// Runs body; PortFailure and TaskFailure end in onSensorLost. DisplayGone and LinkStopped pass through.
 void runTaskGuarded(Link& link, const char* taskName, const std::function<void()>& body);
 // The same, with body's outcome; when the failure rule ended the connection, BadEntry for an
 // EntryFailure and SensorLost for the rest.

@@ -90,8 +90,8 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
     calibration(form, s.state(), CalibrationButton::Full);
     if (!s.state().queue.empty()) {
       s.state().queue.clear();
-      if (request.point == Point::Full) addFullforcedTask(s.state());
-      else addEmptyforcedTask(s.state());
+      if (request.point == Point::Full) addFullFromEntryTask(s.state());
+      else addEmptyFromEntryTask(s.state());
     }
   } else {
     form.setNumber(Field::editMode, 0);
@@ -105,7 +105,7 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
   // the first one's point back, and the read-back would show the old points.
   std::function<void()> copyPage;
   if (s.state().family == SensorFamily::DIGITAL)
-    copyPage = [&s] { runTaskGuarded(s.link(), "PageCopy", [&s] { PageCopy(s.link()); }); };
+    copyPage = [&s] { runTaskGuarded(s.link(), "PageCopy", [&s] { copyPage3ToPage2(s.link()); }); };
   if (auto f = s.runQueuedTasks(copyPage)) return f;
   if (auto f = s.pollPass()) return f;  // the fill shows what the sensor took
   const auto full = wholeValue(form.text(Field::fullValue));

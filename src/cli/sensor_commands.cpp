@@ -86,7 +86,7 @@ Outcome runSet(const Invocation& in, Printer& out) {
   if (auto f = checkForFamily(assignments, s.state().family, s.form())) return f;
 
   applyToForm(assignments, s.state().family, s.form());
-  addInstallTask(s.state());
+  addWriteSettingsTask(s.state());
   if (auto f = s.runQueuedTasks()) return f;
   if (auto f = s.pollPass()) return f;  // the fill after the write: what the sensor now holds
   out.record(s.settings());

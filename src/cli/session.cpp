@@ -67,7 +67,7 @@ Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invo
 
 Session::~Session() { ser_->close(); }
 
-std::vector<std::string> Session::ports() { return serial_ports(settings_); }
+std::vector<std::string> Session::ports() { return openablePorts(settings_); }
 
 Outcome Session::refusal(PortError error) const {
   switch (error) {
@@ -93,7 +93,7 @@ Outcome Session::checkPort() {
 
 Outcome Session::connect() {
   if (port_) {
-    // FindCom with the port already chosen: the list of openable ports would only open and
+    // findSensor with the port already chosen: the list of openable ports would only open and
     // close this one port once more before the search opens it.
     ui_.setFindLook(FindLook::Busy);
     state_.Set = false;
@@ -102,7 +102,7 @@ Outcome Session::connect() {
     if (const PortError e = firstConnect(link_, {port_->toStdString()}); e != PortError::None)
       return refusal(e);
   } else {
-    FindCom(link_);
+    findSensor(link_);
   }
   if (state_.Connect) return std::nullopt;
   // The port opened but no sensor was found: asked again only now, since the line may have gone
@@ -114,7 +114,7 @@ Outcome Session::connect() {
 
 Outcome Session::pollPass() {
   ui_.clearLabels();
-  status(link_);
+  readStatus(link_);
   if (!state_.Connect) return fail(ExitCode::SensorFault, "связь с датчиком потеряна");
   // A record with a wrong check byte keeps the connection but shows nothing.
   if (!ui_.label(Label::counter) && !ui_.label(Label::level) && !ui_.label(Label::temperature))
@@ -125,7 +125,7 @@ Outcome Session::pollPass() {
 Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
   while (const auto task = state_.queue.takeHead()) {
     lastOutcome_.reset();
-    task_processor(link_, *task);
+    processTask(link_, *task);
     const bool lost = lastOutcome_ && endsConnection(*lastOutcome_);
     if (!lost && afterEach) afterEach();
     // afterEach may lose the sensor too, and tells only through the state.

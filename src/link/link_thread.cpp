@@ -86,7 +86,7 @@ bool LinkThread::requestSearch() {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || searchOrJobLocked()) return false;
-    // FindCom does nothing while connected, and that is decided at the press: left for the next
+    // findSensor does nothing while connected, and that is decided at the press: left for the next
     // poll pass, it would become a real search if the sensor were lost before that pass.
     if (state_.Connect) return true;
     pending_.push_back({Kind::Search, {}});
@@ -153,8 +153,8 @@ void LinkThread::finished() {
 
 void LinkThread::serve(Link& link, Request& request) {
   switch (request.kind) {
-    case Kind::Search: guarded("search", [&] { FindCom(link); }); return;
-    case Kind::PortList: guarded("port list", [&] { LisCOM(link); }); return;
+    case Kind::Search: guarded("search", [&] { findSensor(link); }); return;
+    case Kind::PortList: guarded("port list", [&] { refreshPortList(link); }); return;
     case Kind::Job: guarded("job", [&] { request.job(link); }); return;
   }
 }
@@ -187,12 +187,12 @@ void LinkThread::run(PortFactory makePort) {
     while (next(request)) {
       // Nothing is connected between requests: a write still queued was meant for a sensor that
       // is gone (appended as its connection ended), and must not reach the next one.
-      state_.queue.dropAllBut(Task::status);
+      state_.queue.dropAllBut(Task::Status);
       serve(link, request);
       finished();
       // The poll loop of the sensor the search or the job connected; the next request waits.
       while (state_.Connect) {
-        guarded("poll loop", [&] { cycle(link, [&] { serveBetweenPasses(link); }); });
+        guarded("poll loop", [&] { pollLoop(link, [&] { serveBetweenPasses(link); }); });
         if (state_.Connect) pause_(kPollPause);  // keeps a failing loop from spinning
       }
     }

@@ -34,10 +34,10 @@ class LinkThread {
   LinkThread(const LinkThread&) = delete;
   LinkThread& operator=(const LinkThread&) = delete;
 
-  // FindCom. Refused (false, nothing done) while a search or a job is queued or running; while a
-  // sensor is connected it is taken (true) and does nothing, as FindCom.
+  // findSensor. Refused (false, nothing done) while a search or a job is queued or running; while a
+  // sensor is connected it is taken (true) and does nothing, as findSensor.
   bool requestSearch();
-  // LisCOM: closes the port and refreshes the list; while connected it runs at the start of the
+  // refreshPortList: closes the port and refreshes the list; while connected it runs at the start of the
   // next poll pass. Refused while a search or a job is queued or running.
   bool requestPortList();
   // Runs the job on the link thread (the firmware restore). Refused while a search or another job

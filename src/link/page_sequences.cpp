@@ -9,7 +9,7 @@ constexpr std::uint8_t kConfigTargetPage = 3;
 constexpr int kPasswordSends = 2;
 }  // namespace
 
-void PageCopy(Link& link) {
+void copyPage3ToPage2(Link& link) {
   const auto page3 = exchange(link, kReadPage3, kPageRead);
   const auto write = pageCopyWrite(page3);
   if (!write) return;
@@ -17,7 +17,7 @@ void PageCopy(Link& link) {
   receive(link, kPageWriteRead);
 }
 
-void AnalogSave(Link& link, const AnalogBody& body, std::span<const std::uint8_t> page1Answer) {
+void saveAnalogPages(Link& link, const AnalogBody& body, std::span<const std::uint8_t> page1Answer) {
   const auto pageBytes = analogPageBytes(body);
   send(link, pageWriteFrame(kConfigTargetPage, pageBytes));
   // A page write is answered with 5 bytes, so this longer read ends at the read timeout.

@@ -18,10 +18,10 @@ inline constexpr std::chrono::milliseconds kPasswordPause{100};     // before th
 inline constexpr std::chrono::milliseconds kSaveSettlePause{2000};  // after the final command
 
 // DIGITAL: reads page 3 and writes it into page 2; an incomplete page 3 writes nothing.
-void PageCopy(Link& link);
+void copyPage3ToPage2(Link& link);
 
 // ANALOG: writes page 3 from the body, restores page 1 from its earlier answer (only when that
 // answer was complete) and sends the final command.
-void AnalogSave(Link& link, const AnalogBody& body, std::span<const std::uint8_t> page1Answer);
+void saveAnalogPages(Link& link, const AnalogBody& body, std::span<const std::uint8_t> page1Answer);
 
 }  // namespace orv

@@ -14,7 +14,7 @@
 namespace orv {
 namespace {
 
-// ProgressBar divisors of the ADDRESSED ranges: 4095/100 and 1024/100 (not 1023/100).
+// showLevelBar divisors of the ADDRESSED ranges: 4095/100 and 1024/100 (not 1023/100).
 constexpr double kWideRangeDivisor = 40.95;
 constexpr double kNarrowRangeDivisor = 10.24;
 
@@ -55,7 +55,7 @@ void statusAddressed(Link& link) {
       link.pause(kShortAnswerPause);
     }
     if (answer.empty()) {
-      Nondata(link);
+      onSensorLost(link);
       return;
     }
     // The first status read of a search only proves the sensor answers.
@@ -67,24 +67,24 @@ void statusAddressed(Link& link) {
     const int firmware = link.state.firmware;
     if (firmware == kNoFirmware) {
       diag("status: firmware version unknown");
-      Nondata(link);
+      onSensorLost(link);
       return;
     }
     switch (checkStatusRecord(answer, firmware)) {
       case RecordCheck::TooShort:
         diag("status answer too short: " + hex(answer));
-        Nondata(link);
+        onSensorLost(link);
         return;
       case RecordCheck::WrongCheckByte:
         diag("status check byte mismatch");
         diag(hex(answer));
         return;
       case RecordCheck::Valid:
-        statusrun(link, answer);
+        showStatus(link, answer);
         return;
     }
   } catch (const PortFailure&) {
-    Nondata(link);
+    onSensorLost(link);
   }
 }
 
@@ -107,7 +107,7 @@ void statusDigital(Link& link) {
         diag("page 2 answer rejected: " + std::to_string(page.size()) + " bytes");
         continue;
       }
-      statusrun(link, page);
+      showStatus(link, page);
 
       const auto config = readDigitalConfig(page);  // present: the page is 69 bytes
       const double minimum = config->minimum;
@@ -117,12 +117,12 @@ void statusDigital(Link& link) {
           maximum == minimum
               ? 100.0
               : static_cast<double>(roundHalfEven((level - minimum) / ((maximum - minimum) / 100.0)));
-      ProgressBar(link, percent);
+      showLevelBar(link, percent);
       return;
     }
-    Nondata(link);
+    onSensorLost(link);
   } catch (const PortFailure&) {
-    Nondata(link);
+    onSensorLost(link);
   }
 }
 
@@ -138,8 +138,8 @@ Attempt analogAttempt(Link& link) {
   }
   const std::uint32_t counter = *analogCounter(page);
   if (counter != kNoCounter) link.ui.setLabel(Label::counter, number(counter));
-  stabilization(link, counter);
-  statusrun(link, page);
+  updateStabilisation(link, counter);
+  showStatus(link, page);
 
   const auto config = readAnalogConfig(page);
   const double empty = config->empty;
@@ -148,20 +148,20 @@ Attempt analogAttempt(Link& link) {
     if (full == empty) return Attempt::Faulted;
     const double raw = (counter - empty) / ((full - empty) / 100.0);
     const auto percent = roundHalfEven(std::clamp(raw, 0.0, 100.0));
-    ProgressBar(link, static_cast<double>(percent));
+    showLevelBar(link, static_cast<double>(percent));
     link.ui.setLabel(Label::level, number(percent) + "%");
     link.state.level = static_cast<int>(percent);
   }
   return Attempt::Succeeded;
 }
 
-// Closes and reopens the port after an error; false when it would not open (Nondata has run).
+// Closes and reopens the port after an error; false when it would not open (onSensorLost has run).
 bool reopenAnalogPort(Link& link) {
   link.ui.showBanner(Banner::SettingsWritten);
   link.ser.close();
   if (const PortError e = link.ser.open(); e != PortError::None) {
     diag("reopen failed");
-    Nondata(link);
+    onSensorLost(link);
     return false;
   }
   link.pause(kAnalogReopenPause);
@@ -182,7 +182,7 @@ void statusAnalog(Link& link) {
       return;
     }
     if (++failed == kAnalogStatusAttempts) {
-      Nondata(link);
+      onSensorLost(link);
       return;
     }
   }
@@ -190,28 +190,28 @@ void statusAnalog(Link& link) {
 
 }  // namespace
 
-void cycle(Link& link, const std::function<void()>& betweenPasses) {
+void pollLoop(Link& link, const std::function<void()>& betweenPasses) {
   while (link.state.Connect) {
     if (betweenPasses) betweenPasses();
-    if (const auto head = link.state.queue.takeHead()) task_processor(link, *head);
+    if (const auto head = link.state.queue.takeHead()) processTask(link, *head);
     // Only this thread appends "status", so the test and the append need no common lock.
-    if (!link.state.queue.contains(Task::status)) {
-      link.state.queue.append({Task::status});
+    if (!link.state.queue.contains(Task::Status)) {
+      link.state.queue.append({Task::Status});
       link.pause(kPollPause);
     }
   }
 }
 
-void task_processor(Link& link, Task task) {
-  if (task == Task::status) {
-    status(link);
+void processTask(Link& link, Task task) {
+  if (task == Task::Status) {
+    readStatus(link);
     return;
   }
   link.state.Set = false;
   if (link.ops.runTask) link.ops.runTask(link, task);
 }
 
-void status(Link& link) {
+void readStatus(Link& link) {
   switch (link.state.family.load()) {
     case SensorFamily::ADDRESSED: statusAddressed(link); return;
     case SensorFamily::DIGITAL: statusDigital(link); return;
@@ -220,7 +220,7 @@ void status(Link& link) {
   }
 }
 
-void statusrun(Link& link, std::span<const std::uint8_t> answer) {
+void showStatus(Link& link, std::span<const std::uint8_t> answer) {
   // The fill comes first so that the caption, range and frequency choice it sets already apply
   // to the readings of this same answer.
   if (!link.state.Set) {
@@ -237,9 +237,9 @@ void statusrun(Link& link, std::span<const std::uint8_t> answer) {
       if (options.frequencyOutput) level += kFrequencyLevelOffset;
       link.state.level = level;
       link.ui.setLabel(Label::level, number(level));
-      ProgressBar(link, level, options);
+      showLevelBar(link, level, options);
       link.ui.setLabel(Label::counter, number(fields->counter));
-      stabilization(link, fields->counter, options);
+      updateStabilisation(link, fields->counter, options);
       diag("counter " + std::to_string(fields->counter) + ", level " + std::to_string(level) +
            ", temperature " + std::to_string(fields->temperature));
       return;
@@ -249,7 +249,7 @@ void statusrun(Link& link, std::span<const std::uint8_t> answer) {
       if (!counter) return;
       const PollOptions options = readPollOptions(link.ui);
       if (*counter != kNoCounter) link.ui.setLabel(Label::counter, number(*counter));
-      stabilization(link, *counter, options);
+      updateStabilisation(link, *counter, options);
       return;
     }
     case SensorFamily::ANALOG:
@@ -263,9 +263,9 @@ PollOptions readPollOptions(Display& ui) {
   return {form.number(Field::frequencyOutput) == 1, filterLevelFromText(form.text(Field::filterLevel))};
 }
 
-void stabilization(Link& link, std::uint32_t counter) { stabilization(link, counter, readPollOptions(link.ui)); }
+void updateStabilisation(Link& link, std::uint32_t counter) { updateStabilisation(link, counter, readPollOptions(link.ui)); }
 
-void stabilization(Link& link, std::uint32_t counter, const PollOptions& options) {
+void updateStabilisation(Link& link, std::uint32_t counter, const PollOptions& options) {
   const int value = static_cast<int>(counter);
   const int difference = link.state.cntstab.exchange(value) - value;
   if (difference > -kStableCounterStep && difference < kStableCounterStep) {
@@ -278,12 +278,12 @@ void stabilization(Link& link, std::uint32_t counter, const PollOptions& options
   if (run && link.state.count == *run) link.ui.showBanner(Banner::Stable);
 }
 
-void ProgressBar(Link& link, double value) {
+void showLevelBar(Link& link, double value) {
   const bool scaled = link.state.family == SensorFamily::ADDRESSED;
-  ProgressBar(link, value, scaled ? readPollOptions(link.ui) : PollOptions{});
+  showLevelBar(link, value, scaled ? readPollOptions(link.ui) : PollOptions{});
 }
 
-void ProgressBar(Link& link, double value, const PollOptions& options) {
+void showLevelBar(Link& link, double value, const PollOptions& options) {
   double bar = value;
   if (link.state.family == SensorFamily::ADDRESSED) {
     // In frequency mode the offset shown on the level label is taken off again.
@@ -293,16 +293,16 @@ void ProgressBar(Link& link, double value, const PollOptions& options) {
   link.ui.setLevelBar(bar);
 }
 
-void Nondata(Link& link) {
+void onSensorLost(Link& link) {
   link.ui.showBanner(Banner::NotConnected);
   link.ser.close();
   link.state.Connect = false;
   // Writes queued for this sensor must not run against the next one found (a leftover settings
   // write would re-address it). Cleared after Connect: see TaskQueue::appendWhile.
-  if (const auto dropped = link.state.queue.dropAllBut(Task::status))
+  if (const auto dropped = link.state.queue.dropAllBut(Task::Status))
     diag("dropped " + std::to_string(dropped) + " queued tasks");
   link.ui.setFindLook(FindLook::Idle);
-  ProgressBar(link, 0);
+  showLevelBar(link, 0);
   link.ui.setLabel(Label::counter, "0");
   link.ui.setLabel(Label::level, "0");
   link.ui.setLabel(Label::temperature, "0");
@@ -312,8 +312,8 @@ namespace {
 void addWhileConnected(AppState& state, Task task) { state.queue.appendWhile(state.Connect, {task}); }
 }  // namespace
 
-void addInstallTask(AppState& state) { addWhileConnected(state, Task::Install); }
-void addFullforcedTask(AppState& state) { addWhileConnected(state, Task::Fullforced); }
-void addEmptyforcedTask(AppState& state) { addWhileConnected(state, Task::Emptyforced); }
+void addWriteSettingsTask(AppState& state) { addWhileConnected(state, Task::WriteSettings); }
+void addFullFromEntryTask(AppState& state) { addWhileConnected(state, Task::FullFromEntry); }
+void addEmptyFromEntryTask(AppState& state) { addWhileConnected(state, Task::EmptyFromEntry); }
 
 }  // namespace orv

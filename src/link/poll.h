@@ -34,14 +34,14 @@ inline constexpr std::uint32_t kNoCounter = 0xFFFFFF;
 // The loop of the connected sensor; returns once Connect is 0 at the start of a pass.
 // `betweenPasses` runs at the start of every pass while connected (the link thread serves queued
 // requests such as the port-list refresh there, between two exchanges).
-void cycle(Link& link, const std::function<void()>& betweenPasses = {});
+void pollLoop(Link& link, const std::function<void()>& betweenPasses = {});
 
 // Runs one queued task. Any task but "status" first clears Set so that the status read after it
 // refills the settings form with what the sensor now holds.
-void task_processor(Link& link, Task task);
+void processTask(Link& link, Task task);
 
 // Reads and shows the status of the connected sensor according to its family.
-void status(Link& link);
+void readStatus(Link& link);
 
 // What a status evaluation takes from the form, read in one go: after the fill when the pass
 // fills, so that the choices the fill sets already apply.
@@ -54,25 +54,25 @@ PollOptions readPollOptions(Display& ui);
 
 // Fills the settings form when Set is 0, then shows the ADDRESSED and DIGITAL readings (reading
 // the poll options once, after the fill).
-void statusrun(Link& link, std::span<const std::uint8_t> answer);
+void showStatus(Link& link, std::span<const std::uint8_t> answer);
 
 // Updates the stability run with a new counter value and sets the banner.
-void stabilization(Link& link, std::uint32_t counter, const PollOptions& options);
+void updateStabilisation(Link& link, std::uint32_t counter, const PollOptions& options);
 // The same, reading the options first.
-void stabilization(Link& link, std::uint32_t counter);
+void updateStabilisation(Link& link, std::uint32_t counter);
 
 // Sets the level bar from a reading (ADDRESSED readings are scaled; no limit is applied).
-void ProgressBar(Link& link, double value, const PollOptions& options);
+void showLevelBar(Link& link, double value, const PollOptions& options);
 // The same, reading the options first when they count (ADDRESSED).
-void ProgressBar(Link& link, double value);
+void showLevelBar(Link& link, double value);
 
 // The disconnect routine: banner 1, port closed, Connect 0, queued tasks other than "status"
 // dropped, idle look, empty bar, readouts "0".
-void Nondata(Link& link);
+void onSensorLost(Link& link);
 
 // UI thread: append the task only while a sensor is connected.
-void addInstallTask(AppState& state);
-void addFullforcedTask(AppState& state);
-void addEmptyforcedTask(AppState& state);
+void addWriteSettingsTask(AppState& state);
+void addFullFromEntryTask(AppState& state);
+void addEmptyFromEntryTask(AppState& state);
 
 }  // namespace orv

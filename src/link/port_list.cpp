@@ -59,7 +59,7 @@ bool naturalLess(std::string_view a, std::string_view b) {
   return a.size() - i < b.size() - j;
 }
 
-std::vector<std::string> serial_ports(const Settings& settings, std::vector<PortRefusal>* refused) {
+std::vector<std::string> openablePorts(const Settings& settings, std::vector<PortRefusal>* refused) {
   std::vector<std::string> candidates = settings.extraPorts;
   if (settings.scanSystemPorts) {
     const std::vector<std::string> system = systemPortNames();

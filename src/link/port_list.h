@@ -19,7 +19,7 @@ struct PortRefusal {
   std::string port;
   PortError error;
 };
-std::vector<std::string> serial_ports(const Settings& settings, std::vector<PortRefusal>* refused = nullptr);
+std::vector<std::string> openablePorts(const Settings& settings, std::vector<PortRefusal>* refused = nullptr);
 
 // Natural order of port names: runs of digits compare by value (ttyS2 before ttyS10).
 bool naturalLess(std::string_view a, std::string_view b);

@@ -39,22 +39,22 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
 
 }  // namespace
 
-PortError FindCom(Link& link) {
+PortError findSensor(Link& link) {
   if (link.state.Connect) return PortError::None;
   link.ui.setFindLook(FindLook::Busy);
   link.state.Set = false;
   // A task queued while the last connection ended (or during the status read that closes a
   // firmware restore) belongs to that sensor, not to the one this search may find.
-  link.state.queue.dropAllBut(Task::status);
-  return com(link);
+  link.state.queue.dropAllBut(Task::Status);
+  return searchPorts(link);
 }
 
-PortError com(Link& link) {
+PortError searchPorts(Link& link) {
   // A port we still hold (left open after a failed firmware check) would fail the test open of
   // the enumeration and drop out of the list.
   link.ser.close();
   std::vector<PortRefusal> refused;
-  const auto ports = serial_ports(link.settings, &refused);
+  const auto ports = openablePorts(link.settings, &refused);
   std::vector<PortTrial> trials;
   for (const PortRefusal& r : refused) trials.push_back({r.port, outcomeOf(r.error)});
   if (ports.empty()) {
@@ -106,7 +106,7 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
         } else if (letter == kFamilyLetterDigital) {
           diag("DIGITAL");
           link.state.family = SensorFamily::DIGITAL;
-          PageCopy(link);
+          copyPage3ToPage2(link);
           link.ui.changeintrf(SensorFamily::DIGITAL);
         } else {
           trials.push_back({port, PortOutcome::Unusable, answer.size()});
@@ -130,32 +130,32 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
     }
   } catch (const PortFailure&) {
     trials.push_back({port, PortOutcome::Vanished});
-    Nondata(link);
+    onSensorLost(link);
     return PortError::None;
   }
 
   if (answer.empty() || link.state.family == SensorFamily::NONE) {
-    Nondata(link);
+    onSensorLost(link);
     return PortError::None;
   }
   if (link.state.family == SensorFamily::ADDRESSED) link.state.message_Adr = answer.front();
   link.ui.setLabel(Label::port, QString::fromStdString(port));
-  status(link);
-  firmwarepac(link, answer);
+  readStatus(link);
+  declareConnection(link, answer);
   if (!link.state.Connect) trials.push_back({port, PortOutcome::Unusable, answer.size()});
   return PortError::None;
 }
 
 }  // namespace
 
-void firmwarepac(Link& link, std::span<const std::uint8_t> answer) {
+void declareConnection(Link& link, std::span<const std::uint8_t> answer) {
   switch (link.state.family.load()) {
     case SensorFamily::ADDRESSED: {
       std::vector<std::uint8_t> firmware;
       try {
         firmware = exchange(link, firmwareQuery(link.state.message_Adr), kFirmwareRead);
       } catch (const PortFailure&) {
-        Nondata(link);
+        onSensorLost(link);
         return;
       }
       if (!firmwareAnswerValid(firmware)) {
@@ -179,9 +179,9 @@ void firmwarepac(Link& link, std::span<const std::uint8_t> answer) {
   diag("sensor connected");
 }
 
-std::vector<std::string> LisCOM(Link& link) {
+std::vector<std::string> refreshPortList(Link& link) {
   link.ser.close();
-  auto ports = serial_ports(link.settings);
+  auto ports = openablePorts(link.settings);
   if (ports.empty()) ports.emplace_back(kNoPortEntry);
   QStringList entries;
   for (const auto& p : ports) entries << QString::fromStdString(p);
@@ -189,7 +189,7 @@ std::vector<std::string> LisCOM(Link& link) {
   return ports;
 }
 
-void changeCom(Display& ui) {
+void fixSearchPort(Display& ui) {
   const QString port = ui.text(Field::restorePort);
   ui.setLabel(Label::port, port);
   ui.setText(Field::fixedPort, port);

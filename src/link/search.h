@@ -2,7 +2,7 @@
 // Finding the sensor: the port scan, identification of its family, the first status read and
 // the firmware query that declare the connection; and the two port operations of the service tab.
 //
-// Thread rule: everything taking a Link runs on the link thread, which owns the port. changeCom
+// Thread rule: everything taking a Link runs on the link thread, which owns the port. fixSearchPort
 // runs on the UI thread and touches no port.
 
 #include <cstdint>
@@ -18,27 +18,27 @@ namespace orv {
 inline constexpr const char* kNoPortEntry = "Non COM";
 
 // The find-device action: does nothing while connected; otherwise busy look, Set 0, leftover
-// tasks other than "status" dropped, then com. Gives what com gives (None while connected).
-PortError FindCom(Link& link);
+// tasks other than "status" dropped, then searchPorts. Gives what com gives (None while connected).
+PortError findSensor(Link& link);
 
 // Lists the openable ports and identifies the sensor on them (banner 13 when there are none).
 // Gives the error of the port that would not open for the scan, which ends the search quietly;
 // None when every port tried opened.
-PortError com(Link& link);
+PortError searchPorts(Link& link);
 
 // Tries the ports in order (only fixedPort when it is set) until one answers, then reads the
-// first status and runs firmwarepac. On success Connect is 1 and the caller starts the poll loop.
+// first status and runs declareConnection. On success Connect is 1 and the caller starts the poll loop.
 // Gives the open error that ended the scan, as com does.
 PortError firstConnect(Link& link, std::vector<std::string> ports);
 
 // Declares the connection; for ADDRESSED only after a firmware answer that passes its check.
 // `answer` is the identifying answer (the probe's address byte for ADDRESSED).
-void firmwarepac(Link& link, std::span<const std::uint8_t> answer);
+void declareConnection(Link& link, std::span<const std::uint8_t> answer);
 
 // Closes the port and refreshes the service tab's port list; gives the list it used.
-std::vector<std::string> LisCOM(Link& link);
+std::vector<std::string> refreshPortList(Link& link);
 
 // Fixes the port chosen in the service tab for all later searches (empty: all ports again).
-void changeCom(Display& ui);
+void fixSearchPort(Display& ui);
 
 }  // namespace orv

@@ -4,12 +4,12 @@ namespace orv {
 
 std::string_view taskName(Task task) {
   switch (task) {
-    case Task::status: return "status";
-    case Task::Install: return "Install";
-    case Task::FullCurrent: return "FullCurrent";
-    case Task::EmptyCurrent: return "EmptyCurrent";
-    case Task::Fullforced: return "Fullforced";
-    case Task::Emptyforced: return "Emptyforced";
+    case Task::Status: return "status";
+    case Task::WriteSettings: return "Install";
+    case Task::FullFromCounter: return "FullCurrent";
+    case Task::EmptyFromCounter: return "EmptyCurrent";
+    case Task::FullFromEntry: return "Fullforced";
+    case Task::EmptyFromEntry: return "Emptyforced";
   }
   return "";
 }

@@ -13,7 +13,9 @@
 
 namespace orv {
 
-enum class Task { status, Install, FullCurrent, EmptyCurrent, Fullforced, Emptyforced };
+enum class Task {
+  Status, WriteSettings, FullFromCounter, EmptyFromCounter, FullFromEntry, EmptyFromEntry,
+};
 
 std::string_view taskName(Task task);
 

@@ -69,7 +69,7 @@ Bytes digitalPage3Write(std::span<const std::uint8_t, kDigitalConfigLength> offs
 // The same with offsets 4..18 encoded from the config; calibration points take their low 3 bytes.
 Bytes digitalPage3Write(const DigitalConfig& config);
 
-// PageCopy: page-2 write frame carrying offsets 4..67 of the page-3 answer, closed by a fresh
+// copyPage3ToPage2: page-2 write frame carrying offsets 4..67 of the page-3 answer, closed by a fresh
 // CRC-8 (never the received one); nullopt when the answer is shorter than 69 bytes.
 std::optional<Bytes> pageCopyWrite(std::span<const std::uint8_t> page3Answer);
 

@@ -135,7 +135,7 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
     link.state.Connect = true;
     readingStatus = true;
     link.state.family = SensorFamily::ADDRESSED;
-    status(link);
+    readStatus(link);
     link.ser.close();
     link.state.Connect = false;
     readingStatus = false;
@@ -143,7 +143,7 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
     searching = true;
     // The search gives up quietly on a port it cannot open, which here would leave the status
     // read's banner and the busy look standing.
-    if (const PortError e = FindCom(link); e != PortError::None) {
+    if (const PortError e = findSensor(link); e != PortError::None) {
       diag("the search after the restore could not open its port");
       throw PortFailure(e);
     }

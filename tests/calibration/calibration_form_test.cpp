@@ -52,7 +52,7 @@ TEST_P(CalibrationButtons, CheckTheEntriesThenQueue) {
 }
 
 using B = CalibrationButton;
-const std::deque<Task> kForcedPair{Task::Fullforced, Task::Emptyforced};
+const std::deque<Task> kForcedPair{Task::FullFromEntry, Task::EmptyFromEntry};
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, CalibrationButtons,
@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"BothZeroEdit", "0", "0", true, B::Empty, {}, kEmptyAboveFull},
         ButtonCase{"FullAtLimit", "0", "16000000", false, B::Full, {}, kOverLimit},
         ButtonCase{"FullAtLimitEdit", "0", "16000000", true, B::Empty, {}, kOverLimit},
-        ButtonCase{"FullBelowLimit", "0", "15999999", false, B::Full, {Task::FullCurrent}, ""},
+        ButtonCase{"FullBelowLimit", "0", "15999999", false, B::Full, {Task::FullFromCounter}, ""},
         ButtonCase{"FullBelowLimitEdit", "0", "15999999", true, B::Empty, kForcedPair, ""},
         ButtonCase{"NegativeEmpty", "-5", "400", false, B::Empty, {}, kNegative},
         ButtonCase{"NegativeEmptyEdit", "-5", "400", true, B::Empty, {}, kNegative},
         ButtonCase{"BothNegativeEdit", "-500", "-400", true, B::Full, {}, kNegative},
-        ButtonCase{"EmptyButton", "100", "400", false, B::Empty, {Task::EmptyCurrent}, ""},
+        ButtonCase{"EmptyButton", "100", "400", false, B::Empty, {Task::EmptyFromCounter}, ""},
         ButtonCase{"FullButtonEdit", "100", "400", true, B::Full, kForcedPair, ""},
-        ButtonCase{"SignAndBlanks", " +100 ", " 400", false, B::Full, {Task::FullCurrent}, ""},
+        ButtonCase{"SignAndBlanks", " +100 ", " 400", false, B::Full, {Task::FullFromCounter}, ""},
         ButtonCase{"NotANumber", "1e3", "400", false, B::Full, {}, ""},
         ButtonCase{"EmptyEntry", "", "400", true, B::Empty, {}, ""},
         ButtonCase{"Overlong", "0", "99999999999999999999999", false, B::Full, {}, kOverLimit}),

@@ -151,10 +151,10 @@ TEST_F(AddressedWrite, TheStatusReadAfterTheTaskShowsWhatTheSensorTook) {
   ui.setText(Field::filterLevel, u8("Отключена"));
   state.Set = true;
 
-  task_processor(link, Task::Install);
+  processTask(link, Task::WriteSettings);
   EXPECT_FALSE(state.Set);
   ui.setNumber(Field::frequencyOutput, 0);  // edited after the write: the fill must put it back
-  status(link);
+  readStatus(link);
 
   EXPECT_TRUE(state.Set);
   EXPECT_EQ(sim().modeByte(), 0x84);

@@ -136,7 +136,7 @@ class TaskWatch {
 
   std::atomic<bool> running_{false};
   std::atomic<bool> started_{false};
-  std::atomic<Task> current_{Task::status};
+  std::atomic<Task> current_{Task::Status};
   std::atomic<int> finished_{0};
   std::mutex mutex_;
   std::function<void()> armed_;  // guarded by mutex_
@@ -150,8 +150,8 @@ struct OffsetRange {
 
 // The page-3 bytes a task takes over unchanged from the page-2 image it has just read.
 std::vector<OffsetRange> copiedFromPage2(SensorFamily family, Task task) {
-  if (task == Task::Install) return {{13, 19}};  // empty and full
-  const bool full = task == Task::FullCurrent || task == Task::Fullforced;
+  if (task == Task::WriteSettings) return {{13, 19}};  // empty and full
+  const bool full = task == Task::FullFromCounter || task == Task::FullFromEntry;
   if (family == SensorFamily::DIGITAL) {
     if (full) return {{4, 16}};
     return {{4, 13}, {16, 19}};
@@ -245,7 +245,7 @@ bool isTask(Action a) {
 
 bool userTaskQueued(const TaskQueue& queue) {
   for (Task t : queue.snapshot())
-    if (t != Task::status) return true;
+    if (t != Task::Status) return true;
   return false;
 }
 
@@ -454,12 +454,12 @@ class Cycle {
         if (chance(0.6)) sim_->moveCounterTo(static_cast<std::uint32_t>(uniform(5000, 150000)));
         int queued = 1;
         switch (action) {
-          case Action::Install: addInstallTask(state_); break;
-          case Action::FullCurrent: state_.queue.appendWhile(state_.Connect, {Task::FullCurrent}); break;
-          case Action::EmptyCurrent: state_.queue.appendWhile(state_.Connect, {Task::EmptyCurrent}); break;
+          case Action::Install: addWriteSettingsTask(state_); break;
+          case Action::FullCurrent: state_.queue.appendWhile(state_.Connect, {Task::FullFromCounter}); break;
+          case Action::EmptyCurrent: state_.queue.appendWhile(state_.Connect, {Task::EmptyFromCounter}); break;
           default:
-            addFullforcedTask(state_);
-            addEmptyforcedTask(state_);
+            addFullFromEntryTask(state_);
+            addEmptyFromEntryTask(state_);
             queued = 2;
         }
         step(actionName(action), queued * kStepBound, [this] { return idle(); });
@@ -551,7 +551,7 @@ class Cycle {
     if (healthy_ && state_.Connect) {
       switch (uniform(0, 3)) {
         case 0:
-          addInstallTask(state_);
+          addWriteSettingsTask(state_);
           ui_.waitUntil([this] { return tasks_.running() || !state_.Connect; }, kStepBound);
           step_ = "shutdown inside a task";
           break;

@@ -35,7 +35,7 @@ TEST(FindPressWhileConnected, IsNotKeptForAfterTheConnectionIsLost) {
   ASSERT_TRUE(thread.requestSearch());
   ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect.load() && !thread.busy(); }, kWait));
 
-  addInstallTask(h.state);
+  addWriteSettingsTask(h.state);
 
   // A search kept for later would hold busy() until it has been served, look and banner included.
   ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.Connect && !thread.busy(); }, kWait));

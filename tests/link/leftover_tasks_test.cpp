@@ -37,12 +37,12 @@ TEST(LeftoverTasks, SettingsWriteQueuedAsTheSensorIsLostNeverReachesTheNextSenso
   std::atomic<int> installRuns{0};
   Operations ops;
   ops.runTask = [&](Link& link, Task task) {
-    if (task == Task::FullCurrent) {
+    if (task == Task::FullFromCounter) {
       // The cable is pulled during a calibration, and the user presses "Установить" meanwhile.
       sim.hangUp();
-      addInstallTask(link.state);
-      installQueued = link.state.queue.contains(Task::Install);
-    } else if (task == Task::Install) {
+      addWriteSettingsTask(link.state);
+      installQueued = link.state.queue.contains(Task::WriteSettings);
+    } else if (task == Task::WriteSettings) {
       // As the settings write does: the form still holds the first sensor's address.
       ++installRuns;
       send(link, setAddress(link.state.message_Adr, link.settings.writeGuard, kFirstAddress));
@@ -54,7 +54,7 @@ TEST(LeftoverTasks, SettingsWriteQueuedAsTheSensorIsLostNeverReachesTheNextSenso
   // Past the search's own status read and one of the poll loop: "status" now stays ahead of any
   // task the user adds, so the Install below is queued behind the read that finds the loss.
   ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect && statusReads(sim, kFirstAddress) >= 2; }, kWait));
-  h.state.queue.appendWhile(h.state.Connect, {Task::FullCurrent});
+  h.state.queue.appendWhile(h.state.Connect, {Task::FullFromCounter});
   ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.Connect && !thread.busy(); }, kWait));
   ASSERT_TRUE(installQueued) << "the write was queued while connected";
 
@@ -73,7 +73,7 @@ TEST(LeftoverTasks, SettingsWriteQueuedAsTheSensorIsLostNeverReachesTheNextSenso
   EXPECT_EQ(std::count(frames.begin(), frames.end(),
                        setAddress(kNextAddress, h.settings.writeGuard, kFirstAddress)),
             0);
-  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status});
+  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Status});
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(AddressedStatusFails, SilentSensorDisconnects) {
   h.ui.setNumber(Field::frequencyOutput, 1);
   sim.setSilent(true);
 
-  status(h.link);
+  readStatus(h.link);
 
   expectDisconnected(h);
   // The empty bar of frequency mode: (0 - 300) / 40.95.
@@ -69,7 +69,7 @@ TEST(AddressedStatusFails, WrongCheckByteShowsNothingAndKeepsTheConnection) {
   sim.setWrongCheckByte(true);
   DiagnosticCapture diagnostics;
 
-  status(h.link);
+  readStatus(h.link);
 
   EXPECT_TRUE(h.state.Connect);
   EXPECT_TRUE(h.port.isOpen());
@@ -84,7 +84,7 @@ TEST(AddressedStatusFails, TenByteAnswerDisconnects) {
   h.attach(sim, SensorFamily::ADDRESSED);
   sim.cutAnswersTo(10);
 
-  status(h.link);
+  readStatus(h.link);
 
   expectDisconnected(h);
 }
@@ -95,7 +95,7 @@ TEST(AddressedStatusFails, UnknownFirmwareVersionDisconnects) {
   h.attach(sim, SensorFamily::ADDRESSED);
   h.state.firmware = kNoFirmware;
 
-  status(h.link);
+  readStatus(h.link);
 
   expectDisconnected(h);
 }
@@ -117,7 +117,7 @@ TEST_P(DigitalStatusFails, Disconnects) {
   h.attach(sim, SensorFamily::DIGITAL);
   c.apply(sim);
 
-  status(h.link);
+  readStatus(h.link);
 
   expectDisconnected(h);
   EXPECT_EQ(heardCount(sim, kDataReadRequest), c.dataReads);
@@ -142,7 +142,7 @@ TEST(AnalogStatusRecovers, PortClosedUnderItIsReopenedAndTheReadGoesOn) {
   h.attach(sim, SensorFamily::ANALOG);
   h.port.close();  // as the port-list refresh does
 
-  status(h.link);
+  readStatus(h.link);
 
   EXPECT_TRUE(h.state.Connect);
   EXPECT_TRUE(h.port.isOpen());
@@ -170,7 +170,7 @@ TEST_P(AnalogStatusFaults, ThreeFaultsReopenEachTimeThenDisconnect) {
   h.attach(sim, SensorFamily::ANALOG);
   h.state.cntstab = static_cast<int>(sim.counter());  // no stabilisation banner in between
 
-  status(link);
+  readStatus(link);
 
   EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::SettingsWritten, Banner::SettingsWritten, Banner::NotConnected}));
   expectDisconnected(h);
@@ -188,7 +188,7 @@ TEST(AnalogStatusFails, ReopenFailureDisconnectsAtOnce) {
   h.attach(sim, SensorFamily::ANALOG);
   sim.hangUp();
 
-  status(h.link);
+  readStatus(h.link);
 
   EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::NotConnected}));
   expectDisconnected(h);
@@ -200,7 +200,7 @@ TEST(AnalogStatusFails, ThreeShortAnswersDisconnectWithoutReopening) {
   h.attach(sim, SensorFamily::ANALOG);
   sim.setSilent(true);
 
-  status(h.link);
+  readStatus(h.link);
 
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NotConnected});
   expectDisconnected(h);
@@ -213,20 +213,20 @@ TEST(DisconnectRoutine, TwiceIsLikeOnceAndOnlyStatusStaysQueued) {
   SensorSimulator sim(simOptions(SimFamily::DIGITAL));
   LinkHarness h;
   h.attach(sim, SensorFamily::DIGITAL);
-  h.state.queue.append({Task::Install, Task::status, Task::Emptyforced});
+  h.state.queue.append({Task::WriteSettings, Task::Status, Task::EmptyFromEntry});
   h.state.message_Adr = 7;
   h.state.level = 1234;
   h.state.cntstab = 40000;
   h.state.count = 3;
 
-  Nondata(h.link);
+  onSensorLost(h.link);
   const auto labelsOnce = h.ui.labelHistory().size();
-  Nondata(h.link);
+  onSensorLost(h.link);
 
   expectDisconnected(h);
   EXPECT_EQ(h.ui.labelHistory().size(), 2 * labelsOnce);
   EXPECT_EQ(h.ui.levelBars(), (std::vector{0.0, 0.0}));
-  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status}) << "writes meant for the lost sensor are dropped";
+  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Status}) << "writes meant for the lost sensor are dropped";
   EXPECT_TRUE(h.state.Set);
   EXPECT_EQ(h.state.family, SensorFamily::DIGITAL);
   EXPECT_EQ(h.state.message_Adr, 7);

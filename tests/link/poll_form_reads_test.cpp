@@ -24,7 +24,7 @@ TEST_P(StatusPass, ReadsTheFormOnce) {
   h.attach(sim, c.family);
   const int before = h.ui.formReads();
 
-  status(h.link);
+  readStatus(h.link);
 
   EXPECT_TRUE(h.state.Connect);
   EXPECT_EQ(h.ui.formReads() - before, 1);
@@ -49,7 +49,7 @@ TEST(StatusPassOptions, ReadAfterTheFill) {
   };
   h.state.Set = false;
 
-  status(h.link);
+  readStatus(h.link);
 
   EXPECT_EQ(h.ui.label(Label::level), "800");
   EXPECT_NEAR(h.ui.levelBar(), 500 / 40.95, 1e-9);

@@ -23,7 +23,7 @@ TEST(PollLoop, EachTaskRunsOnceAndTheStatusReadAfterItRefillsTheForm) {
   SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
   LinkHarness h;
   h.attach(sim, SensorFamily::ADDRESSED);
-  h.state.queue.append({Task::status, Task::Install, Task::Install});
+  h.state.queue.append({Task::Status, Task::WriteSettings, Task::WriteSettings});
 
   std::vector<std::string> events;
   h.ops.runTask = [&](Link& link, Task task) {
@@ -34,28 +34,28 @@ TEST(PollLoop, EachTaskRunsOnceAndTheStatusReadAfterItRefillsTheForm) {
     link.state.Connect = false;  // ends the loop after this pass
   };
 
-  cycle(h.link);
+  pollLoop(h.link);
 
   EXPECT_EQ(events, (std::vector<std::string>{"Install", "Install", "fill"}));
   EXPECT_EQ(statusRequestsHeard(sim), 2u);
-  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status});
+  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Status});
 }
 
 TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndDropsTheWrites) {
   SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
   LinkHarness h;
   h.attach(sim, SensorFamily::ADDRESSED);
-  h.state.queue.append({Task::status, Task::Install});
+  h.state.queue.append({Task::Status, Task::WriteSettings});
   int tasks = 0;
   h.ops.runTask = [&](Link&, Task) { ++tasks; };
   sim.hangUp();
 
-  cycle(h.link);
+  pollLoop(h.link);
 
   EXPECT_FALSE(h.state.Connect);
   EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
   EXPECT_EQ(tasks, 0);
-  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::status});
+  EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Status});
 }
 
 TEST(PollLoop, BetweenPassesRunsAtTheStartOfEveryPassWhileConnected) {
@@ -63,7 +63,7 @@ TEST(PollLoop, BetweenPassesRunsAtTheStartOfEveryPassWhileConnected) {
   LinkHarness h;
   h.attach(sim, SensorFamily::ADDRESSED);
   std::vector<std::size_t> heardAtPass;
-  cycle(h.link, [&] {
+  pollLoop(h.link, [&] {
     heardAtPass.push_back(statusRequestsHeard(sim));
     if (heardAtPass.size() == 3) h.port.close();  // a port-list refresh between two passes
   });
@@ -97,9 +97,9 @@ TEST_P(TaskButtons, QueueOnlyWhileConnected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adds, TaskButtons,
-    ::testing::Values(AddCase{"Install", addInstallTask, Task::Install},
-                      AddCase{"Fullforced", addFullforcedTask, Task::Fullforced},
-                      AddCase{"Emptyforced", addEmptyforcedTask, Task::Emptyforced}),
+    ::testing::Values(AddCase{"Install", addWriteSettingsTask, Task::WriteSettings},
+                      AddCase{"Fullforced", addFullFromEntryTask, Task::FullFromEntry},
+                      AddCase{"Emptyforced", addEmptyFromEntryTask, Task::EmptyFromEntry}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_P(PageCopyTest, WritesAFreshlyCheckedCopyOfACompletePage3Only) {
   sim.setWrongCheckByte(c.wrongCheckByte);
   sim.cutAnswersTo(c.cutTo);
 
-  PageCopy(h.link);
+  copyPage3ToPage2(h.link);
 
   const Bytes copy = pageWriteFrame(2, sim.page(3));
   EXPECT_EQ(heardBytes(sim), c.writes ? joined({kReadPage3, copy}) : joined({kReadPage3}));
@@ -55,7 +55,7 @@ TEST_P(AnalogSaveTest, WritesPage3RestoresACompletePage1AndSaves) {
   const AnalogBody body =
       analogSettingsBody(30, emptyFullBytes(1500, 3500), 10, 0, 4095, 30, 2000);
 
-  AnalogSave(h.link, body, page1);
+  saveAnalogPages(h.link, body, page1);
 
   const Bytes password = accessPasswordFrame(h.settings.accessPassword);
   Bytes expected = joined({kReadPage1, analogPage3Write(body), password, password});

@@ -41,7 +41,7 @@ TEST_P(StatusShows, LevelLabelAndBar) {
   h.attach(sim, family);
   c.setUp(sim, h);
 
-  status(h.link);
+  readStatus(h.link);
 
   EXPECT_TRUE(h.state.Connect);
   EXPECT_EQ(h.ui.label(Label::level), c.levelLabel);
@@ -100,7 +100,7 @@ TEST(StatusShowsAnalog, ZeroEmptyPointLeavesLevelAloneButFollowsTheCounter) {
   LinkHarness h;
   h.attach(sim, SensorFamily::ANALOG);
 
-  status(h.link);
+  readStatus(h.link);
 
   EXPECT_TRUE(h.state.Connect);
   EXPECT_EQ(h.ui.label(Label::counter), "2000");
@@ -120,7 +120,7 @@ TEST(StatusShowsDigital, NoCounterValueKeepsTheLabelButBreaksTheStableRun) {
   h.state.cntstab = 500;
   h.state.count = 4;
 
-  statusrun(h.link, page2);
+  showStatus(h.link, page2);
 
   EXPECT_FALSE(h.ui.hasLabel(Label::counter));
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});

@@ -21,10 +21,10 @@ TEST_P(StableRun, BannerSixOnceAtTheRunLength) {
   LinkHarness h;
   h.ui.setText(Field::filterLevel, QString::fromUtf8(c.filter));
 
-  stabilization(h.link, 5000);  // a jump from 0: the run starts over
+  updateStabilisation(h.link, 5000);  // a jump from 0: the run starts over
   ASSERT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
   for (int i = 1; i <= c.run + 3; ++i) {
-    stabilization(h.link, 5000 + (i % 2) * 99);
+    updateStabilisation(h.link, 5000 + (i % 2) * 99);
     const std::vector<Banner> expected = i < c.run ? std::vector{Banner::Stabilising} : std::vector{Banner::Stabilising, Banner::Stable};
     ASSERT_EQ(h.ui.banners(), expected) << "reading " << i;
   }
@@ -48,7 +48,7 @@ TEST_P(CounterStep, OnlyStepsOfAHundredOrMoreBreakTheRun) {
   h.state.cntstab = 5000;
   h.state.count = 3;
 
-  stabilization(h.link, static_cast<std::uint32_t>(5000 + c.step));
+  updateStabilisation(h.link, static_cast<std::uint32_t>(5000 + c.step));
 
   EXPECT_EQ(h.state.cntstab, 5000 + c.step);
   EXPECT_EQ(h.state.count, c.breaksRun ? 0 : 4);

@@ -302,7 +302,7 @@ TEST_F(ForeignHoldTest, LockFileOfALiveProcessHoldsThePortAndAStaleOneDoesNot) {
     EXPECT_EQ(port.open(), c.held ? PortError::InUse : PortError::None);
     EXPECT_EQ(port.isOpen(), !c.held);
     port.close();
-    EXPECT_EQ(serial_ports(settings).empty(), c.held);
+    EXPECT_EQ(openablePorts(settings).empty(), c.held);
     EXPECT_TRUE(std::filesystem::exists(lockFile_)) << "another program's lock file is never removed";
   }
 }
@@ -318,10 +318,10 @@ TEST_F(ForeignHoldTest, FlockOnTheDeviceHoldsThePortUntilReleased) {
   QtSerialPort port;
   port.setName(peer.path());
   EXPECT_EQ(port.open(), PortError::InUse);
-  EXPECT_TRUE(serial_ports(settings).empty());
+  EXPECT_TRUE(openablePorts(settings).empty());
 
   ::close(other);
-  EXPECT_EQ(serial_ports(settings), settings.extraPorts);
+  EXPECT_EQ(openablePorts(settings), settings.extraPorts);
   EXPECT_EQ(port.open(), PortError::None);
 
   // And the other way round: while the port is open, another program cannot take the flock.
@@ -438,7 +438,7 @@ TEST(PortList, OpenableExtraPortsInTheirOrderEachDeviceOnce) {
   Settings settings;
   settings.scanSystemPorts = false;
   settings.extraPorts = {b.path(), "/dev/orvanta-no-such-port", held.path(), a.path(), link.string(), b.path()};
-  EXPECT_EQ(serial_ports(settings), (std::vector<std::string>{b.path(), a.path()}));
+  EXPECT_EQ(openablePorts(settings), (std::vector<std::string>{b.path(), a.path()}));
 
   // Listing opens and closes: the ports are free afterwards.
   QtSerialPort after;
@@ -451,7 +451,7 @@ TEST(PortList, ExtraPortsComeBeforeTheSystemPortsInNaturalOrder) {
   PtyPeer extra;
   Settings settings;
   settings.extraPorts = {extra.path()};
-  const std::vector<std::string> ports = serial_ports(settings);
+  const std::vector<std::string> ports = openablePorts(settings);
   ASSERT_FALSE(ports.empty());
   EXPECT_EQ(ports.front(), extra.path());
   EXPECT_TRUE(std::is_sorted(ports.begin() + 1, ports.end(),

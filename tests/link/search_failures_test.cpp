@@ -12,7 +12,7 @@ namespace {
 TEST(SearchEnds, NoOpenablePortShowsBanner13AndTheIdleLook) {
   LinkHarness h;
   h.usePorts({});
-  FindCom(h.link);
+  findSensor(h.link);
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NoPorts});
   EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
   EXPECT_FALSE(h.state.Connect);
@@ -28,7 +28,7 @@ TEST(SearchEnds, UnknownFamilyLetterStopsAtThatPort) {
 
   LinkHarness h;
   h.usePorts({first.portPath(), second.portPath()});
-  FindCom(h.link);
+  findSensor(h.link);
 
   EXPECT_EQ(h.state.family, SensorFamily::NONE);
   EXPECT_FALSE(h.state.Connect);
@@ -51,7 +51,7 @@ TEST(SearchEnds, At9600NoProbeIsSentAndAnAddressedSensorIsNeverFound) {
   LinkHarness h;
   h.usePorts(ports);
   h.ui.setNumber(Field::lineSpeed, 9600);
-  FindCom(h.link);
+  findSensor(h.link);
 
   for (const auto& sensor : sensors) EXPECT_EQ(heardBytes(*sensor), joined({kReadPage0}));
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NotConnected});
@@ -64,7 +64,7 @@ TEST(SearchEnds, FixedPortIsTheOnlyOneTried) {
   LinkHarness h;
   h.usePorts({lower.portPath(), fixed.portPath()});
   h.ui.setText(Field::fixedPort, QString::fromStdString(fixed.portPath()));
-  FindCom(h.link);
+  findSensor(h.link);
 
   EXPECT_TRUE(h.state.Connect);
   EXPECT_EQ(h.state.family, SensorFamily::ANALOG);
@@ -76,7 +76,7 @@ TEST(SearchEnds, PortThatCannotBeOpenedEndsTheSearchQuietly) {
   LinkHarness h;
   h.usePorts({sensor.portPath()});
   h.ui.setText(Field::fixedPort, kNoPortEntry);
-  FindCom(h.link);
+  findSensor(h.link);
 
   EXPECT_TRUE(h.ui.banners().empty());
   EXPECT_EQ(h.ui.findLooks(), std::vector{FindLook::Busy});
@@ -89,7 +89,7 @@ TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
   sensor.setWrongCheckByte(true);
   LinkHarness h;
   h.usePorts({sensor.portPath()});
-  FindCom(h.link);
+  findSensor(h.link);
 
   EXPECT_FALSE(h.state.Connect);
   EXPECT_TRUE(h.ui.banners().empty());
@@ -100,7 +100,7 @@ TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
 
   // The port we still hold must not hide the sensor from the next search.
   sensor.clearFaults();
-  FindCom(h.link);
+  findSensor(h.link);
   EXPECT_TRUE(h.state.Connect);
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Connected});
 }
@@ -110,7 +110,7 @@ TEST(SearchEnds, FindDeviceWhileConnectedDoesNothing) {
   LinkHarness h;
   h.usePorts({sensor.portPath()});
   h.attach(sensor, SensorFamily::ANALOG);
-  FindCom(h.link);
+  findSensor(h.link);
 
   EXPECT_TRUE(h.ui.findLooks().empty());
   EXPECT_TRUE(h.state.Set);

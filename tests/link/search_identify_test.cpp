@@ -54,7 +54,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   int fills = 0;
   h.ops.establishParameter = [&](Link&, std::span<const std::uint8_t>) { ++fills; };
 
-  FindCom(h.link);
+  findSensor(h.link);
 
   ASSERT_TRUE(h.state.Connect);
   EXPECT_EQ(h.state.family, c.family);
@@ -93,7 +93,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   }
 
   // The poll loop's first status read.
-  status(h.link);
+  readStatus(h.link);
   EXPECT_TRUE(h.state.Connect);
   EXPECT_EQ(fills, 1);
   EXPECT_TRUE(h.state.Set);

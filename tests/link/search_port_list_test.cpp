@@ -14,7 +14,7 @@ TEST(ServicePorts, RefreshClosesThePortAndListsWhatOpens) {
   h.usePorts({sensor.portPath(), "/dev/orvanta-no-such-port"});
   h.attach(sensor, SensorFamily::DIGITAL);
 
-  const auto ports = LisCOM(h.link);
+  const auto ports = refreshPortList(h.link);
 
   EXPECT_FALSE(h.port.isOpen());
   EXPECT_EQ(ports, std::vector{sensor.portPath()}) << "our own port is listed once it is closed";
@@ -26,7 +26,7 @@ TEST(ServicePorts, RefreshClosesThePortAndListsWhatOpens) {
 TEST(ServicePorts, NoOpenablePortGivesTheSinglePlaceholder) {
   LinkHarness h;
   h.usePorts({});
-  EXPECT_EQ(LisCOM(h.link), std::vector<std::string>{kNoPortEntry});
+  EXPECT_EQ(refreshPortList(h.link), std::vector<std::string>{kNoPortEntry});
   EXPECT_EQ(h.ui.entries(Field::restorePort), QStringList{kNoPortEntry});
   EXPECT_EQ(h.ui.text(Field::restorePort), kNoPortEntry);
 }
@@ -35,7 +35,7 @@ TEST(ServicePorts, ChangeComFixesTheChosenPortOrPutsBackTheFullScan) {
   RecordingDisplay ui;
   for (const QString& port : {QString("ttyUSB1"), QString()}) {
     ui.setText(Field::restorePort, port);
-    changeCom(ui);
+    fixSearchPort(ui);
     EXPECT_EQ(ui.label(Label::port), port);
     EXPECT_EQ(ui.text(Field::fixedPort), port);
   }

@@ -76,7 +76,7 @@ TEST(SearchReport, SilentPortAndUnusableAnswerAreTold) {
   ReportHarness h;
   h.usePorts({silent.path(), unusable.portPath()});
   DiagnosticCapture diagnostics;
-  FindCom(h.link);
+  findSensor(h.link);
 
   const QStringList expected{QString::fromStdString(silent.path()) + ": открыт, ответа нет",
                              QString::fromStdString(unusable.portPath()) + ": ответ не распознан (69 байт)"};
@@ -89,7 +89,7 @@ TEST(SearchReport, FoundSensorClearsTheReport) {
   SensorSimulator sim(simOptions(SimFamily::DIGITAL));
   ReportHarness h;
   h.usePorts({"/nonexistent/ttyGONE", sim.portPath()});
-  FindCom(h.link);
+  findSensor(h.link);
   ASSERT_TRUE(h.state.Connect);
   EXPECT_TRUE(h.lastReport().isEmpty());
 }
@@ -97,7 +97,7 @@ TEST(SearchReport, FoundSensorClearsTheReport) {
 TEST(SearchReport, NamedPortThatIsGoneLeavesBanner13WithItsReason) {
   ReportHarness h;
   h.usePorts({"/nonexistent/ttyGONE"});
-  FindCom(h.link);
+  findSensor(h.link);
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NoPorts});
   EXPECT_EQ(h.lastReport(), QStringList{"/nonexistent/ttyGONE: порт исчез"});
 }
@@ -133,7 +133,7 @@ TEST_P(SearchOpenRefusal, IsToldForThatPort) {
   Operations ops;
   Link link{port, state, ui, pause, settings, ops};
 
-  FindCom(link);
+  findSensor(link);
   ASSERT_FALSE(ui.reports().empty());
   const QStringList lines = ui.reports().back();
   ASSERT_EQ(lines.size(), 1);
@@ -192,7 +192,7 @@ TEST(SearchReport, PortHeldByAnotherProgramIsNamed) {
 
   ReportHarness h;
   h.usePorts({line.path()});
-  FindCom(h.link);
+  findSensor(h.link);
   EXPECT_EQ(h.lastReport(), QStringList{QString::fromStdString(line.path()) + ": занят другой программой (flock)"});
   holder.kill();
   holder.waitForFinished();
