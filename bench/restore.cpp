@@ -142,7 +142,7 @@ RestoreRun runRestore(Display& base, int baud, bool paceWrites, const std::strin
     startCpu = threadCpuSeconds();
     started = Clock::now().time_since_epoch().count();
     // The search before a restore leaves the port at the chosen speed.
-    l.ser.setSpeed(baud);
+    l.port.setSpeed(baud);
     restoreJob(l, port, cancel);
   });
   if (!taken) {

@@ -392,7 +392,7 @@ bool cpuBenchmark(Display& base, const Options& o) {
   const auto wall1 = Clock::now();
   const auto simCpu1 = sim.cpuSeconds();
   const std::size_t polls = countLines(simLog, dataRead) - polls0;
-  const bool stillConnected = state.Connect;
+  const bool stillConnected = state.connected;
   link.shutdown();
   sim.stop();
   std::remove(simLog.c_str());

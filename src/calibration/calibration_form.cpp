@@ -31,7 +31,7 @@ void calibration(Display& ui, AppState& state, CalibrationButton button) {
     diag("Отрицательное значение не допустимо!");
     return;
   }
-  if (!state.Connect) return;
+  if (!state.connected) return;
   if (ui.number(Field::editMode) == 1) {
     // One step, so that no status read can refill the entries between the two writes.
     state.queue.append({Task::FullFromEntry, Task::EmptyFromEntry});

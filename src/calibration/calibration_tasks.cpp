@@ -84,7 +84,7 @@ WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point) {
     const SensorFamily family = link.state.family;
     if (family == SensorFamily::NONE) return WriteOutcome::NoSensor;
     if (family == SensorFamily::ADDRESSED) {
-      const std::uint8_t address = link.state.message_Adr;
+      const std::uint8_t address = link.state.sensorAddress;
       const WriteGuard& guard = link.settings.writeGuard;
       if (full) return addressedSequence(link, fullFromCurrent(address, guard), kFullCurrentRead);
       return addressedSequence(link, emptyFromCurrent(address, guard), kEmptyCurrentRead);
@@ -101,7 +101,7 @@ WriteOutcome calibrateToValue(Link& link, CalibrationPoint point, const Calibrat
     if (family == SensorFamily::NONE) return WriteOutcome::NoSensor;
     const std::uint32_t value = typedValue(input);
     if (family == SensorFamily::ADDRESSED) {
-      const std::uint8_t address = link.state.message_Adr;
+      const std::uint8_t address = link.state.sensorAddress;
       const WriteGuard& guard = link.settings.writeGuard;
       if (full) return addressedSequence(link, fullToValue(address, guard, value), kFullValueRead);
       return addressedSequence(link, emptyToValue(address, guard, value), kEmptyValueRead);

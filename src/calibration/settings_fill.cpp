@@ -17,7 +17,7 @@ void showFilterCode(Display& ui, std::uint8_t code) {
 }
 
 void showAddress(Link& link) {
-  link.ui.setText(Field::address, QString::number(link.state.message_Adr.load()));
+  link.ui.setText(Field::address, QString::number(link.state.sensorAddress.load()));
 }
 
 void fillAddressed(Link& link, const StatusFields& record) {
@@ -35,7 +35,7 @@ void fillAddressed(Link& link, const StatusFields& record) {
   const bool frequency = ui.number(Field::frequencyOutput) == 1;
   ui.setLabel(Label::levelUnit, frequency ? QStringLiteral("Hz:") : QStringLiteral("N:"));
   ui.setLabel(Label::tankReadingUnit, frequency ? QStringLiteral("Hz") : QStringLiteral("N"));
-  link.state.progressbar_Diapazon = ui.number(Field::range);
+  link.state.wideRange = ui.number(Field::range);
 
   const FilterDecoding filter = decodeFilterByte(record.filter);
   if (filter.thermalOn) ui.setNumber(Field::thermalCompensation, *filter.thermalOn ? 1 : 0);

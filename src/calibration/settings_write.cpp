@@ -58,7 +58,7 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   const std::uint8_t filter =
       encodeFilterByte(input.thermalFilter, formFilterLevel(input).value_or(kDefaultFilterLevel));
 
-  const std::uint8_t address = link.state.message_Adr;
+  const std::uint8_t address = link.state.sensorAddress;
   const auto answer = exchange(link, setParameters(address, link.settings.writeGuard, mode.byte, filter),
                                kSetParametersRead);
   WriteOutcome outcome = WriteOutcome::Written;
@@ -82,7 +82,7 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   if (entry == current) return outcome;
   if (auto newAddress = addressEntry(entry)) {
     send(link, setAddress(address, link.settings.writeGuard, *newAddress));
-    link.state.message_Adr = *newAddress;
+    link.state.sensorAddress = *newAddress;
     link.pause(kAddressChangeWait);
     ui.showBanner(Banner::AddressChange);
     link.pause(kBannerHold);
@@ -157,7 +157,7 @@ WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
   WriteOutcome outcome = WriteOutcome::Written;
   if (confirm.size() == kPageWriteRead) {
     if (speedCode)
-      if (PortError e = link.ser.setSpeed(speed); e != PortError::None) throw PortFailure(e);
+      if (PortError e = link.port.setSpeed(speed); e != PortError::None) throw PortFailure(e);
   } else {
     diag("ALARM INSTALL PARAMETRS");
     establishParameter(link, image);

@@ -103,8 +103,8 @@ Outcome runFlash(const Invocation& in, Printer& out) {
   }
 
   Link& link = s.link();
-  link.ser.close();
-  if (link.ser.setName(port.toStdString()) != PortError::None)
+  link.port.close();
+  if (link.port.setName(port.toStdString()) != PortError::None)
     return fail(ExitCode::NoSensor, "порт не найден: " + port);
 
   out.note(QStringLiteral("переподключите датчик"));
@@ -125,12 +125,12 @@ Outcome runFlash(const Invocation& in, Printer& out) {
     if (!synchronised && deadline.expired())
       return fail(ExitCode::NoSensor, QStringLiteral("загрузчик не ответил за %1 с")
                                           .arg(in.bootloaderWait.count()));
-    if (std::find(banners.begin(), banners.end(), Banner::Error) != banners.end() && !s.state().Connect)
+    if (std::find(banners.begin(), banners.end(), Banner::Error) != banners.end() && !s.state().connected)
       return fail(ExitCode::SensorFault, QString::fromUtf8(kFlashFailed));
   }
   s.form().onLevelBar({});
   if (sent < 100.0) return fail(ExitCode::SensorFault, "загрузчик не принял прошивку");
-  if (!s.state().Connect) return fail(ExitCode::SensorFault, "датчик не найден после прошивки");
+  if (!s.state().connected) return fail(ExitCode::SensorFault, "датчик не найден после прошивки");
   out.record(s.found().add("flashed", true));
   return std::nullopt;
 }

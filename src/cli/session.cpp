@@ -96,7 +96,7 @@ Outcome Session::connect() {
     // findSensor with the port already chosen: the list of openable ports would only open and
     // close this one port once more before the search opens it.
     ui_.setFindLook(FindLook::Busy);
-    state_.Set = false;
+    state_.formFilled = false;
     ser_->close();
     // The search's own open tells why a named port is refused; no second open is needed.
     if (const PortError e = firstConnect(link_, {port_->toStdString()}); e != PortError::None)
@@ -104,7 +104,7 @@ Outcome Session::connect() {
   } else {
     findSensor(link_);
   }
-  if (state_.Connect) return std::nullopt;
+  if (state_.connected) return std::nullopt;
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;
@@ -115,7 +115,7 @@ Outcome Session::connect() {
 Outcome Session::pollPass() {
   ui_.clearLabels();
   readStatus(link_);
-  if (!state_.Connect) return fail(ExitCode::SensorFault, "связь с датчиком потеряна");
+  if (!state_.connected) return fail(ExitCode::SensorFault, "связь с датчиком потеряна");
   // A record with a wrong check byte keeps the connection but shows nothing.
   if (!ui_.label(Label::counter) && !ui_.label(Label::level) && !ui_.label(Label::temperature))
     return fail(ExitCode::SensorFault, "датчик ответил неверно");
@@ -129,7 +129,7 @@ Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
     const bool lost = lastOutcome_ && endsConnection(*lastOutcome_);
     if (!lost && afterEach) afterEach();
     // afterEach may lose the sensor too, and tells only through the state.
-    if (lost || !state_.Connect)
+    if (lost || !state_.connected)
       return fail(ExitCode::SensorFault, QStringLiteral("связь с датчиком потеряна (%1)")
                                              .arg(QString::fromLatin1(taskName(*task))));
   }
@@ -141,7 +141,7 @@ Record Session::found() {
   Record r;
   r.add("port", ui_.label(Label::port).value_or(QString::fromStdString(ser_->name())));
   r.add("family", familyName(family));
-  if (family != SensorFamily::ANALOG) r.add("address", static_cast<long long>(state_.message_Adr.load()));
+  if (family != SensorFamily::ANALOG) r.add("address", static_cast<long long>(state_.sensorAddress.load()));
   if (family == SensorFamily::ADDRESSED) r.add("firmware", static_cast<long long>(state_.firmware.load()));
   return r;
 }

@@ -17,15 +17,15 @@ inline constexpr int kNoLevel = INT_MIN;   // `level` before the first reading (
 
 struct AppState {
   std::atomic<SensorFamily> family{SensorFamily::NONE};
-  std::atomic<bool> Connect{false};   // a sensor is connected and the poll loop runs
-  std::atomic<bool> Set{false};       // false: the next status answer fills the settings form
+  std::atomic<bool> connected{false};   // a sensor is connected and the poll loop runs
+  std::atomic<bool> formFilled{false};  // false: the next status answer fills the settings form
   TaskQueue queue;
-  std::atomic<std::uint8_t> message_Adr{0};
+  std::atomic<std::uint8_t> sensorAddress{0};  // of the ADDRESSED sensor found
   std::atomic<int> firmware{kNoFirmware};
   std::atomic<int> level{kNoLevel};
-  std::atomic<int> cntstab{0};
-  std::atomic<int> count{0};
-  std::atomic<int> progressbar_Diapazon{1};  // 1: range 1..4095, 0: range 1..1023
+  std::atomic<int> lastCounter{0};      // the counter of the last reading
+  std::atomic<int> stabilisationRun{0};  // steady readings in a row
+  std::atomic<int> wideRange{1};  // 1: range 1..4095, 0: range 1..1023
 };
 
 }  // namespace orv

@@ -35,7 +35,7 @@ struct Operations {
 };
 
 struct Link {
-  SerialPort& ser;
+  SerialPort& port;
   AppState& state;
   Display& ui;
   Pause& pause;

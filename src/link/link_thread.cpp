@@ -88,7 +88,7 @@ bool LinkThread::requestSearch() {
     if (stopping_ || searchOrJobLocked()) return false;
     // findSensor does nothing while connected, and that is decided at the press: left for the next
     // poll pass, it would become a real search if the sensor were lost before that pass.
-    if (state_.Connect) return true;
+    if (state_.connected) return true;
     pending_.push_back({Kind::Search, {}});
   }
   wake_.notify_all();
@@ -111,7 +111,7 @@ bool LinkThread::requestJob(LinkJob job) {
   if (!job) return false;
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ || searchOrJobLocked() || state_.Connect) return false;
+    if (stopping_ || searchOrJobLocked() || state_.connected) return false;
     pending_.push_back({Kind::Job, std::move(job)});
   }
   wake_.notify_all();
@@ -191,9 +191,9 @@ void LinkThread::run(PortFactory makePort) {
       serve(link, request);
       finished();
       // The poll loop of the sensor the search or the job connected; the next request waits.
-      while (state_.Connect) {
+      while (state_.connected) {
         guarded("poll loop", [&] { pollLoop(link, [&] { serveBetweenPasses(link); }); });
-        if (state_.Connect) pause_(kPollPause);  // keeps a failing loop from spinning
+        if (state_.connected) pause_(kPollPause);  // keeps a failing loop from spinning
       }
     }
   } catch (const DisplayGone&) {

@@ -41,7 +41,7 @@ class LinkThread {
   // next poll pass. Refused while a search or a job is queued or running.
   bool requestPortList();
   // Runs the job on the link thread (the firmware restore). Refused while a search or another job
-  // is queued or running, or while a sensor is connected. A job that leaves Connect at 1 is
+  // is queued or running, or while a sensor is connected. A job that leaves connected at 1 is
   // followed by the poll loop, as a search is.
   bool requestJob(LinkJob job);
   // A search or a job is queued or running.

@@ -45,7 +45,7 @@ std::optional<int> stableRunFor(const std::optional<FilterLevel>& level) {
 }
 
 void statusAddressed(Link& link) {
-  const std::uint8_t addr = link.state.message_Adr;
+  const std::uint8_t addr = link.state.sensorAddress;
   const Bytes request = statusRequest(addr);
   try {
     std::vector<std::uint8_t> answer = exchange(link, request, kStatusRead);
@@ -59,7 +59,7 @@ void statusAddressed(Link& link) {
       return;
     }
     // The first status read of a search only proves the sensor answers.
-    if (!link.state.Connect) return;
+    if (!link.state.connected) return;
 
     for (int i = 0; i < kAddressedHeaderRetries && !statusHeaderMatches(answer, addr); ++i)
       answer = exchange(link, request, kStatusRead);
@@ -97,7 +97,7 @@ void statusDigital(Link& link) {
         diag("data answer rejected: " + hex(data));
         continue;
       }
-      link.state.message_Adr = fields->address;
+      link.state.sensorAddress = fields->address;
       link.ui.setLabel(Label::temperature, number(fields->temperature));
       link.state.level = fields->level;
       link.ui.setLabel(Label::level, number(fields->level));
@@ -158,8 +158,8 @@ Attempt analogAttempt(Link& link) {
 // Closes and reopens the port after an error; false when it would not open (onSensorLost has run).
 bool reopenAnalogPort(Link& link) {
   link.ui.showBanner(Banner::SettingsWritten);
-  link.ser.close();
-  if (const PortError e = link.ser.open(); e != PortError::None) {
+  link.port.close();
+  if (const PortError e = link.port.open(); e != PortError::None) {
     diag("reopen failed");
     onSensorLost(link);
     return false;
@@ -191,7 +191,7 @@ void statusAnalog(Link& link) {
 }  // namespace
 
 void pollLoop(Link& link, const std::function<void()>& betweenPasses) {
-  while (link.state.Connect) {
+  while (link.state.connected) {
     if (betweenPasses) betweenPasses();
     if (const auto head = link.state.queue.takeHead()) processTask(link, *head);
     // Only this thread appends "status", so the test and the append need no common lock.
@@ -207,7 +207,7 @@ void processTask(Link& link, Task task) {
     readStatus(link);
     return;
   }
-  link.state.Set = false;
+  link.state.formFilled = false;
   if (link.ops.runTask) link.ops.runTask(link, task);
 }
 
@@ -223,9 +223,9 @@ void readStatus(Link& link) {
 void showStatus(Link& link, std::span<const std::uint8_t> answer) {
   // The fill comes first so that the caption, range and frequency choice it sets already apply
   // to the readings of this same answer.
-  if (!link.state.Set) {
+  if (!link.state.formFilled) {
     if (link.ops.establishParameter) link.ops.establishParameter(link, answer);
-    link.state.Set = true;
+    link.state.formFilled = true;
   }
   switch (link.state.family.load()) {
     case SensorFamily::ADDRESSED: {
@@ -267,15 +267,15 @@ void updateStabilisation(Link& link, std::uint32_t counter) { updateStabilisatio
 
 void updateStabilisation(Link& link, std::uint32_t counter, const PollOptions& options) {
   const int value = static_cast<int>(counter);
-  const int difference = link.state.cntstab.exchange(value) - value;
+  const int difference = link.state.lastCounter.exchange(value) - value;
   if (difference > -kStableCounterStep && difference < kStableCounterStep) {
-    ++link.state.count;
+    ++link.state.stabilisationRun;
   } else {
-    link.state.count = 0;
+    link.state.stabilisationRun = 0;
     link.ui.showBanner(Banner::Stabilising);
   }
   const auto run = stableRunFor(options.filter);
-  if (run && link.state.count == *run) link.ui.showBanner(Banner::Stable);
+  if (run && link.state.stabilisationRun == *run) link.ui.showBanner(Banner::Stable);
 }
 
 void showLevelBar(Link& link, double value) {
@@ -288,17 +288,17 @@ void showLevelBar(Link& link, double value, const PollOptions& options) {
   if (link.state.family == SensorFamily::ADDRESSED) {
     // In frequency mode the offset shown on the level label is taken off again.
     if (options.frequencyOutput) bar -= kFrequencyLevelOffset;
-    bar /= link.state.progressbar_Diapazon == 1 ? kWideRangeDivisor : kNarrowRangeDivisor;
+    bar /= link.state.wideRange == 1 ? kWideRangeDivisor : kNarrowRangeDivisor;
   }
   link.ui.setLevelBar(bar);
 }
 
 void onSensorLost(Link& link) {
   link.ui.showBanner(Banner::NotConnected);
-  link.ser.close();
-  link.state.Connect = false;
+  link.port.close();
+  link.state.connected = false;
   // Writes queued for this sensor must not run against the next one found (a leftover settings
-  // write would re-address it). Cleared after Connect: see TaskQueue::appendWhile.
+  // write would re-address it). Cleared after connected: see TaskQueue::appendWhile.
   if (const auto dropped = link.state.queue.dropAllBut(Task::Status))
     diag("dropped " + std::to_string(dropped) + " queued tasks");
   link.ui.setFindLook(FindLook::Idle);
@@ -309,7 +309,7 @@ void onSensorLost(Link& link) {
 }
 
 namespace {
-void addWhileConnected(AppState& state, Task task) { state.queue.appendWhile(state.Connect, {task}); }
+void addWhileConnected(AppState& state, Task task) { state.queue.appendWhile(state.connected, {task}); }
 }  // namespace
 
 void addWriteSettingsTask(AppState& state) { addWhileConnected(state, Task::WriteSettings); }

@@ -31,12 +31,12 @@ inline constexpr int kStableCounterStep = 100;
 inline constexpr int kFrequencyLevelOffset = 300;
 inline constexpr std::uint32_t kNoCounter = 0xFFFFFF;
 
-// The loop of the connected sensor; returns once Connect is 0 at the start of a pass.
+// The loop of the connected sensor; returns once connected is 0 at the start of a pass.
 // `betweenPasses` runs at the start of every pass while connected (the link thread serves queued
 // requests such as the port-list refresh there, between two exchanges).
 void pollLoop(Link& link, const std::function<void()>& betweenPasses = {});
 
-// Runs one queued task. Any task but "status" first clears Set so that the status read after it
+// Runs one queued task. Any task but "status" first clears formFilled so that the status read after it
 // refills the settings form with what the sensor now holds.
 void processTask(Link& link, Task task);
 
@@ -52,7 +52,7 @@ struct PollOptions {
 
 PollOptions readPollOptions(Display& ui);
 
-// Fills the settings form when Set is 0, then shows the ADDRESSED and DIGITAL readings (reading
+// Fills the settings form when formFilled is 0, then shows the ADDRESSED and DIGITAL readings (reading
 // the poll options once, after the fill).
 void showStatus(Link& link, std::span<const std::uint8_t> answer);
 
@@ -66,7 +66,7 @@ void showLevelBar(Link& link, double value, const PollOptions& options);
 // The same, reading the options first when they count (ADDRESSED).
 void showLevelBar(Link& link, double value);
 
-// The disconnect routine: banner 1, port closed, Connect 0, queued tasks other than "status"
+// The disconnect routine: banner 1, port closed, connected 0, queued tasks other than "status"
 // dropped, idle look, empty bar, readouts "0".
 void onSensorLost(Link& link);
 

@@ -18,15 +18,15 @@ namespace {
 
 // Opens the port for one pass of the scan.
 PortError openForScan(Link& link, const std::string& port, int speed) {
-  link.ser.close();
-  if (PortError e = link.ser.setName(port); e != PortError::None) return e;
-  if (PortError e = link.ser.setSpeed(speed); e != PortError::None) return e;
-  return link.ser.open();
+  link.port.close();
+  if (PortError e = link.port.setName(port); e != PortError::None) return e;
+  if (PortError e = link.port.setSpeed(speed); e != PortError::None) return e;
+  return link.port.open();
 }
 
 // After every search: why nothing was found, or nothing once a sensor is connected.
 void reportSearch(Link& link, const std::vector<PortTrial>& trials) {
-  if (link.state.Connect) {
+  if (link.state.connected) {
     link.ui.searchReport({});
     return;
   }
@@ -40,9 +40,9 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
 }  // namespace
 
 PortError findSensor(Link& link) {
-  if (link.state.Connect) return PortError::None;
+  if (link.state.connected) return PortError::None;
   link.ui.setFindLook(FindLook::Busy);
-  link.state.Set = false;
+  link.state.formFilled = false;
   // A task queued while the last connection ended (or during the status read that closes a
   // firmware restore) belongs to that sensor, not to the one this search may find.
   link.state.queue.dropAllBut(Task::Status);
@@ -52,7 +52,7 @@ PortError findSensor(Link& link) {
 PortError searchPorts(Link& link) {
   // A port we still hold (left open after a failed firmware check) would fail the test open of
   // the enumeration and drop out of the list.
-  link.ser.close();
+  link.port.close();
   std::vector<PortRefusal> refused;
   const auto ports = openablePorts(link.settings, &refused);
   std::vector<PortTrial> trials;
@@ -126,7 +126,7 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
         break;
       }
       trials.push_back({port, PortOutcome::Silent});
-      link.ser.close();
+      link.port.close();
     }
   } catch (const PortFailure&) {
     trials.push_back({port, PortOutcome::Vanished});
@@ -138,11 +138,11 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
     onSensorLost(link);
     return PortError::None;
   }
-  if (link.state.family == SensorFamily::ADDRESSED) link.state.message_Adr = answer.front();
+  if (link.state.family == SensorFamily::ADDRESSED) link.state.sensorAddress = answer.front();
   link.ui.setLabel(Label::port, QString::fromStdString(port));
   readStatus(link);
   declareConnection(link, answer);
-  if (!link.state.Connect) trials.push_back({port, PortOutcome::Unusable, answer.size()});
+  if (!link.state.connected) trials.push_back({port, PortOutcome::Unusable, answer.size()});
   return PortError::None;
 }
 
@@ -153,7 +153,7 @@ void declareConnection(Link& link, std::span<const std::uint8_t> answer) {
     case SensorFamily::ADDRESSED: {
       std::vector<std::uint8_t> firmware;
       try {
-        firmware = exchange(link, firmwareQuery(link.state.message_Adr), kFirmwareRead);
+        firmware = exchange(link, firmwareQuery(link.state.sensorAddress), kFirmwareRead);
       } catch (const PortFailure&) {
         onSensorLost(link);
         return;
@@ -175,12 +175,12 @@ void declareConnection(Link& link, std::span<const std::uint8_t> answer) {
       return;
   }
   link.ui.showBanner(Banner::Connected);
-  link.state.Connect = true;
+  link.state.connected = true;
   diag("sensor connected");
 }
 
 std::vector<std::string> refreshPortList(Link& link) {
-  link.ser.close();
+  link.port.close();
   auto ports = openablePorts(link.settings);
   if (ports.empty()) ports.emplace_back(kNoPortEntry);
   QStringList entries;

@@ -17,7 +17,7 @@ namespace orv {
 // Shown in the service tab's port list when no port can be opened.
 inline constexpr const char* kNoPortEntry = "Non COM";
 
-// The find-device action: does nothing while connected; otherwise busy look, Set 0, leftover
+// The find-device action: does nothing while connected; otherwise busy look, formFilled 0, leftover
 // tasks other than "status" dropped, then searchPorts. Gives what com gives (None while connected).
 PortError findSensor(Link& link);
 
@@ -27,7 +27,7 @@ PortError findSensor(Link& link);
 PortError searchPorts(Link& link);
 
 // Tries the ports in order (only fixedPort when it is set) until one answers, then reads the
-// first status and runs declareConnection. On success Connect is 1 and the caller starts the poll loop.
+// first status and runs declareConnection. On success connected is 1 and the caller starts the poll loop.
 // Gives the open error that ended the scan, as com does.
 PortError firstConnect(Link& link, std::vector<std::string> ports);
 

@@ -15,10 +15,10 @@ void check(PortError e) {
 
 SyncResult Synchronise(Link& link, const std::atomic<bool>& cancel) {
   static constexpr std::array<std::uint8_t, 1> sync{kSync};
-  link.ser.setReadTimeout(kSyncReadTimeout);
+  link.port.setReadTimeout(kSyncReadTimeout);
   for (;;) {
     if (cancel.load()) {
-      link.ser.setReadTimeout(kReadTimeout);
+      link.port.setReadTimeout(kReadTimeout);
       return SyncResult::Cancelled;
     }
     const auto answer = exchange(link, sync, 1);
@@ -31,11 +31,11 @@ SyncResult Synchronise(Link& link, const std::atomic<bool>& cancel) {
     }
   }
   link.ui.showBanner(Banner::PleaseWait);
-  link.ser.setReadTimeout(kRecordAnswerTimeout);
+  link.port.setReadTimeout(kRecordAnswerTimeout);
   // Answers to earlier synchronisation bytes must not be taken for the answer to the erase.
   std::vector<std::uint8_t> late;
-  check(link.ser.readBuffered(late));
-  check(link.ser.drain());
+  check(link.port.readBuffered(late));
+  check(link.port.drain());
   return SyncResult::Synchronised;
 }
 

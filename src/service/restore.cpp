@@ -14,7 +14,7 @@ namespace {
 void flashFailed(Link& link) {
   diag(kFlashFailed);
   link.ui.showBanner(Banner::Error);
-  link.ser.setReadTimeout(kReadTimeout);
+  link.port.setReadTimeout(kReadTimeout);
 }
 
 void badFirmwareFile(Link& link, const FirmwareFileResult& file) {
@@ -55,7 +55,7 @@ PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, Lin
     ui.showBanner(Banner::NoPorts);
     return PassokOutcome::NoPort;
   }
-  if (state.Connect) {
+  if (state.connected) {
     ui.showBanner(Banner::DisconnectDevice);
     return PassokOutcome::Connected;
   }
@@ -88,8 +88,8 @@ PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, Lin
 
 void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>& cancel,
                 const RestorePhaseReport& report) {
-  link.ser.close();
-  if (link.ser.setName(portName) != PortError::None) {
+  link.port.close();
+  if (link.port.setName(portName) != PortError::None) {
     flashFailed(link);
     return;
   }
@@ -114,13 +114,13 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
   const auto enter = [&report](RestorePhase phase) {
     if (report) report(phase);
   };
-  bool readingStatus = false;  // Connect is ours to clear only during the one status read
+  bool readingStatus = false;  // connected is ours to clear only during the one status read
   bool searching = false;      // the search has given the find-device button its busy look
   try {
-    if (const PortError e = link.ser.open(); e != PortError::None) throw PortFailure(e);
+    if (const PortError e = link.port.open(); e != PortError::None) throw PortFailure(e);
     if (Synchronise(link, cancel) == SyncResult::Cancelled) {
       diag("restore cancelled while waiting for the bootloader");
-      link.ser.close();
+      link.port.close();
       link.ui.showBanner(Banner::NotConnected);
       return;
     }
@@ -131,13 +131,13 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
     enter(RestorePhase::Reconnecting);
 
     // Refused or complete, the sensor is asked how it is now, as an addressed one.
-    link.state.Set = false;
-    link.state.Connect = true;
+    link.state.formFilled = false;
+    link.state.connected = true;
     readingStatus = true;
     link.state.family = SensorFamily::ADDRESSED;
     readStatus(link);
-    link.ser.close();
-    link.state.Connect = false;
+    link.port.close();
+    link.state.connected = false;
     readingStatus = false;
 
     searching = true;
@@ -149,7 +149,7 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
     }
   } catch (const PortFailure&) {
     // Left at 1, the link thread would start polling a sensor nobody found.
-    if (readingStatus) link.state.Connect = false;
+    if (readingStatus) link.state.connected = false;
     flashFailed(link);
     if (searching) link.ui.setFindLook(FindLook::Idle);
   }

@@ -36,7 +36,7 @@ TEST_P(CalibrationButtons, CheckTheEntriesThenQueue) {
   const ButtonCase& c = GetParam();
   RecordingDisplay ui;
   AppState state;
-  state.Connect = true;
+  state.connected = true;
   ui.setText(Field::emptyValue, u8(c.empty));
   ui.setText(Field::fullValue, u8(c.full));
   ui.setNumber(Field::editMode, c.editMode ? 1 : 0);

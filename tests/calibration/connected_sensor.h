@@ -1,6 +1,6 @@
 #pragma once
 // A simulated sensor as a finished search leaves it: the real QtSerialPort open on its line, the
-// family and address known, Connect 1, and the settings form filled from what it holds. The
+// family and address known, connected 1, and the settings form filled from what it holds. The
 // operations run on the test thread; waits are shortened, read timeouts are real.
 
 #include <gtest/gtest.h>
@@ -49,17 +49,17 @@ class ConnectedSensor : public SimFixture {
     port.setName(s.slavePath());
     EXPECT_EQ(port.open(), PortError::None);
     state.family = familyOf(options.family);
-    state.message_Adr = s.address();
+    state.sensorAddress = s.address();
     state.firmware = s.firmware();
-    state.Connect = true;
-    state.Set = true;
+    state.connected = true;
+    state.formFilled = true;
     return s;
   }
 
   // The status answer the poll would read (a StatusRecord or page 2).
   Bytes statusAnswer() {
     if (state.family == SensorFamily::ADDRESSED)
-      return exchange(link, statusRequest(state.message_Adr), kStatusRead);
+      return exchange(link, statusRequest(state.sensorAddress), kStatusRead);
     return exchange(link, kReadPage2, kPageRead);
   }
 
@@ -106,14 +106,14 @@ class ConnectedSensor : public SimFixture {
   Bytes password() const { return accessPasswordFrame(settings.accessPassword); }
 
   void expectConnected() {
-    EXPECT_TRUE(state.Connect);
+    EXPECT_TRUE(state.connected);
     EXPECT_TRUE(port.isOpen());
     const std::vector<Banner> banners = ui.banners();
     EXPECT_EQ(std::count(banners.begin(), banners.end(), Banner::NotConnected), 0);
   }
 
   void expectDisconnected() {
-    EXPECT_FALSE(state.Connect);
+    EXPECT_FALSE(state.connected);
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(ui.banner(), Banner::NotConnected);
   }

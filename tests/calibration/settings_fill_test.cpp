@@ -53,7 +53,7 @@ TEST_P(AddressedFill, FollowsTheRecordAndKeepsWhatHasNoRow) {
   EXPECT_EQ(ui.text(Field::filterLevel), u8(c.s));
   EXPECT_EQ(ui.label(Label::levelUnit), u8(c.levelCaption));
   EXPECT_EQ(ui.label(Label::tankReadingUnit), u8(c.levelCaption).chopped(1));
-  EXPECT_EQ(state.progressbar_Diapazon, c.d);
+  EXPECT_EQ(state.wideRange, c.d);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +85,7 @@ TEST_P(DigitalFill, FollowsPage2AndKeepsWhatHasNoRow) {
   setPageNumber(2, 9, 2, 100);
   setPageNumber(2, 11, 2, 3000);
   sim().setCalibration(1000, 50000);
-  state.message_Adr = 33;  // the data answer's address wins over page offset 4
+  state.sensorAddress = 33;  // the data answer's address wins over page offset 4
 
   establishParameter(link, statusAnswer());
 

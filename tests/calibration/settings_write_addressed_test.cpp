@@ -60,7 +60,7 @@ TEST_P(InvalidAddressEntry, ShowsBanner4AndTheOldAddressAndSendsNothing) {
   EXPECT_EQ(heard()[0][2], kCmdSetParameters);
   EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::WrongParameter, Banner::Stable}));
   EXPECT_EQ(ui.text(Field::address), "9");
-  EXPECT_EQ(state.message_Adr, 9);
+  EXPECT_EQ(state.sensorAddress, 9);
   EXPECT_EQ(sim().address(), 9);
   expectConnected();
 }
@@ -86,7 +86,7 @@ TEST_P(ValidAddressEntry, SendsTheNewAddressAndTalksToIt) {
   ASSERT_EQ(heard().size(), 2u);
   EXPECT_EQ(heard()[1], setAddress(c.sensorAt, settings.writeGuard, c.sent));
   EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
-  EXPECT_EQ(state.message_Adr, c.sent);
+  EXPECT_EQ(state.sensorAddress, c.sent);
   const Bytes status = statusAnswer();
   ASSERT_EQ(status.size(), kStatusRead);
   EXPECT_EQ(status[1], c.sent);
@@ -149,14 +149,14 @@ TEST_F(AddressedWrite, TheStatusReadAfterTheTaskShowsWhatTheSensorTook) {
   ui.setNumber(Field::frequencyOutput, 1);
   ui.setNumber(Field::thermalCompensation, 1);
   ui.setText(Field::filterLevel, u8("Отключена"));
-  state.Set = true;
+  state.formFilled = true;
 
   processTask(link, Task::WriteSettings);
-  EXPECT_FALSE(state.Set);
+  EXPECT_FALSE(state.formFilled);
   ui.setNumber(Field::frequencyOutput, 0);  // edited after the write: the fill must put it back
   readStatus(link);
 
-  EXPECT_TRUE(state.Set);
+  EXPECT_TRUE(state.formFilled);
   EXPECT_EQ(sim().modeByte(), 0x84);
   EXPECT_EQ(ui.number(Field::frequencyOutput), 1);
   EXPECT_EQ(ui.label(Label::levelUnit), "Hz:");

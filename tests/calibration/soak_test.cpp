@@ -287,7 +287,7 @@ class Cycle {
     const int actions = uniform(3, 6);
     const int faultAt = uniform(0, actions - 1);
     for (int i = 0; i < actions && healthy_; ++i) {
-      if (!state_.Connect && !recover()) break;
+      if (!state_.connected && !recover()) break;
       act(randomAction(), i == faultAt ? fault : std::nullopt);
     }
     finish();
@@ -335,7 +335,7 @@ class Cycle {
 
   QString addressEntry() {
     const double p = std::uniform_real_distribution<double>(0, 1)(rng_);
-    if (p < 0.6) return QString::number(state_.message_Adr.load());
+    if (p < 0.6) return QString::number(state_.sensorAddress.load());
     if (p < 0.85) return QString::number(uniform(1, 255));
     return u8(pick<const char*>({"0", "256", "x", "", "007"}));
   }
@@ -411,7 +411,7 @@ class Cycle {
   }
 
   bool idle() {
-    return !thread_->busy() && !tasks_.running() && (!state_.Connect || !userTaskQueued(state_.queue));
+    return !thread_->busy() && !tasks_.running() && (!state_.connected || !userTaskQueued(state_.queue));
   }
 
   // A search from the idle thread; true when it declared a connection.
@@ -455,8 +455,8 @@ class Cycle {
         int queued = 1;
         switch (action) {
           case Action::Install: addWriteSettingsTask(state_); break;
-          case Action::FullCurrent: state_.queue.appendWhile(state_.Connect, {Task::FullFromCounter}); break;
-          case Action::EmptyCurrent: state_.queue.appendWhile(state_.Connect, {Task::EmptyFromCounter}); break;
+          case Action::FullCurrent: state_.queue.appendWhile(state_.connected, {Task::FullFromCounter}); break;
+          case Action::EmptyCurrent: state_.queue.appendWhile(state_.connected, {Task::EmptyFromCounter}); break;
           default:
             addFullFromEntryTask(state_);
             addEmptyFromEntryTask(state_);
@@ -488,13 +488,13 @@ class Cycle {
   void pollPasses(int n) {
     for (int i = 0; i < n && healthy_; ++i) {
       const int before = probe_->statusRequests;
-      if (!step("poll pass", kStepBound, [&] { return !state_.Connect || probe_->statusRequests > before; })) return;
+      if (!step("poll pass", kStepBound, [&] { return !state_.connected || probe_->statusRequests > before; })) return;
     }
     step("poll pass", kStepBound, [this] { return idle(); });
   }
 
   void act(Action action, std::optional<Fault> fault) {
-    const bool wasConnected = state_.Connect;
+    const bool wasConnected = state_.connected;
     std::string faultText;
     std::thread hanger;
     if (fault) {
@@ -505,7 +505,7 @@ class Cycle {
       if (atTaskStart && *fault == Fault::HangUp) {
         const auto delay = milliseconds(uniform(0, 400));
         hanger = std::thread([this, delay, hangUp = prepared.apply] {
-          ui_.waitUntil([this] { return tasks_.running() || !state_.Connect; }, kStepBound);
+          ui_.waitUntil([this] { return tasks_.running() || !state_.connected; }, kStepBound);
           std::this_thread::sleep_for(delay);
           hangUp();
         });
@@ -529,11 +529,11 @@ class Cycle {
 
     if (fault && !neverFired && killsLine(*fault) && healthy_ && wasConnected) {
       // The line is gone: the next exchange fails, at the latest after the requests it still serves.
-      step("disconnect after the line went away", 8 * kStepBound, [this] { return !state_.Connect; });
+      step("disconnect after the line went away", 8 * kStepBound, [this] { return !state_.connected; });
     }
     if (!healthy_) return;
     if (fault) sim_->clearFaults();
-    if (wasConnected && !state_.Connect) expectDisconnectState();
+    if (wasConnected && !state_.connected) expectDisconnectState();
   }
 
   void expectDisconnectState() {
@@ -548,16 +548,16 @@ class Cycle {
 
   // Shutdown at a random moment: idle, inside a task, or inside a status read.
   void finish() {
-    if (healthy_ && state_.Connect) {
+    if (healthy_ && state_.connected) {
       switch (uniform(0, 3)) {
         case 0:
           addWriteSettingsTask(state_);
-          ui_.waitUntil([this] { return tasks_.running() || !state_.Connect; }, kStepBound);
+          ui_.waitUntil([this] { return tasks_.running() || !state_.connected; }, kStepBound);
           step_ = "shutdown inside a task";
           break;
         case 1: {
           const int before = probe_->statusRequests;
-          ui_.waitUntil([&] { return probe_->statusRequests > before || !state_.Connect; }, kStepBound);
+          ui_.waitUntil([&] { return probe_->statusRequests > before || !state_.connected; }, kStepBound);
           step_ = "shutdown inside a status read";
           break;
         }

@@ -42,7 +42,7 @@ TEST_P(QueuedTask, ReturnsTheOutcomeTheBannersShow) {
   const std::vector<Banner> banners = ui.banners();
   EXPECT_EQ(std::vector<Banner>(banners.begin() + static_cast<std::ptrdiff_t>(bannersBefore), banners.end()),
             c.banners);
-  EXPECT_EQ(state.Connect, c.connected);
+  EXPECT_EQ(state.connected, c.connected);
   EXPECT_EQ(endsConnection(outcome), !c.connected);
   EXPECT_EQ(ui.formReads() - readsBefore, c.formReads);
 }
@@ -120,7 +120,7 @@ TEST_F(WriteWhileEdited, SendsTheFormAsItStoodWhenTheWriteStarted) {
   const std::vector<Bytes> frames = heard();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1], setAddress(9, settings.writeGuard, 12));
-  EXPECT_EQ(state.message_Adr, 12);
+  EXPECT_EQ(state.sensorAddress, 12);
   EXPECT_EQ(editing.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
   EXPECT_EQ(editing.text(Field::address), "77");  // the edit stays for the next write
 }

@@ -24,7 +24,7 @@ TEST(FindPressWhileConnected, IsNotKeptForAfterTheConnectionIsLost) {
   LinkThread* linkThread = nullptr;  // set before any task can run
   std::atomic<bool> pressTaken{false};
   Operations ops;
-  // Between two status reads of the poll loop, with Connect still 1: pressed, then the cable is
+  // Between two status reads of the poll loop, with connected still 1: pressed, then the cable is
   // pulled, so that the very next read loses the sensor.
   ops.runTask = [&](Link&, Task) {
     pressTaken = linkThread->requestSearch();
@@ -33,12 +33,12 @@ TEST(FindPressWhileConnected, IsNotKeptForAfterTheConnectionIsLost) {
   LinkThread thread(h.state, h.ui, h.settings, ops, h.pause);
   linkThread = &thread;
   ASSERT_TRUE(thread.requestSearch());
-  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect.load() && !thread.busy(); }, kWait));
+  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.connected.load() && !thread.busy(); }, kWait));
 
   addWriteSettingsTask(h.state);
 
   // A search kept for later would hold busy() until it has been served, look and banner included.
-  ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.Connect && !thread.busy(); }, kWait));
+  ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.connected && !thread.busy(); }, kWait));
   thread.shutdown();
   EXPECT_TRUE(pressTaken);
   EXPECT_EQ(h.ui.banner(), Banner::NotConnected);

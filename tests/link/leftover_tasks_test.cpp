@@ -45,7 +45,7 @@ TEST(LeftoverTasks, SettingsWriteQueuedAsTheSensorIsLostNeverReachesTheNextSenso
     } else if (task == Task::WriteSettings) {
       // As the settings write does: the form still holds the first sensor's address.
       ++installRuns;
-      send(link, setAddress(link.state.message_Adr, link.settings.writeGuard, kFirstAddress));
+      send(link, setAddress(link.state.sensorAddress, link.settings.writeGuard, kFirstAddress));
     }
   };
   LinkThread thread(h.state, h.ui, h.settings, ops, h.pause);
@@ -53,9 +53,9 @@ TEST(LeftoverTasks, SettingsWriteQueuedAsTheSensorIsLostNeverReachesTheNextSenso
   ASSERT_TRUE(thread.requestSearch());
   // Past the search's own status read and one of the poll loop: "status" now stays ahead of any
   // task the user adds, so the Install below is queued behind the read that finds the loss.
-  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect && statusReads(sim, kFirstAddress) >= 2; }, kWait));
-  h.state.queue.appendWhile(h.state.Connect, {Task::FullFromCounter});
-  ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.Connect && !thread.busy(); }, kWait));
+  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.connected && statusReads(sim, kFirstAddress) >= 2; }, kWait));
+  h.state.queue.appendWhile(h.state.connected, {Task::FullFromCounter});
+  ASSERT_TRUE(h.ui.waitUntil([&] { return !h.state.connected && !thread.busy(); }, kWait));
   ASSERT_TRUE(installQueued) << "the write was queued while connected";
 
   // Another sensor on the same port.
@@ -63,10 +63,10 @@ TEST(LeftoverTasks, SettingsWriteQueuedAsTheSensorIsLostNeverReachesTheNextSenso
   sim.reconnect();
   sim.clearLog();
   ASSERT_TRUE(thread.requestSearch());
-  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect && statusReads(sim, kNextAddress) >= 2; }, kWait));
+  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.connected && statusReads(sim, kNextAddress) >= 2; }, kWait));
   thread.shutdown();
 
-  EXPECT_EQ(h.state.message_Adr, kNextAddress);
+  EXPECT_EQ(h.state.sensorAddress, kNextAddress);
   EXPECT_EQ(installRuns, 0);
   EXPECT_EQ(sim.address(), kNextAddress) << "the leftover write re-addressed the new sensor";
   const auto frames = sim.framesReceived();

@@ -67,7 +67,7 @@ class LinkThreadTest : public ::testing::Test {
   // Connected, and the search that connected has handed over to the poll loop (until then a
   // port-list request is refused as the search's).
   bool connected() {
-    return waitFor([&] { return state.Connect.load() && !thread->busy(); });
+    return waitFor([&] { return state.connected.load() && !thread->busy(); });
   }
 
   RecordingDisplay ui;
@@ -92,7 +92,7 @@ TEST_F(LinkThreadTest, SearchConnectsAndThePollLoopReachesStability) {
 
   ASSERT_TRUE(waitFor([&] { return ui.banner() == Banner::Stable; }));
   EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::Connected, Banner::Stabilising, Banner::Stable}));
-  EXPECT_TRUE(state.Connect);
+  EXPECT_TRUE(state.connected);
   EXPECT_FALSE(thread->busy());
   EXPECT_FALSE(thread->requestJob([](Link&) {})) << "no restore while connected";
 
@@ -101,7 +101,7 @@ TEST_F(LinkThreadTest, SearchConnectsAndThePollLoopReachesStability) {
   EXPECT_TRUE(thread->requestSearch());
   ASSERT_TRUE(waitFor([&] { return !thread->busy(); }));
   EXPECT_EQ(ui.findLooks().size(), looks);
-  EXPECT_TRUE(state.Connect);
+  EXPECT_TRUE(state.connected);
 }
 
 TEST_F(LinkThreadTest, PortListRefreshWhileConnectedEndsAnAddressedConnection) {
@@ -111,7 +111,7 @@ TEST_F(LinkThreadTest, PortListRefreshWhileConnectedEndsAnAddressedConnection) {
   ASSERT_TRUE(connected());
 
   ASSERT_TRUE(thread->requestPortList());
-  ASSERT_TRUE(waitFor([&] { return !state.Connect; }));
+  ASSERT_TRUE(waitFor([&] { return !state.connected; }));
 
   EXPECT_EQ(ui.banner(), Banner::NotConnected);
   EXPECT_EQ(ui.findLook(), FindLook::Idle);
@@ -128,12 +128,12 @@ TEST_F(LinkThreadTest, JobRunsOnTheLinkThreadAndAConnectionItLeavesIsPolled) {
   // As a firmware restore ends: the sensor answers as ADDRESSED and the job declares it.
   ASSERT_TRUE(thread->requestJob([&](Link& link) {
     onOtherThread = std::this_thread::get_id() != testThread;
-    link.ser.setName(sim.portPath());
-    ASSERT_EQ(link.ser.open(), PortError::None);
+    link.port.setName(sim.portPath());
+    ASSERT_EQ(link.port.open(), PortError::None);
     link.state.family = SensorFamily::ADDRESSED;
-    link.state.message_Adr = 1;
+    link.state.sensorAddress = 1;
     link.state.firmware = 195;
-    link.state.Connect = true;
+    link.state.connected = true;
   }));
 
   const Bytes request = statusRequest(1);
@@ -248,7 +248,7 @@ TEST(LinkThreadQt, SearchAndPollOnTheRealPortRaiseNoSocketNotifierWarning) {
     });
   };
   // The search's status read and one of the poll loop.
-  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.Connect && dataReads() >= 2; }, kWait));
+  ASSERT_TRUE(h.ui.waitUntil([&] { return h.state.connected && dataReads() >= 2; }, kWait));
   thread.shutdown();
 
   EXPECT_TRUE(messages.any("link thread here"));

@@ -16,7 +16,7 @@ namespace {
 
 void expectDisconnected(LinkHarness& h) {
   EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
-  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.state.connected);
   EXPECT_FALSE(h.port.isOpen());
   EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
   for (Label l : {Label::counter, Label::level, Label::temperature}) EXPECT_EQ(h.ui.label(l), "0");
@@ -71,7 +71,7 @@ TEST(AddressedStatusFails, WrongCheckByteShowsNothingAndKeepsTheConnection) {
 
   readStatus(h.link);
 
-  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.state.connected);
   EXPECT_TRUE(h.port.isOpen());
   EXPECT_TRUE(h.ui.labelHistory().empty());
   EXPECT_TRUE(h.ui.banners().empty());
@@ -144,7 +144,7 @@ TEST(AnalogStatusRecovers, PortClosedUnderItIsReopenedAndTheReadGoesOn) {
 
   readStatus(h.link);
 
-  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.state.connected);
   EXPECT_TRUE(h.port.isOpen());
   EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stabilising, Banner::Stable}));
   EXPECT_EQ(h.ui.label(Label::level), "50%");
@@ -168,7 +168,7 @@ TEST_P(AnalogStatusFaults, ThreeFaultsReopenEachTimeThenDisconnect) {
   line.failReads = c.failingReads;
   Link link{line, h.state, h.ui, h.pause, h.settings, h.ops};
   h.attach(sim, SensorFamily::ANALOG);
-  h.state.cntstab = static_cast<int>(sim.counter());  // no stabilisation banner in between
+  h.state.lastCounter = static_cast<int>(sim.counter());  // no stabilisation banner in between
 
   readStatus(link);
 
@@ -214,10 +214,10 @@ TEST(DisconnectRoutine, TwiceIsLikeOnceAndOnlyStatusStaysQueued) {
   LinkHarness h;
   h.attach(sim, SensorFamily::DIGITAL);
   h.state.queue.append({Task::WriteSettings, Task::Status, Task::EmptyFromEntry});
-  h.state.message_Adr = 7;
+  h.state.sensorAddress = 7;
   h.state.level = 1234;
-  h.state.cntstab = 40000;
-  h.state.count = 3;
+  h.state.lastCounter = 40000;
+  h.state.stabilisationRun = 3;
 
   onSensorLost(h.link);
   const auto labelsOnce = h.ui.labelHistory().size();
@@ -227,12 +227,12 @@ TEST(DisconnectRoutine, TwiceIsLikeOnceAndOnlyStatusStaysQueued) {
   EXPECT_EQ(h.ui.labelHistory().size(), 2 * labelsOnce);
   EXPECT_EQ(h.ui.levelBars(), (std::vector{0.0, 0.0}));
   EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Status}) << "writes meant for the lost sensor are dropped";
-  EXPECT_TRUE(h.state.Set);
+  EXPECT_TRUE(h.state.formFilled);
   EXPECT_EQ(h.state.family, SensorFamily::DIGITAL);
-  EXPECT_EQ(h.state.message_Adr, 7);
+  EXPECT_EQ(h.state.sensorAddress, 7);
   EXPECT_EQ(h.state.level, 1234);
-  EXPECT_EQ(h.state.cntstab, 40000);
-  EXPECT_EQ(h.state.count, 3);
+  EXPECT_EQ(h.state.lastCounter, 40000);
+  EXPECT_EQ(h.state.stabilisationRun, 3);
 }
 
 }  // namespace

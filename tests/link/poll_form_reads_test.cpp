@@ -26,7 +26,7 @@ TEST_P(StatusPass, ReadsTheFormOnce) {
 
   readStatus(h.link);
 
-  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.state.connected);
   EXPECT_EQ(h.ui.formReads() - before, 1);
 }
 
@@ -43,11 +43,11 @@ TEST(StatusPassOptions, ReadAfterTheFill) {
   sim.setLevel(500);
   LinkHarness h;
   h.attach(sim, SensorFamily::ADDRESSED);
-  h.state.progressbar_Diapazon = 1;
+  h.state.wideRange = 1;
   h.ops.establishParameter = [](Link& link, std::span<const std::uint8_t>) {
     link.ui.setNumber(Field::frequencyOutput, 1);
   };
-  h.state.Set = false;
+  h.state.formFilled = false;
 
   readStatus(h.link);
 

@@ -36,17 +36,17 @@ struct LinkHarness {
   // The ports the search finds, in this order.
   void usePorts(std::vector<std::string> ports) { settings.extraPorts = std::move(ports); }
 
-  // As a finished search leaves a sensor: port open on it, family known, Connect 1, form filled.
+  // As a finished search leaves a sensor: port open on it, family known, connected 1, form filled.
   void attach(SensorSimulator& sim, SensorFamily family) {
     port.setName(sim.portPath());
     ASSERT_EQ(port.open(), PortError::None);
     state.family = family;
     if (family == SensorFamily::ADDRESSED) {
-      state.message_Adr = sim.address();
+      state.sensorAddress = sim.address();
       state.firmware = sim.firmware();
     }
-    state.Set = true;
-    state.Connect = true;
+    state.formFilled = true;
+    state.connected = true;
   }
 
   std::unique_ptr<RecordingDisplay> owned;

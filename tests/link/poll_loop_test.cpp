@@ -27,11 +27,11 @@ TEST(PollLoop, EachTaskRunsOnceAndTheStatusReadAfterItRefillsTheForm) {
 
   std::vector<std::string> events;
   h.ops.runTask = [&](Link& link, Task task) {
-    events.push_back(std::string(taskName(task)) + (link.state.Set ? " with Set" : ""));
+    events.push_back(std::string(taskName(task)) + (link.state.formFilled ? " with Set" : ""));
   };
   h.ops.establishParameter = [&](Link& link, std::span<const std::uint8_t>) {
     events.push_back("fill");
-    link.state.Connect = false;  // ends the loop after this pass
+    link.state.connected = false;  // ends the loop after this pass
   };
 
   pollLoop(h.link);
@@ -52,7 +52,7 @@ TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndDropsTheWrites) {
 
   pollLoop(h.link);
 
-  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.state.connected);
   EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
   EXPECT_EQ(tasks, 0);
   EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Status});
@@ -70,7 +70,7 @@ TEST(PollLoop, BetweenPassesRunsAtTheStartOfEveryPassWhileConnected) {
 
   // Pass 1 only pauses, pass 2 reads, pass 3 fails on the closed port and disconnects.
   EXPECT_EQ(heardAtPass, (std::vector<std::size_t>{0, 0, 1}));
-  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.state.connected);
   EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
 }
 
@@ -89,7 +89,7 @@ TEST_P(TaskButtons, QueueOnlyWhileConnected) {
   c.add(state);
   EXPECT_TRUE(state.queue.empty());
 
-  state.Connect = true;
+  state.connected = true;
   c.add(state);
   c.add(state);
   EXPECT_EQ(state.queue.snapshot(), (std::deque{c.task, c.task}));

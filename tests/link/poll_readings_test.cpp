@@ -43,7 +43,7 @@ TEST_P(StatusShows, LevelLabelAndBar) {
 
   readStatus(h.link);
 
-  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.state.connected);
   EXPECT_EQ(h.ui.label(Label::level), c.levelLabel);
   ASSERT_EQ(h.ui.levelBars().size(), 1u);
   EXPECT_NEAR(h.ui.levelBar(), c.bar, 1e-9);
@@ -74,7 +74,7 @@ ReadingCase addressed(const char* name, bool frequency, int range, std::uint16_t
           [=](SensorSimulator& sim, LinkHarness& h) {
             sim.setLevel(level);
             h.ui.setNumber(Field::frequencyOutput, frequency ? 1 : 0);
-            h.state.progressbar_Diapazon = range;
+            h.state.wideRange = range;
           },
           label, bar};
 }
@@ -102,7 +102,7 @@ TEST(StatusShowsAnalog, ZeroEmptyPointLeavesLevelAloneButFollowsTheCounter) {
 
   readStatus(h.link);
 
-  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.state.connected);
   EXPECT_EQ(h.ui.label(Label::counter), "2000");
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
   EXPECT_FALSE(h.ui.hasLabel(Label::level));
@@ -116,16 +116,16 @@ TEST(StatusShowsDigital, NoCounterValueKeepsTheLabelButBreaksTheStableRun) {
   writeLE(page2, kDigitalCounterAt, 3, kNoCounter);
   LinkHarness h;
   h.state.family = SensorFamily::DIGITAL;
-  h.state.Set = true;
-  h.state.cntstab = 500;
-  h.state.count = 4;
+  h.state.formFilled = true;
+  h.state.lastCounter = 500;
+  h.state.stabilisationRun = 4;
 
   showStatus(h.link, page2);
 
   EXPECT_FALSE(h.ui.hasLabel(Label::counter));
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
-  EXPECT_EQ(h.state.count, 0);
-  EXPECT_EQ(h.state.cntstab, static_cast<int>(kNoCounter));
+  EXPECT_EQ(h.state.stabilisationRun, 0);
+  EXPECT_EQ(h.state.lastCounter, static_cast<int>(kNoCounter));
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ class CounterStep : public ::testing::TestWithParam<StepCase> {};
 TEST_P(CounterStep, OnlyStepsOfAHundredOrMoreBreakTheRun) {
   const StepCase& c = GetParam();
   LinkHarness h;
-  h.state.cntstab = 5000;
-  h.state.count = 3;
+  h.state.lastCounter = 5000;
+  h.state.stabilisationRun = 3;
 
   updateStabilisation(h.link, static_cast<std::uint32_t>(5000 + c.step));
 
-  EXPECT_EQ(h.state.cntstab, 5000 + c.step);
-  EXPECT_EQ(h.state.count, c.breaksRun ? 0 : 4);
+  EXPECT_EQ(h.state.lastCounter, 5000 + c.step);
+  EXPECT_EQ(h.state.stabilisationRun, c.breaksRun ? 0 : 4);
   EXPECT_EQ(h.ui.banners(), c.breaksRun ? std::vector<Banner>{Banner::Stabilising} : std::vector<Banner>{});
 }
 

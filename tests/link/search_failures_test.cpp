@@ -15,7 +15,7 @@ TEST(SearchEnds, NoOpenablePortShowsBanner13AndTheIdleLook) {
   findSensor(h.link);
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NoPorts});
   EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
-  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.state.connected);
 }
 
 TEST(SearchEnds, UnknownFamilyLetterStopsAtThatPort) {
@@ -31,7 +31,7 @@ TEST(SearchEnds, UnknownFamilyLetterStopsAtThatPort) {
   findSensor(h.link);
 
   EXPECT_EQ(h.state.family, SensorFamily::NONE);
-  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.state.connected);
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NotConnected});
   EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
   EXPECT_TRUE(h.ui.layouts().empty());
@@ -55,7 +55,7 @@ TEST(SearchEnds, At9600NoProbeIsSentAndAnAddressedSensorIsNeverFound) {
 
   for (const auto& sensor : sensors) EXPECT_EQ(heardBytes(*sensor), joined({kReadPage0}));
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NotConnected});
-  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.state.connected);
 }
 
 TEST(SearchEnds, FixedPortIsTheOnlyOneTried) {
@@ -66,7 +66,7 @@ TEST(SearchEnds, FixedPortIsTheOnlyOneTried) {
   h.ui.setText(Field::fixedPort, QString::fromStdString(fixed.portPath()));
   findSensor(h.link);
 
-  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.state.connected);
   EXPECT_EQ(h.state.family, SensorFamily::ANALOG);
   EXPECT_TRUE(heardBytes(lower).empty());
 }
@@ -80,7 +80,7 @@ TEST(SearchEnds, PortThatCannotBeOpenedEndsTheSearchQuietly) {
 
   EXPECT_TRUE(h.ui.banners().empty());
   EXPECT_EQ(h.ui.findLooks(), std::vector{FindLook::Busy});
-  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.state.connected);
   EXPECT_TRUE(heardBytes(sensor).empty());
 }
 
@@ -91,7 +91,7 @@ TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
   h.usePorts({sensor.portPath()});
   findSensor(h.link);
 
-  EXPECT_FALSE(h.state.Connect);
+  EXPECT_FALSE(h.state.connected);
   EXPECT_TRUE(h.ui.banners().empty());
   EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
   EXPECT_TRUE(h.port.isOpen());
@@ -101,7 +101,7 @@ TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
   // The port we still hold must not hide the sensor from the next search.
   sensor.clearFaults();
   findSensor(h.link);
-  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.state.connected);
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Connected});
 }
 
@@ -113,7 +113,7 @@ TEST(SearchEnds, FindDeviceWhileConnectedDoesNothing) {
   findSensor(h.link);
 
   EXPECT_TRUE(h.ui.findLooks().empty());
-  EXPECT_TRUE(h.state.Set);
+  EXPECT_TRUE(h.state.formFilled);
   EXPECT_TRUE(h.port.isOpen());
   EXPECT_TRUE(heardBytes(sensor).empty());
 }

@@ -56,7 +56,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
 
   findSensor(h.link);
 
-  ASSERT_TRUE(h.state.Connect);
+  ASSERT_TRUE(h.state.connected);
   EXPECT_EQ(h.state.family, c.family);
   EXPECT_EQ(h.ui.banners(), c.bannersAtConnect);
   EXPECT_EQ(h.ui.findLooks(), std::vector{FindLook::Busy});
@@ -66,12 +66,12 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   // is not evaluated, so the poll loop fills it.
   const bool paged = c.family != SensorFamily::ADDRESSED;
   EXPECT_EQ(fills, paged ? 1 : 0);
-  EXPECT_EQ(h.state.Set, paged);
+  EXPECT_EQ(h.state.formFilled, paged);
 
   switch (c.family) {
     case SensorFamily::ADDRESSED:
       EXPECT_EQ(heardBytes(sim), joined({kReadPage0, kAddressProbe, statusRequest(1), firmwareQuery(1)}));
-      EXPECT_EQ(h.state.message_Adr, 1);
+      EXPECT_EQ(h.state.sensorAddress, 1);
       EXPECT_EQ(h.state.firmware, c.firmware);
       EXPECT_EQ(shown.heardAtLayout, kReadPage0.size() + kAddressProbe.size());
       EXPECT_FALSE(h.ui.hasLabel(Label::counter)) << "the search's status answer is not evaluated";
@@ -94,9 +94,9 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
 
   // The poll loop's first status read.
   readStatus(h.link);
-  EXPECT_TRUE(h.state.Connect);
+  EXPECT_TRUE(h.state.connected);
   EXPECT_EQ(fills, 1);
-  EXPECT_TRUE(h.state.Set);
+  EXPECT_TRUE(h.state.formFilled);
   EXPECT_EQ(h.ui.label(Label::counter), "50000");
   if (c.family == SensorFamily::ANALOG) {
     EXPECT_EQ(h.ui.label(Label::level), "50%");

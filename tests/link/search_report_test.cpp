@@ -90,7 +90,7 @@ TEST(SearchReport, FoundSensorClearsTheReport) {
   ReportHarness h;
   h.usePorts({"/nonexistent/ttyGONE", sim.portPath()});
   findSensor(h.link);
-  ASSERT_TRUE(h.state.Connect);
+  ASSERT_TRUE(h.state.connected);
   EXPECT_TRUE(h.lastReport().isEmpty());
 }
 

@@ -58,7 +58,7 @@ class BootRig : public SimFixture {
     settings.extraPorts = {simPort()};
     settings.scanSystemPorts = false;
     ui.setNumber(Field::lineSpeed, kDefaultBaud);
-    state.message_Adr = sim().address();
+    state.sensorAddress = sim().address();
     ASSERT_EQ(port.setName(simPort()), PortError::None);
   }
 

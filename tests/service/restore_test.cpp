@@ -84,7 +84,7 @@ class PassokChecks : public Restore, public ::testing::WithParamInterface<Passok
 TEST_P(PassokChecks, RefusesWithItsBanner) {
   const PassokCase& c = GetParam();
   ui.setText(Field::restorePort, QString::fromStdString(c.port ? *c.port : simPort()));
-  state.Connect = c.connected;
+  state.connected = c.connected;
   LinkThread thread(state, ui, settings, ops, pause);
 
   EXPECT_EQ(press(thread, c.typed), c.outcome);
@@ -183,7 +183,7 @@ TEST_F(Restore, RightPasswordFlashesAndReconnects) {
   ASSERT_FALSE(ui.banners().empty());
   EXPECT_EQ(ui.banners().front(), Banner::ReconnectDevice);
 
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == Banner::Connected && state.Connect.load(); }, 60s))
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == Banner::Connected && state.connected.load(); }, 60s))
       << ::testing::PrintToString(ui.banners());
   // The job ends once the search has connected; the poll loop goes on without it.
   ASSERT_TRUE(ui.waitUntil([&] { return phases().size() == 4; }, 10s));
@@ -254,7 +254,7 @@ TEST_P(FwrunFailure, ReportsError) {
   EXPECT_TRUE(diags.contains(kFlashFailed));
   EXPECT_EQ(port.readTimeout(), kReadTimeout);
   EXPECT_TRUE(ui.findLooks().empty());
-  EXPECT_FALSE(state.Connect.load());
+  EXPECT_FALSE(state.connected.load());
   if (failure == Failure::LineGoneDuringTransfer) {
     ASSERT_FALSE(ui.levelBars().empty());
     EXPECT_LT(ui.levelBars().back(), 100.0);
@@ -309,7 +309,7 @@ TEST_P(SearchAfterTransfer, CannotOpenItsPort) {
   EXPECT_TRUE(diags.contains(kFlashFailed));
   EXPECT_EQ(port.readTimeout(), kReadTimeout);
   EXPECT_EQ(ui.findLooks(), (std::vector<FindLook>{FindLook::Busy, FindLook::Idle}));
-  EXPECT_FALSE(state.Connect.load());
+  EXPECT_FALSE(state.connected.load());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,7 +332,7 @@ TEST_F(Restore, CancelWhileWaitingClosesThePort) {
   EXPECT_EQ(port.readTimeout(), kReadTimeout);
   EXPECT_TRUE(ui.findLooks().empty());
   EXPECT_TRUE(ui.levelBars().empty());
-  EXPECT_FALSE(state.Connect.load());
+  EXPECT_FALSE(state.connected.load());
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ class RestoreCycle {
       EXPECT_TRUE(sim_->applicationStarted()) << where();
     }
     if (fault) sim_->clearFaults();
-    if (state_.Connect) pollAfterRestore();
+    if (state_.connected) pollAfterRestore();
     if (healthy_) checkLostConnection();
     finish();
   }
@@ -179,11 +179,11 @@ class RestoreCycle {
 
   // The restored sensor is polled; then the user or the line may end the connection.
   void pollAfterRestore() {
-    for (int i = uniform(1, 3); i > 0 && state_.Connect; --i) {
+    for (int i = uniform(1, 3); i > 0 && state_.connected; --i) {
       const int before = probe_->statusRequests;
-      if (!step("poll pass", [&] { return !state_.Connect || probe_->statusRequests > before; })) return;
+      if (!step("poll pass", [&] { return !state_.connected || probe_->statusRequests > before; })) return;
     }
-    if (!state_.Connect) return;
+    if (!state_.connected) return;
     const int ending = uniform(0, 2);
     if (ending == 0) return;  // still connected at shutdown
     if (ending == 1) {
@@ -193,13 +193,13 @@ class RestoreCycle {
       sim_->hangUp();
     }
     step(ending == 1 ? "disconnect after the port-list refresh" : "disconnect after a hang-up",
-         [this] { return !state_.Connect; });
+         [this] { return !state_.connected; });
   }
 
   // A connection the restore declared and something ended since must show the disconnect state.
   void checkLostConnection() {
     const auto banners = ui_.banners();
-    if (state_.Connect || std::find(banners.begin(), banners.end(), Banner::Connected) == banners.end()) return;
+    if (state_.connected || std::find(banners.begin(), banners.end(), Banner::Connected) == banners.end()) return;
     ++tally_.disconnects;
     step_ = "disconnect state";
     if (!ui_.waitUntil([this] { return disconnectStateDefects(state_, ui_, *probe_).empty(); }, kStepBound))
@@ -208,7 +208,7 @@ class RestoreCycle {
   }
 
   void finish() {
-    step_ = state_.Connect ? "shutdown while polling" : "shutdown while idle";
+    step_ = state_.connected ? "shutdown while polling" : "shutdown while idle";
     const milliseconds took = timedShutdown(*thread_, where());
     tally_.shutdown(took);
     EXPECT_LE(took, kShutdownBound) << "shutdown took " << took.count() << " ms [" << where() << "]";

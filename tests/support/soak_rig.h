@@ -312,7 +312,7 @@ class Typist {
 inline std::string disconnectStateDefects(const AppState& state, const RecordingDisplay& ui, const PortProbe& probe) {
   std::string out;
   const auto add = [&out](const std::string& s) { out += (out.empty() ? "" : "; ") + s; };
-  if (state.Connect) add("Connect is 1");
+  if (state.connected) add("Connect is 1");
   if (ui.banner() != Banner::NotConnected) add("banner " + std::to_string(static_cast<int>(ui.banner())));
   if (probe.open) add("port open");
   if (ui.findLook() != FindLook::Idle) add("find look not idle");

@@ -43,7 +43,7 @@ TEST_P(DemoTest, ConnectsTheSimulatedSensorBeforeTheUsersPorts) {
   startDemo(monitor);
   w.show();
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.state().Connect.load(); }, kConnectTimeoutMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.state().connected.load(); }, kConnectTimeoutMs));
   EXPECT_EQ(monitor.state().family.load(), c.connected);
   EXPECT_EQ(w.label(Label::port)->text().toStdString(), demo.port());
   EXPECT_EQ(w.textConnect()->text(), QStringLiteral("Подключен"));

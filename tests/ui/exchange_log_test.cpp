@@ -54,7 +54,7 @@ class ExchangeLogTest : public ::testing::Test {
 
   void connect() {
     QTest::mouseClick(monitor_->window().btnFindCom(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().Connect.load(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
   }
 
   std::unique_ptr<SensorSimulator> sim_;

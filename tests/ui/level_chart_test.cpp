@@ -120,7 +120,7 @@ class LevelChart : public ::testing::Test {
 
   void connectSensor() {
     QTest::mouseClick(monitor_->window().btnFindCom(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().Connect.load(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
   }
   const LevelHistory& history() const { return monitor_->levelHistory(); }
 
@@ -152,7 +152,7 @@ TEST_F(LevelChart, WindowFollowsThePollAcrossAReconnect) {
 
   // The cable is pulled: the disconnect's "0" is no reading.
   sim_->hangUp();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor_->state().Connect.load(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor_->state().connected.load(); }, kWaitMs));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.label(Label::level)->text() == "0"; }, kWaitMs));
   const std::size_t before = history().samples().size();
   for (double v : values(history())) EXPECT_NE(v, 0.0);

@@ -71,7 +71,7 @@ TEST_F(MonitorTest, FindDeviceConnectsAndPollsUntilTheWindowCloses) {
   MainWindow& w = m.window();
 
   QTest::mouseClick(w.btnFindCom(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().Connect.load(); }, kConnectTimeoutMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().connected.load(); }, kConnectTimeoutMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.label(Label::temperature)->text() == "25"; }, kConnectTimeoutMs));
   EXPECT_EQ(w.label(Label::port)->text().toStdString(), sim_->portPath());
   // The search and the polls ran on the link thread: the window kept answering meanwhile.

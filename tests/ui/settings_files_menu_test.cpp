@@ -65,9 +65,9 @@ class SettingsFilesMenu : public ::testing::Test {
     sim_ = startSimulator(family);
     start(sim_->portPath());
     QTest::mouseClick(monitor_->window().btnFindCom(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().Connect.load(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
     // The first status read has filled the form.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().Set.load(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().formFilled.load(); }, kWaitMs));
   }
 
   std::size_t pageWritesSeen() const {
