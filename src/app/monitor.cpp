@@ -78,11 +78,11 @@ void Monitor::wire() {
 
   CalibrationPage* calibrationTab = w.calibrationPage();
   QObject::connect(calibrationTab->btnFullCurrent(), &QPushButton::clicked,
-                   [&ui, &state] { calibration(ui, state, CalibrationButton::Full); });
+                   [&ui, &state] { pressCalibrationButton(ui, state, CalibrationButton::Full); });
   QObject::connect(calibrationTab->btnEmptyCurrent(), &QPushButton::clicked,
-                   [&ui, &state] { calibration(ui, state, CalibrationButton::Empty); });
+                   [&ui, &state] { pressCalibrationButton(ui, state, CalibrationButton::Empty); });
   QObject::connect(calibrationTab->btnCalculation(), &QPushButton::clicked,
-                   [&ui] { calculation_Full_Empty(ui); });
+                   [&ui] { calculateFullEmpty(ui); });
 
   tank_->connectButtons();
   // The monitor's question and message seams answer for the table's files too.

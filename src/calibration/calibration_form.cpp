@@ -13,7 +13,7 @@ constexpr std::int64_t kLongestProbe = 100;
 
 }  // namespace
 
-void calibration(Display& ui, AppState& state, CalibrationButton button) {
+void pressCalibrationButton(Display& ui, AppState& state, CalibrationButton button) {
   const auto empty = wholeValue(ui.text(Field::emptyValue));
   const auto full = wholeValue(ui.text(Field::fullValue));
   if (!empty || !full) return;
@@ -40,7 +40,7 @@ void calibration(Display& ui, AppState& state, CalibrationButton button) {
   }
 }
 
-void calculation_Full_Empty(Display& ui) {
+void calculateFullEmpty(Display& ui) {
   std::int64_t length = 0;
   if (auto v = wholeValue(ui.text(Field::probeLength))) {
     length = *v;

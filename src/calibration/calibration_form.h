@@ -13,10 +13,10 @@ enum class CalibrationButton { Full, Empty };
 
 // The "Установить" button of the full or the empty row. Queues nothing unless both entries are
 // whole numbers, 0 <= empty < full < 16000000 and a sensor is connected. Edit mode queues
-// Fullforced then Emptyforced in one step, whichever button was pressed.
-void calibration(Display& ui, AppState& state, CalibrationButton button);
+// FullFromEntry then EmptyFromEntry in one step, whichever button was pressed.
+void pressCalibrationButton(Display& ui, AppState& state, CalibrationButton button);
 
 // The "Рассчитать" button: emptyValue and fullValue from probeLength (15 to 100 cm).
-void calculation_Full_Empty(Display& ui);
+void calculateFullEmpty(Display& ui);
 
 }  // namespace orv

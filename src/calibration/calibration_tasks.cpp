@@ -22,7 +22,7 @@ using Point = CalibrationPoint;
 struct Source {
   Point point;
   std::optional<std::uint32_t> typed;  // empty: the measuring counter of page 2
-  bool extraPassword = false;          // ANALOG FullCurrent asks once more before the save
+  bool extraPassword = false;          // ANALOG fullFromCounter asks once more before the save
 };
 
 std::uint32_t typedValue(const CalibrationInput& input) {
@@ -110,14 +110,14 @@ WriteOutcome calibrateToValue(Link& link, CalibrationPoint point, const Calibrat
   });
 }
 
-void FullCurrent(Link& link) { calibrateFromCounter(link, Point::Full); }
-void EmptyCurrent(Link& link) { calibrateFromCounter(link, Point::Empty); }
+void fullFromCounter(Link& link) { calibrateFromCounter(link, Point::Full); }
+void emptyFromCounter(Link& link) { calibrateFromCounter(link, Point::Empty); }
 
-void Fullforced(Link& link) {
+void fullFromEntry(Link& link) {
   calibrateToValue(link, Point::Full, readCalibrationInput(link.ui, Point::Full));
 }
 
-void Emptyforced(Link& link) {
+void emptyFromEntry(Link& link) {
   calibrateToValue(link, Point::Empty, readCalibrationInput(link.ui, Point::Empty));
 }
 

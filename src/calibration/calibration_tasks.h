@@ -27,10 +27,10 @@ WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point);
 // else the connection ends (onSensorLost, BadEntry) before anything is sent.
 WriteOutcome calibrateToValue(Link& link, CalibrationPoint point, const CalibrationInput& input);
 
-void FullCurrent(Link& link);
-void EmptyCurrent(Link& link);
+void fullFromCounter(Link& link);
+void emptyFromCounter(Link& link);
 // Read their entry, then calibrateToValue.
-void Fullforced(Link& link);
-void Emptyforced(Link& link);
+void fullFromEntry(Link& link);
+void emptyFromEntry(Link& link);
 
 }  // namespace orv

@@ -23,7 +23,7 @@ WriteOutcome runCalibrationTask(Link& link, Task task) {
 }
 
 Operations calibrationOperations() {
-  return Operations{&establishParameter, [](Link& link, Task task) { runCalibrationTask(link, task); }};
+  return Operations{&fillSettingsForm, [](Link& link, Task task) { runCalibrationTask(link, task); }};
 }
 
 }  // namespace orv

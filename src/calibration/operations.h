@@ -6,11 +6,11 @@
 
 namespace orv {
 
-// Runs Install, FullCurrent, EmptyCurrent, Fullforced or Emptyforced, reading the form the task
+// Runs Install, fullFromCounter, emptyFromCounter, fullFromEntry or emptyFromEntry, reading the form the task
 // needs as it starts; "status" runs nothing (NoSensor).
 WriteOutcome runCalibrationTask(Link& link, Task task);
 
-// establishParameter, and runCalibrationTask as the runTask.
+// fillSettingsForm, and runCalibrationTask as the runTask.
 Operations calibrationOperations();
 
 }  // namespace orv

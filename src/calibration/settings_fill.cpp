@@ -100,7 +100,7 @@ void tooShort(std::size_t size) {
 
 }  // namespace
 
-void establishParameter(Link& link, std::span<const std::uint8_t> answer) {
+void fillSettingsForm(Link& link, std::span<const std::uint8_t> answer) {
   switch (link.state.family.load()) {
     case SensorFamily::ADDRESSED:
       if (auto record = readStatusFields(answer)) fillAddressed(link, *record);

@@ -14,6 +14,6 @@ namespace orv {
 // `answer` is a StatusRecord for an ADDRESSED sensor, a page-2 frame for DIGITAL and ANALOG.
 // An answer too short for its family's fields fills nothing; a code without a row in its table
 // leaves its control unchanged.
-void establishParameter(Link& link, std::span<const std::uint8_t> answer);
+void fillSettingsForm(Link& link, std::span<const std::uint8_t> answer);
 
 }  // namespace orv

@@ -160,7 +160,7 @@ WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
       if (PortError e = link.port.setSpeed(speed); e != PortError::None) throw PortFailure(e);
   } else {
     diag("ALARM INSTALL PARAMETRS");
-    establishParameter(link, image);
+    fillSettingsForm(link, image);
     outcome = WriteOutcome::NotConfirmed;
   }
   copyPage3ToPage2(link);
@@ -302,6 +302,6 @@ WriteOutcome writeSettings(Link& link, const SettingsInput& input) {
   });
 }
 
-void F2(Link& link) { writeSettings(link, readSettingsInput(link.ui, link.state.family)); }
+void writeSettings(Link& link) { writeSettings(link, readSettingsInput(link.ui, link.state.family)); }
 
 }  // namespace orv

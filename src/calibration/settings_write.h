@@ -1,5 +1,5 @@
 #pragma once
-// The settings write: the task "Install".
+// The settings write: the task WriteSettings.
 //
 // Thread rule: runs on the link thread, between two status reads. The form is read once, when
 // the write starts to run (not when it was queued); edits made while it runs wait for the next.
@@ -43,6 +43,6 @@ SettingsInput readSettingsInput(Display& ui, SensorFamily family);
 WriteOutcome writeSettings(Link& link, const SettingsInput& input);
 
 // Reads the form, then writes it.
-void F2(Link& link);
+void writeSettings(Link& link);
 
 }  // namespace orv

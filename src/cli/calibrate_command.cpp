@@ -76,18 +76,18 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
   if (request.length) {
     // "Рассчитать", then "Установить" in edit mode: both points written.
     form.setText(Field::probeLength, QString::number(*request.length));
-    calculation_Full_Empty(form);
+    calculateFullEmpty(form);
     expectFull = wholeValue(form.text(Field::fullValue));
     expectEmpty = wholeValue(form.text(Field::emptyValue));
     form.setNumber(Field::editMode, 1);
-    calibration(form, s.state(), CalibrationButton::Full);
+    pressCalibrationButton(form, s.state(), CalibrationButton::Full);
   } else if (request.typed) {
     // Only the named point is written; the pair is still checked as the tab checks it.
     const Field entry = request.point == Point::Full ? Field::fullValue : Field::emptyValue;
     form.setText(entry, QString::number(*request.typed));
     (request.point == Point::Full ? expectFull : expectEmpty) = request.typed;
     form.setNumber(Field::editMode, 1);
-    calibration(form, s.state(), CalibrationButton::Full);
+    pressCalibrationButton(form, s.state(), CalibrationButton::Full);
     if (!s.state().queue.empty()) {
       s.state().queue.clear();
       if (request.point == Point::Full) addFullFromEntryTask(s.state());
@@ -95,7 +95,7 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
     }
   } else {
     form.setNumber(Field::editMode, 0);
-    calibration(form, s.state(),
+    pressCalibrationButton(form, s.state(),
                 request.point == Point::Full ? CalibrationButton::Full : CalibrationButton::Empty);
   }
   if (s.state().queue.empty()) return fail(ExitCode::BadInput, entriesProblem(form));

@@ -56,7 +56,7 @@ std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& 
 Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation)
     : settings_(std::move(settings)),
       port_(invocation.port),
-      ops_{calibrationOperations().establishParameter,
+      ops_{calibrationOperations().fillSettingsForm,
            [this](Link& link, Task task) { lastOutcome_ = runCalibrationTask(link, task); }},
       ser_(std::move(port)),
       link_{*ser_, state_, ui_, pause_, settings_, ops_} {

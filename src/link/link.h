@@ -29,7 +29,7 @@ struct Link;
 // What the layers above the link install into it: the settings fill and the queued tasks.
 struct Operations {
   // The settings fill from a status answer (a StatusRecord or a page-2 answer).
-  std::function<void(Link&, std::span<const std::uint8_t>)> establishParameter;
+  std::function<void(Link&, std::span<const std::uint8_t>)> fillSettingsForm;
   // Runs a task other than "status"; an empty function runs nothing.
   std::function<void(Link&, Task)> runTask;
 };

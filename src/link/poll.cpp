@@ -224,7 +224,7 @@ void showStatus(Link& link, std::span<const std::uint8_t> answer) {
   // The fill comes first so that the caption, range and frequency choice it sets already apply
   // to the readings of this same answer.
   if (!link.state.formFilled) {
-    if (link.ops.establishParameter) link.ops.establishParameter(link, answer);
+    if (link.ops.fillSettingsForm) link.ops.fillSettingsForm(link, answer);
     link.state.formFilled = true;
   }
   switch (link.state.family.load()) {

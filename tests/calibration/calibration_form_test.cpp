@@ -42,7 +42,7 @@ TEST_P(CalibrationButtons, CheckTheEntriesThenQueue) {
   ui.setNumber(Field::editMode, c.editMode ? 1 : 0);
   DiagnosticCapture diags;
 
-  calibration(ui, state, c.button);
+  pressCalibrationButton(ui, state, c.button);
 
   EXPECT_EQ(state.queue.snapshot(), c.queued);
   if (c.diagnostic.empty())
@@ -83,7 +83,7 @@ TEST(CalibrationButton, QueuesNothingWithoutAConnection) {
   ui.setText(Field::fullValue, "400");
   for (int edit : {0, 1}) {
     ui.setNumber(Field::editMode, edit);
-    calibration(ui, state, CalibrationButton::Empty);
+    pressCalibrationButton(ui, state, CalibrationButton::Empty);
   }
   EXPECT_TRUE(state.queue.empty());
 }
@@ -107,7 +107,7 @@ TEST_P(ProbeLength, ComputesOrCorrectsTheEntry) {
   ui.setText(Field::probeLength, u8(c.length));
   DiagnosticCapture diags;
 
-  calculation_Full_Empty(ui);
+  calculateFullEmpty(ui);
 
   EXPECT_EQ(ui.text(Field::probeLength), u8(c.lengthAfter));
   EXPECT_EQ(ui.text(Field::emptyValue), u8(c.empty));

@@ -55,12 +55,12 @@ TEST_P(AddressedCalibration, SendsOneGuardedFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Tasks, AddressedCalibration,
     ::testing::Values(
-        AddressedCase{"FullCurrent", &FullCurrent, fullFromCurrent, {Banner::PleaseWait, Banner::SettingsWritten, Banner::Stable}, {kStoredEmpty, kCounter}},
-        AddressedCase{"EmptyCurrent", &EmptyCurrent, emptyFromCurrent, {Banner::SettingsWritten, Banner::Stable}, {kCounter, kStoredFull}},
-        AddressedCase{"Fullforced", &Fullforced,
+        AddressedCase{"FullCurrent", &fullFromCounter, fullFromCurrent, {Banner::PleaseWait, Banner::SettingsWritten, Banner::Stable}, {kStoredEmpty, kCounter}},
+        AddressedCase{"EmptyCurrent", &emptyFromCounter, emptyFromCurrent, {Banner::SettingsWritten, Banner::Stable}, {kCounter, kStoredFull}},
+        AddressedCase{"Fullforced", &fullFromEntry,
                       [](std::uint8_t a, const WriteGuard& g) { return fullToValue(a, g, 30000); },
                       {Banner::SettingsWritten, Banner::Stable}, {kStoredEmpty, 30000}},
-        AddressedCase{"Emptyforced", &Emptyforced,
+        AddressedCase{"Emptyforced", &emptyFromEntry,
                       [](std::uint8_t a, const WriteGuard& g) { return emptyToValue(a, g, 1234); },
                       {Banner::SettingsWritten, Banner::Stable}, {1234, kStoredFull}}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
@@ -70,7 +70,7 @@ class AddressedForced : public ConnectedSensor {};
 TEST_F(AddressedForced, ValueTravelsBigEndian) {
   connect(SimFamily::ADDRESSED);
   ui.setText(Field::fullValue, "30000");
-  Fullforced(link);
+  fullFromEntry(link);
   ASSERT_EQ(heard().size(), 1u);
   EXPECT_EQ(slice(heard()[0], 6, 4), (Bytes{0x00, 0x00, 0x75, 0x30}));
 }
@@ -86,7 +86,7 @@ class UnwritableEntry : public ConnectedSensor, public ::testing::WithParamInter
 TEST_P(UnwritableEntry, EndsTheConnectionWithNothingSent) {
   connect(SimFamily::ADDRESSED);
   ui.setText(Field::fullValue, u8(GetParam().entry));
-  Fullforced(link);
+  fullFromEntry(link);
   EXPECT_TRUE(heard().empty());
   expectDisconnected();
 }
@@ -115,7 +115,7 @@ TEST_P(PagedForced, TypedFullGoesLittleEndianBesideTheStoredEmpty) {
   connectPaged(GetParam());
   ui.setText(Field::fullValue, "30000");
 
-  Fullforced(link);
+  fullFromEntry(link);
 
   const Bytes write = page3Write();
   EXPECT_EQ(slice(write, 16, 3), (Bytes{0x30, 0x75, 0x00}));
@@ -133,7 +133,7 @@ TEST_F(PagedCalibration, DigitalEmptyFromTheCounterKeepsTheRestOfPage2) {
   const Bytes page2 = page2Now();
   ASSERT_EQ(slice(page2, 55, 3), (Bytes{0x10, 0x27, 0x00}));
 
-  EmptyCurrent(link);
+  emptyFromCounter(link);
 
   std::array<std::uint8_t, kDigitalConfigLength> fields{};
   std::copy_n(page2.begin() + 4, 9, fields.begin());
@@ -148,7 +148,7 @@ TEST_F(PagedCalibration, AnalogFullFromTheCounterAsksForAccessOnceMore) {
   connectPaged(SimFamily::ANALOG);
   const Bytes page2 = page2Now();
 
-  FullCurrent(link);
+  fullFromCounter(link);
 
   const auto ef = emptyFullBytes(kStoredEmpty, kCounter);
   const Bytes write = analogPage3Write(analogCalibrationBody(page2, ef));
@@ -189,10 +189,10 @@ void shortPage2(SensorSimulator& s) { s.cutAnswersTo(kPageRead - 1); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PagedQuietEnd,
-    ::testing::Values(QuietCase{"DigitalWrongPassword", SimFamily::DIGITAL, wrongPassword, &Fullforced},
-                      QuietCase{"DigitalShortPage2", SimFamily::DIGITAL, shortPage2, &EmptyCurrent},
-                      QuietCase{"AnalogWrongPassword", SimFamily::ANALOG, wrongPassword, &FullCurrent},
-                      QuietCase{"AnalogShortPage2", SimFamily::ANALOG, shortPage2, &Fullforced}),
+    ::testing::Values(QuietCase{"DigitalWrongPassword", SimFamily::DIGITAL, wrongPassword, &fullFromEntry},
+                      QuietCase{"DigitalShortPage2", SimFamily::DIGITAL, shortPage2, &emptyFromCounter},
+                      QuietCase{"AnalogWrongPassword", SimFamily::ANALOG, wrongPassword, &fullFromCounter},
+                      QuietCase{"AnalogShortPage2", SimFamily::ANALOG, shortPage2, &fullFromEntry}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

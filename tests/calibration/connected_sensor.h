@@ -66,7 +66,7 @@ class ConnectedSensor : public SimFixture {
   // The fill that follows the connection; the log starts empty after it.
   void fillForm() {
     const Bytes answer = statusAnswer();
-    establishParameter(link, answer);
+    fillSettingsForm(link, answer);
     sim().clearLog();
   }
 

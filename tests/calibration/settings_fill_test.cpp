@@ -41,7 +41,7 @@ TEST_P(AddressedFill, FollowsTheRecordAndKeepsWhatHasNoRow) {
   ui.setNumber(Field::thermalCompensation, c.t0);
   ui.setText(Field::filterLevel, u8(c.s0));
 
-  establishParameter(link, statusAnswer());
+  fillSettingsForm(link, statusAnswer());
 
   EXPECT_EQ(ui.text(Field::address), "9");
   EXPECT_EQ(ui.text(Field::emptyValue), "17183");
@@ -87,7 +87,7 @@ TEST_P(DigitalFill, FollowsPage2AndKeepsWhatHasNoRow) {
   sim().setCalibration(1000, 50000);
   state.sensorAddress = 33;  // the data answer's address wins over page offset 4
 
-  establishParameter(link, statusAnswer());
+  fillSettingsForm(link, statusAnswer());
 
   EXPECT_EQ(ui.text(Field::address), "33");
   EXPECT_EQ(ui.text(Field::minimum), "100");
@@ -138,7 +138,7 @@ TEST_P(AnalogFill, FollowsTheOutputType) {
   setPageNumber(2, 30, 2, 1500);
   sim().setCalibration(1000, 50000);
 
-  establishParameter(link, statusAnswer());
+  fillSettingsForm(link, statusAnswer());
 
   EXPECT_EQ(ui.text(Field::filterLevel), u8("Минимальная"));
   EXPECT_EQ(ui.text(Field::emptyValue), "1000");
@@ -173,10 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsFill, AnalogCaptionsMatchTheOutputType) {
   connect(SimFamily::ANALOG);
   setPageBytes(2, 19, {21});
-  establishParameter(link, statusAnswer());
+  fillSettingsForm(link, statusAnswer());
   EXPECT_EQ(ui.label(Label::minimumCaption), u8("Минимальное показание:\n(30 - 1900)"));
   setPageBytes(2, 19, {10});
-  establishParameter(link, statusAnswer());
+  fillSettingsForm(link, statusAnswer());
   EXPECT_EQ(ui.label(Label::minimumCaption), u8("Минимальное показание:\n(0 - 15)"));
 }
 
@@ -196,7 +196,7 @@ TEST_P(ShortAnswerFill, FillsNothing) {
   const Bytes answer = statusAnswer();
   ASSERT_EQ(answer.size(), GetParam().bytes);
 
-  establishParameter(link, answer);
+  fillSettingsForm(link, answer);
 
   for (Field f : {Field::address, Field::emptyValue, Field::fullValue, Field::analogMaximum, Field::frequencyMaximum})
     EXPECT_EQ(ui.text(f), "") << static_cast<int>(f);

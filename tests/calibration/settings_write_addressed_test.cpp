@@ -37,7 +37,7 @@ TEST_F(AddressedWrite, FrequencyOutputWinsOverSelfGeneration) {
   ui.setNumber(Field::thermalCompensation, 0);
   ui.setText(Field::filterLevel, u8("Средняя"));
 
-  F2(link);
+  writeSettings(link);
 
   EXPECT_EQ(heard(), std::vector<Bytes>{parametersFrame(9, 0x04, 0x8A)});
   EXPECT_EQ(ui.number(Field::selfGeneration), 0);
@@ -54,7 +54,7 @@ TEST_P(InvalidAddressEntry, ShowsBanner4AndTheOldAddressAndSendsNothing) {
   connectAt(9);
   ui.setText(Field::address, u8(GetParam()));
 
-  F2(link);
+  writeSettings(link);
 
   ASSERT_EQ(heard().size(), 1u);
   EXPECT_EQ(heard()[0][2], kCmdSetParameters);
@@ -81,7 +81,7 @@ TEST_P(ValidAddressEntry, SendsTheNewAddressAndTalksToIt) {
   connectAt(c.sensorAt);
   ui.setText(Field::address, c.entry);
 
-  F2(link);
+  writeSettings(link);
 
   ASSERT_EQ(heard().size(), 2u);
   EXPECT_EQ(heard()[1], setAddress(c.sensorAt, settings.writeGuard, c.sent));
@@ -117,7 +117,7 @@ TEST_P(SetParametersAnswer, DecidesWhetherTheWriteGoesOn) {
   ui.setText(Field::address, "12");
   c.fault(sim());
 
-  F2(link);
+  writeSettings(link);
 
   const bool addressSent = !heardStartingWith({kRequestPrefix, 9, kCmdSetAddress}).empty();
   EXPECT_EQ(addressSent, c.connectionKept);

@@ -39,7 +39,7 @@ class AnalogWrite : public ConnectedSensor {
 TEST_F(AnalogWrite, UnchangedFormWritesTheStoredLimitsBack) {
   ASSERT_EQ(ui.text(Field::maximum), "19.5");
 
-  F2(link);
+  writeSettings(link);
 
   const auto ef = emptyFullBytes(kStoredEmpty, kStoredFull);
   const Bytes write = analogPage3Write(
@@ -55,7 +55,7 @@ TEST_F(AnalogWrite, UnchangedFormWritesTheStoredLimitsBack) {
 TEST_F(AnalogWrite, WholeAnalogValuesBecomeCounts) {
   ui.setText(Field::maximum, "12");
   ui.setText(Field::minimum, "3");
-  F2(link);
+  writeSettings(link);
   EXPECT_EQ(written(19, 1), 10);
   EXPECT_EQ(written(20, 2), 614);
   EXPECT_EQ(written(22, 2), 2457);
@@ -81,7 +81,7 @@ TEST_P(AnalogFrequency, LimitsFromTheFormOrAllFromTheSensor) {
   ui.setText(Field::maximum, c.max);
   ui.setText(Field::minimum, c.min);
 
-  F2(link);
+  writeSettings(link);
 
   EXPECT_EQ(written(19, 1), c.outputType);
   EXPECT_EQ(written(28, 2), c.minF);
@@ -121,7 +121,7 @@ TEST_P(AnalogShortImage, WritesOnlyWhenTheImageHoldsWhatItMustGive) {
   faults.cutAnswersTo = c.imageLength;
   sim().setFaults(faults);
 
-  F2(link);
+  writeSettings(link);
 
   const auto writes = heardStartingWith({kRequestPrefix, kBroadcast, kCmdPageWrite, 3});
   ASSERT_EQ(writes.size(), c.written ? 1u : 0u);
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AnalogWrite, SilentSensorFailsBeforePage3) {
   sim().setSilent(true);
 
-  F2(link);
+  writeSettings(link);
 
   EXPECT_EQ(heard(), (std::vector<Bytes>{bytesOf(kReadPage2), bytesOf(kReadPage1), password()}));
   expectDisconnected();

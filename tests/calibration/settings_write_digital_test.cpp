@@ -59,7 +59,7 @@ TEST_F(DigitalWrite, WritesTheFormWithTheStoredCalibrationThenCopiesThePage) {
   ui.setText(Field::minimum, "10");
   ui.setText(Field::maximum, "2000");
 
-  F2(link);
+  writeSettings(link);
 
   const DigitalConfig expected{17, 7, 1, 40, 0, 10, 2000, kStoredEmpty, kStoredFull};
   const Bytes write = digitalPage3Write(digitalConfigBytes(expected));
@@ -91,7 +91,7 @@ TEST_P(DigitalLimits, ComeAsAPair) {
   const LimitsCase& c = GetParam();
   ui.setText(Field::minimum, c.min);
   ui.setText(Field::maximum, c.max);
-  F2(link);
+  writeSettings(link);
   EXPECT_EQ(written(9, 2), c.writtenMin);
   EXPECT_EQ(written(11, 2), c.writtenMax);
 }
@@ -116,7 +116,7 @@ class DigitalInterval : public DigitalWrite, public ::testing::WithParamInterfac
 
 TEST_P(DigitalInterval, IsKeptWithin1To255) {
   ui.setText(Field::generationInterval, u8(GetParam().entry));
-  F2(link);
+  writeSettings(link);
   EXPECT_EQ(written(7, 1), GetParam().written);
 }
 
@@ -128,7 +128,7 @@ class DigitalAddress : public DigitalWrite, public ::testing::WithParamInterface
 
 TEST_P(DigitalAddress, OutsideTheRangeKeepsTheSensors) {
   ui.setText(Field::address, u8(GetParam().entry));
-  F2(link);
+  writeSettings(link);
   EXPECT_EQ(written(4, 1), GetParam().written);
 }
 
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DigitalAddress,
 TEST_F(DigitalWrite, ConfirmedSpeedChangeMovesThePort) {
   ui.setNumber(Field::lineSpeed, 38400);
 
-  F2(link);
+  writeSettings(link);
 
   EXPECT_EQ(written(5, 1), 8);
   EXPECT_EQ(ui.label(Label::speed), "38400");
@@ -174,7 +174,7 @@ TEST_F(DigitalWrite, UnconfirmedWriteKeepsTheSpeedAndShowsTheSensorsSettingsAgai
   ui.setNumber(Field::lineSpeed, 38400);
   ui.setText(Field::maximum, "2000");
 
-  F2(link);
+  writeSettings(link);
   sim().setLogObserver({});
 
   EXPECT_EQ(written(5, 1), 8);
@@ -204,7 +204,7 @@ TEST_P(DigitalAccessRefused, SendsNothingMoreAndKeepsTheConnection) {
   ui.setNumber(Field::lineSpeed, 38400);
   const auto speedLabels = ui.labelHistory(Label::speed);
 
-  F2(link);
+  writeSettings(link);
 
   EXPECT_EQ(heard(), std::vector<Bytes>{password()});
   EXPECT_EQ(ui.labelHistory(Label::speed), speedLabels);
@@ -226,7 +226,7 @@ class DigitalFailure : public DigitalWrite, public ::testing::WithParamInterface
 
 TEST_P(DigitalFailure, EndsTheConnectionBeforePage3IsWritten) {
   GetParam().fault(sim());
-  F2(link);
+  writeSettings(link);
   EXPECT_TRUE(heardStartingWith({kRequestPrefix, kBroadcast, kCmdPageWrite}).empty());
   expectDisconnected();
 }

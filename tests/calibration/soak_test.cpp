@@ -89,7 +89,7 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 class TaskWatch {
  public:
   Operations wrap(Operations inner) {
-    return Operations{inner.establishParameter, [this, inner](Link& link, Task task) {
+    return Operations{inner.fillSettingsForm, [this, inner](Link& link, Task task) {
                         current_ = task;
                         started_ = true;
                         running_ = true;

@@ -114,7 +114,7 @@ TEST_F(WriteWhileEdited, SendsTheFormAsItStoodWhenTheWriteStarted) {
   editing.setText(Field::address, "12");
   Link edited{port, state, editing, pause, settings, ops};
 
-  F2(edited);
+  writeSettings(edited);
 
   // The address read at the start (12) is sent, not the one typed meanwhile (77).
   const std::vector<Bytes> frames = heard();

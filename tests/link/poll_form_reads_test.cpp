@@ -44,7 +44,7 @@ TEST(StatusPassOptions, ReadAfterTheFill) {
   LinkHarness h;
   h.attach(sim, SensorFamily::ADDRESSED);
   h.state.wideRange = 1;
-  h.ops.establishParameter = [](Link& link, std::span<const std::uint8_t>) {
+  h.ops.fillSettingsForm = [](Link& link, std::span<const std::uint8_t>) {
     link.ui.setNumber(Field::frequencyOutput, 1);
   };
   h.state.formFilled = false;

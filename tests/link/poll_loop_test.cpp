@@ -29,7 +29,7 @@ TEST(PollLoop, EachTaskRunsOnceAndTheStatusReadAfterItRefillsTheForm) {
   h.ops.runTask = [&](Link& link, Task task) {
     events.push_back(std::string(taskName(task)) + (link.state.formFilled ? " with Set" : ""));
   };
-  h.ops.establishParameter = [&](Link& link, std::span<const std::uint8_t>) {
+  h.ops.fillSettingsForm = [&](Link& link, std::span<const std::uint8_t>) {
     events.push_back("fill");
     link.state.connected = false;  // ends the loop after this pass
   };

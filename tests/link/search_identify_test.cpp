@@ -52,7 +52,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   h.usePorts({sim.portPath()});
   DiagnosticCapture diagnostics;
   int fills = 0;
-  h.ops.establishParameter = [&](Link&, std::span<const std::uint8_t>) { ++fills; };
+  h.ops.fillSettingsForm = [&](Link&, std::span<const std::uint8_t>) { ++fills; };
 
   findSensor(h.link);
 
