@@ -163,7 +163,7 @@ class MemoryDisplay : public Display {
     std::lock_guard lock(mutex_);
     if (!entries.isEmpty()) texts_[field] = entries.front();
   }
-  void changeintrf(SensorFamily) override {}
+  void applyFamilyLayout(SensorFamily) override {}
 
  private:
   std::mutex mutex_;
@@ -224,7 +224,7 @@ class StampingDisplay : public Display {
   void setEntries(Field field, const QStringList& entries) override {
     timed([&] { inner_.setEntries(field, entries); });
   }
-  void changeintrf(SensorFamily family) override { timed([&] { inner_.changeintrf(family); }); }
+  void applyFamilyLayout(SensorFamily family) override { timed([&] { inner_.applyFamilyLayout(family); }); }
 
   // The first banner `state` shown, waiting for it up to `timeout`.
   std::optional<Stamp> waitBanner(Banner state, std::chrono::milliseconds timeout) {
@@ -300,7 +300,7 @@ inline int runWithDisplay(int argc, char** argv, bool window, const std::functio
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  set_app_style(app);
+  applyTheme(app);
   MainWindow mainWindow;
   WindowDisplay display(mainWindow);
   mainWindow.show();

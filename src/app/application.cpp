@@ -17,7 +17,7 @@ int runApplication(int argc, char** argv, std::optional<SimFamily> demo) {
   QApplication app(argc, argv);
   // Lets the desktop match the window to its menu entry and icon (orvanta-monitor.desktop).
   QGuiApplication::setDesktopFileName(QStringLiteral("orvanta-monitor"));
-  set_app_style(app);
+  applyTheme(app);
   quitOnStopSignals(app);
   // Made before the monitor and so destroyed after it: the link thread may hold the demo port.
   const auto demoSensor = demo ? std::make_unique<DemoSensor>(*demo) : nullptr;

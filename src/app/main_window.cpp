@@ -64,7 +64,7 @@ void paintBanner(QLabel* banner, const BannerState& state) {
 // The theme and the common font must be in place before the first widget exists: widgets made
 // earlier keep the old font until the event loop runs.
 QWidget* themed(QWidget* parent) {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) set_app_style(*app);
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyTheme(*app);
   return parent;
 }
 
@@ -81,7 +81,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(themed(parent)) {
   // The window takes the size of the menu bar plus the client area and keeps it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  interfeceFmenu();
+  buildMenus();
 
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(colours::kWindow));
@@ -106,13 +106,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(themed(parent)) {
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::interfeceFmenu() {
+void MainWindow::buildMenus() {
   QMenu* settings = menuBar()->addMenu(QStringLiteral("Настройка"));
   settings->setObjectName(QStringLiteral("menuSettings"));
   settingsMenu_ = settings;
   speedMenu_ = settings->addMenu(QStringLiteral("Скорость COM подключения"));
   for (const QString& speed : kSpeeds) {
-    speedMenu_->addAction(speed, this, [this, speed] { changeEntrySpeedCom(speed); });
+    speedMenu_->addAction(speed, this, [this, speed] { chooseLineSpeed(speed); });
   }
   // The actions of "Таблица" are wired by the monitor, which owns the tank table.
   QMenu* table = menuBar()->addMenu(QStringLiteral("Таблица"));
@@ -125,7 +125,7 @@ void MainWindow::interfeceFmenu() {
   viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
   viewMenu_->setObjectName(QStringLiteral("menuView"));
   QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
-  help->addAction(QStringLiteral("О программе"), this, [this] { openmessange_boxinf(); });
+  help->addAction(QStringLiteral("О программе"), this, [this] { openAboutBox(); });
 }
 
 QAction* MainWindow::addViewWindow(const QString& objectName, const QString& text,
@@ -228,19 +228,19 @@ void MainWindow::setLabel(Label which, const QString& text) {
 }
 
 void MainWindow::setLevelBar(double value) {
-  valueP_ = value;
+  levelBarPercent_ = value;
   const double shown = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 100.0);
   levelBar_->setValue(static_cast<int>(std::lround(shown)));
 }
 
-void MainWindow::changeintrf(SensorFamily family) { notebook_->changeintrf(family); }
+void MainWindow::applyFamilyLayout(SensorFamily family) { notebook_->applyFamilyLayout(family); }
 
-void MainWindow::changeEntrySpeedCom(const QString& speed) {
+void MainWindow::chooseLineSpeed(const QString& speed) {
   speedLabel_->setText(speed);
   form().setNumber(Field::lineSpeed, speed.toInt());
 }
 
-QMessageBox* MainWindow::openmessange_boxinf() {
+QMessageBox* MainWindow::openAboutBox() {
   auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("О программе"), kAbout,
                               QMessageBox::Ok, this);
   box->setInformativeText(QStringLiteral("Версия ") + QString::fromLatin1(kVersion));

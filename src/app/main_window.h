@@ -41,14 +41,14 @@ class MainWindow : public QMainWindow {
   void setFindLook(FindLook look);
   void setLabel(Label label, const QString& text);
   QLabel* label(Label label) const;
-  // valueP: kept as given; the bar shows it limited to 0..100.
+  // levelBarPercent: kept as given; the bar shows it limited to 0..100.
   void setLevelBar(double value);
-  double valueP() const { return valueP_; }
-  void changeintrf(SensorFamily family);
+  double levelBarPercent() const { return levelBarPercent_; }
+  void applyFamilyLayout(SensorFamily family);
   // A speed from the menu: shown in the speed label and stored in lineSpeed for the next search.
-  void changeEntrySpeedCom(const QString& speed);
+  void chooseLineSpeed(const QString& speed);
   // Opens the About box without waiting for it to close.
-  QMessageBox* openmessange_boxinf();
+  QMessageBox* openAboutBox();
 
   FormModel& form() const;
   TabForms* notebook() const { return notebook_; }
@@ -78,7 +78,7 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void interfeceFmenu();
+  void buildMenus();
   void buildHeader(QWidget* client);
   void buildLeftColumn(QWidget* client);
 
@@ -98,7 +98,7 @@ class MainWindow : public QMainWindow {
   QAction* actionOpenTable_ = nullptr;
   QAction* actionExportCsv_ = nullptr;
   QMenu* viewMenu_ = nullptr;
-  double valueP_ = 0.0;
+  double levelBarPercent_ = 0.0;
   bool closing_ = false;
   bool askingGuard_ = false;  // the close guard's question is open (it runs its own event loop)
   std::function<bool()> closeGuard_;

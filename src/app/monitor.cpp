@@ -142,9 +142,9 @@ void Monitor::restorePressed() {
     restore_.cancel();
     return;
   }
-  // During a transfer or the search after it the link is busy and passok does nothing.
+  // During a transfer or the search after it the link is busy and requestRestore does nothing.
   const QString typed = display_->text(Field::restorePassword);
-  passok(*display_, state_, settings_, *link_, typed, restore_);
+  requestRestore(*display_, state_, settings_, *link_, typed, restore_);
   followRestore();
 }
 
@@ -164,13 +164,13 @@ void Monitor::createRequest() {
   in.frequency = ui.number(Field::requestFrequency);
   in.selfGeneration = ui.number(Field::requestSelfGeneration);
   in.filter = ui.text(Field::requestFilter);
-  const RequestResult result = CreateZapr(in, settings_.writeGuard);
+  const RequestResult result = buildRequest(in, settings_.writeGuard);
   if (result.selfGenerationCleared) ui.setNumber(Field::requestSelfGeneration, 0);
   if (result.request) ui.setText(Field::requestText, *result.request);
 }
 
 void Monitor::decodeAnswer() {
-  const DecodeResult result = Decode(display_->text(Field::answerText));
+  const DecodeResult result = decodeStatusAnswer(display_->text(Field::answerText));
   if (result.kind == DecodeResult::Kind::NotHex) return;
   tell_(window_.get(), result.title, result.text);
 }

@@ -65,7 +65,7 @@ QStackedWidget QLabel, QStackedWidget QCheckBox, QStackedWidget QRadioButton {
 
 }  // namespace
 
-void set_app_style(QApplication& app) {
+void applyTheme(QApplication& app) {
   if (app.property(kThemeProperty).toBool()) return;
   app.setProperty(kThemeProperty, true);
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

@@ -9,6 +9,6 @@ namespace orv {
 inline constexpr int kAppFontSize = 12;
 
 // Creates the theme and makes it current; calling it again changes nothing.
-void set_app_style(QApplication& app);
+void applyTheme(QApplication& app);
 
 }  // namespace orv

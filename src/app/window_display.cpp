@@ -167,7 +167,7 @@ void WindowDisplay::setShown(Control control, bool shown) {
   onUiThread([control, shown](MainWindow& w) {
     switch (control) {
       case Control::pullUpCheck:
-        w.settingsPage()->rezPodtCheckbutton()->setVisible(shown);
+        w.settingsPage()->pullUpCheck()->setVisible(shown);
         break;
     }
   });
@@ -177,8 +177,8 @@ void WindowDisplay::setEntries(Field field, const QStringList& entries) {
   onUiThread([field, entries](MainWindow& w) { w.form().setEntries(field, entries); });
 }
 
-void WindowDisplay::changeintrf(SensorFamily family) {
-  onUiThread([family](MainWindow& w) { w.changeintrf(family); });
+void WindowDisplay::applyFamilyLayout(SensorFamily family) {
+  onUiThread([family](MainWindow& w) { w.applyFamilyLayout(family); });
 }
 
 }  // namespace orv

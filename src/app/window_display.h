@@ -58,7 +58,7 @@ class WindowDisplay : public Display {
   FormValues readForm(const std::vector<Field>& fields) override;
   void setShown(Control control, bool shown) override;
   void setEntries(Field field, const QStringList& entries) override;
-  void changeintrf(SensorFamily family) override;
+  void applyFamilyLayout(SensorFamily family) override;
   // The banner's tooltip tells why the search found nothing.
   void searchReport(const QStringList& lines) override;
 

@@ -118,7 +118,7 @@ Outcome runFlash(const Invocation& in, Printer& out) {
 
   {
     BootloaderDeadline deadline(in.bootloaderWait);
-    fwrun(link, image, deadline.cancel());
+    flashFirmware(link, image, deadline.cancel());
     if (showProgress && sent > 0) std::fputc('\n', stderr);
     const auto& banners = s.form().banners();
     const bool synchronised = std::find(banners.begin(), banners.end(), Banner::PleaseWait) != banners.end();

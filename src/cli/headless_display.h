@@ -29,7 +29,7 @@ class HeadlessDisplay : public Display {
   void setNumber(Field field, int value) override { numbers_[field] = value; }
   void setShown(Control, bool) override {}
   void setEntries(Field field, const QStringList& entries) override;
-  void changeintrf(SensorFamily) override {}
+  void applyFamilyLayout(SensorFamily) override {}
 
   // Banner state now (0 before the first), and every state in order.
   Banner banner() const { return banner_; }

@@ -14,8 +14,8 @@ QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 const std::map<QString, std::string_view>& requestTypes() {
   static const std::map<QString, std::string_view> types{
-      {"status", kZaprStatus}, {"full", kZaprSetFull}, {"empty", kZaprSetEmpty},
-      {"settings", kZaprChangeSettings}};
+      {"status", kRequestStatus}, {"full", kRequestSetFull}, {"empty", kRequestSetEmpty},
+      {"settings", kRequestChangeSettings}};
   return types;
 }
 
@@ -92,7 +92,7 @@ Outcome runRemoteRequest(const Invocation& in, Printer& out) {
   auto inputs = requestInputs(in.arguments);
   if (auto* f = std::get_if<Failure>(&inputs)) return *f;
   const Settings settings = loadUserSettings();
-  const RequestResult result = CreateZapr(std::get<RequestInputs>(inputs), settings.writeGuard);
+  const RequestResult result = buildRequest(std::get<RequestInputs>(inputs), settings.writeGuard);
   if (!result.request)
     return fail(ExitCode::BadInput, "неверный адрес (1..255) или уровень (0..4294967295)");
   out.line(*result.request, Record().add("request", *result.request));
@@ -100,7 +100,7 @@ Outcome runRemoteRequest(const Invocation& in, Printer& out) {
 }
 
 Outcome runRemoteDecode(const Invocation& in, Printer& out) {
-  const DecodeResult result = Decode(in.arguments.front());
+  const DecodeResult result = decodeStatusAnswer(in.arguments.front());
   switch (result.kind) {
     case DecodeResult::Kind::NotFound:
     case DecodeResult::Kind::TooShort:

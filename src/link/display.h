@@ -86,7 +86,7 @@ class Display {
   virtual void showBanner(Banner state) = 0;
   virtual void setFindLook(FindLook look) = 0;
   virtual void setLabel(Label label, const QString& text) = 0;
-  // valueP: the level bar, 0 to 100 for a full bar, not limited.
+  // levelBarPercent: the level bar, 0 to 100 for a full bar, not limited.
   virtual void setLevelBar(double value) = 0;
 
   virtual QString text(Field field) = 0;
@@ -105,7 +105,7 @@ class Display {
   // The entries of the combo box bound to the field; the first entry becomes its value.
   virtual void setEntries(Field field, const QStringList& entries) = 0;
   // Applies the settings-tab layout of a family (NONE changes nothing).
-  virtual void changeintrf(SensorFamily family) = 0;
+  virtual void applyFamilyLayout(SensorFamily family) = 0;
   // Why the last search found nothing, one line per port tried; empty after a search that found
   // a sensor. Only the window shows it (the banner's tooltip, the exchange log).
   virtual void searchReport(const QStringList& lines) { (void)lines; }

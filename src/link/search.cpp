@@ -102,12 +102,12 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
         if (letter == kFamilyLetterAnalog) {
           diag("ANALOG");
           link.state.family = SensorFamily::ANALOG;
-          link.ui.changeintrf(SensorFamily::ANALOG);
+          link.ui.applyFamilyLayout(SensorFamily::ANALOG);
         } else if (letter == kFamilyLetterDigital) {
           diag("DIGITAL");
           link.state.family = SensorFamily::DIGITAL;
           copyPage3ToPage2(link);
-          link.ui.changeintrf(SensorFamily::DIGITAL);
+          link.ui.applyFamilyLayout(SensorFamily::DIGITAL);
         } else {
           trials.push_back({port, PortOutcome::Unusable, answer.size()});
         }
@@ -122,7 +122,7 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
       if (!answer.empty()) {
         diag("address " + std::to_string(answer.front()));
         link.state.family = SensorFamily::ADDRESSED;
-        link.ui.changeintrf(SensorFamily::ADDRESSED);
+        link.ui.applyFamilyLayout(SensorFamily::ADDRESSED);
         break;
       }
       trials.push_back({port, PortOutcome::Silent});

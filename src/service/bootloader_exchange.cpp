@@ -13,7 +13,7 @@ void check(PortError e) {
 
 }  // namespace
 
-SyncResult Synchronise(Link& link, const std::atomic<bool>& cancel) {
+SyncResult synchroniseBootloader(Link& link, const std::atomic<bool>& cancel) {
   static constexpr std::array<std::uint8_t, 1> sync{kSync};
   link.port.setReadTimeout(kSyncReadTimeout);
   for (;;) {
@@ -39,7 +39,7 @@ SyncResult Synchronise(Link& link, const std::atomic<bool>& cancel) {
   return SyncResult::Synchronised;
 }
 
-std::size_t SendImage(Link& link, const FirmwareImage& image,
+std::size_t sendFirmwareImage(Link& link, const FirmwareImage& image,
                       const std::function<void(std::size_t)>& progress) {
   std::size_t sent = 0;
   for (const BootRecord& record : image.records()) {

@@ -93,7 +93,7 @@ std::optional<std::uint32_t> parseWholeNumber(const QString& text, std::uint32_t
   return static_cast<std::uint32_t>(value);
 }
 
-RequestResult CreateZapr(const RequestInputs& in, const WriteGuard& guard) {
+RequestResult buildRequest(const RequestInputs& in, const WriteGuard& guard) {
   RequestResult result;
   const auto address = parseWholeNumber(in.address, kMinAddress, kMaxAddress);
   if (!address) return result;
@@ -101,21 +101,21 @@ RequestResult CreateZapr(const RequestInputs& in, const WriteGuard& guard) {
 
   const std::string type = in.type.toStdString();
   std::optional<Bytes> frame;
-  if (type == kZaprStatus) {
+  if (type == kRequestStatus) {
     frame = statusRequest(addr);
-  } else if (type == kZaprSetFull || type == kZaprSetEmpty) {
+  } else if (type == kRequestSetFull || type == kRequestSetEmpty) {
     const auto level = parseWholeNumber(in.level, 0, kMaxLevel);
     if (!level) return result;
-    frame = type == kZaprSetFull ? fullToValue(addr, guard, *level)
+    frame = type == kRequestSetFull ? fullToValue(addr, guard, *level)
                                  : emptyToValue(addr, guard, *level);
-  } else if (type == kZaprChangeSettings) {
+  } else if (type == kRequestChangeSettings) {
     frame = changeSettingsRequest(addr, in, guard, result.selfGenerationCleared);
   }
   if (frame) result.request = hexString(*frame);
   return result;
 }
 
-DecodeResult Decode(const QString& answer) {
+DecodeResult decodeStatusAnswer(const QString& answer) {
   const QString title = u8(kDecodeTitle);
   const qsizetype start = answer.indexOf(QStringLiteral("3E"));
   if (start < 0)

@@ -15,10 +15,10 @@
 namespace orv {
 
 // Request types as the type combo box shows them ("сотояние" is how the box spells it).
-inline constexpr std::string_view kZaprStatus = "Текущие настройки и сотояние";
-inline constexpr std::string_view kZaprSetFull = "Установить полный";
-inline constexpr std::string_view kZaprSetEmpty = "Установить пустой";
-inline constexpr std::string_view kZaprChangeSettings = "Изменение настроек";
+inline constexpr std::string_view kRequestStatus = "Текущие настройки и сотояние";
+inline constexpr std::string_view kRequestSetFull = "Установить полный";
+inline constexpr std::string_view kRequestSetEmpty = "Установить пустой";
+inline constexpr std::string_view kRequestChangeSettings = "Изменение настроек";
 
 struct RequestInputs {
   QString type;      // requestType: one of the four texts above; anything else builds nothing
@@ -45,7 +45,7 @@ QString hexString(std::span<const std::uint8_t> bytes);
 std::optional<std::uint32_t> parseWholeNumber(const QString& text, std::uint32_t low,
                                               std::uint32_t high);
 
-RequestResult CreateZapr(const RequestInputs& inputs, const WriteGuard& guard);
+RequestResult buildRequest(const RequestInputs& inputs, const WriteGuard& guard);
 
 // The message box for a pasted status answer. NotHex shows nothing.
 struct DecodeResult {
@@ -56,6 +56,6 @@ struct DecodeResult {
 
 inline constexpr std::string_view kDecodeTitle = "Текущие настройки";
 
-DecodeResult Decode(const QString& answer);
+DecodeResult decodeStatusAnswer(const QString& answer);
 
 }  // namespace orv

@@ -48,22 +48,22 @@ RestorePhaseReport RestoreControl::reporter() const {
   };
 }
 
-PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, LinkThread& linkThread,
+RestoreRequestOutcome requestRestore(Display& ui, AppState& state, const Settings& settings, LinkThread& linkThread,
                      const QString& typed, RestoreControl& control) {
   const QString port = ui.text(Field::restorePort);
   if (port.isEmpty() || port == QLatin1String(kNoPortEntry)) {
     ui.showBanner(Banner::NoPorts);
-    return PassokOutcome::NoPort;
+    return RestoreRequestOutcome::NoPort;
   }
   if (state.connected) {
     ui.showBanner(Banner::DisconnectDevice);
-    return PassokOutcome::Connected;
+    return RestoreRequestOutcome::Connected;
   }
   // A search or a restore owns the port; its own banners tell what goes on.
-  if (linkThread.busy()) return PassokOutcome::Busy;
+  if (linkThread.busy()) return RestoreRequestOutcome::Busy;
   if (!checkRestorePassword(typed.toStdString(), settings.restorePasswordHash)) {
     ui.showBanner(Banner::WrongPassword);
-    return PassokOutcome::WrongPassword;
+    return RestoreRequestOutcome::WrongPassword;
   }
 
   control.reset();
@@ -81,9 +81,9 @@ PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, Lin
     report(RestorePhase::Idle);
     diag("restore refused: the link is busy");
     ui.showBanner(Banner::Error);
-    return PassokOutcome::Refused;
+    return RestoreRequestOutcome::Refused;
   }
-  return PassokOutcome::Started;
+  return RestoreRequestOutcome::Started;
 }
 
 void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>& cancel,
@@ -106,10 +106,10 @@ void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>
     badFirmwareFile(link, tooLong);
     return;
   }
-  fwrun(link, image, cancel, report);
+  flashFirmware(link, image, cancel, report);
 }
 
-void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel,
+void flashFirmware(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel,
            const RestorePhaseReport& report) {
   const auto enter = [&report](RestorePhase phase) {
     if (report) report(phase);
@@ -118,14 +118,14 @@ void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& canc
   bool searching = false;      // the search has given the find-device button its busy look
   try {
     if (const PortError e = link.port.open(); e != PortError::None) throw PortFailure(e);
-    if (Synchronise(link, cancel) == SyncResult::Cancelled) {
+    if (synchroniseBootloader(link, cancel) == SyncResult::Cancelled) {
       diag("restore cancelled while waiting for the bootloader");
       link.port.close();
       link.ui.showBanner(Banner::NotConnected);
       return;
     }
     enter(RestorePhase::Transferring);
-    SendImage(link, image, [&link](std::size_t sent) {
+    sendFirmwareImage(link, image, [&link](std::size_t sent) {
       link.ui.setLevelBar(static_cast<double>(sent) * 100.0 / static_cast<double>(kRecordCount));
     });
     enter(RestorePhase::Reconnecting);

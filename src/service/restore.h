@@ -21,11 +21,11 @@ class LinkThread;
 enum class RestorePhase { Idle, WaitingForBootloader, Transferring, Reconnecting };
 
 // Told every phase a restore enters, on the thread that enters it (the link thread, or the UI
-// thread in passok). It must not throw: the last report runs while a stopped job unwinds.
+// thread in requestRestore). It must not throw: the last report runs while a stopped job unwinds.
 using RestorePhaseReport = std::function<void(RestorePhase)>;
 
 // What the UI thread and one restore job share: the user's cancel of the wait for the bootloader
-// and the phase the job has reached. Thread rule: setObserver, cancel and passok's reset run on
+// and the phase the job has reached. Thread rule: setObserver, cancel and requestRestore's reset run on
 // the UI thread; the job sets the phase and reads the flag on the link thread. The job holds its
 // own share, so a RestoreControl may go before the link thread does.
 class RestoreControl {
@@ -53,7 +53,7 @@ class RestoreControl {
   std::function<void()> observer_;
 };
 
-enum class PassokOutcome {
+enum class RestoreRequestOutcome {
   NoPort,         // banner 13
   Connected,      // banner 11
   Busy,           // a search or a restore runs: nothing shown, their banners stay
@@ -68,11 +68,11 @@ inline constexpr const char* kFlashFailed = "Ошибка при прошивк�
 // password is compared with the stored hash and never written anywhere. The port itself is
 // closed and renamed by the job, on the link thread that owns it. A started restore is in
 // WaitingForBootloader on return and reports Idle when its job ends, however it ends.
-PassokOutcome passok(Display& ui, AppState& state, const Settings& settings, LinkThread& linkThread,
+RestoreRequestOutcome requestRestore(Display& ui, AppState& state, const Settings& settings, LinkThread& linkThread,
                      const QString& typed, RestoreControl& control);
 
-// The job passok queues: closes the port, gives it the chosen name, reads and checks the firmware
-// file (a bad one: banner 9 and a diagnostic line with the reason, no byte sent), then fwrun.
+// The job requestRestore queues: closes the port, gives it the chosen name, reads and checks the firmware
+// file (a bad one: banner 9 and a diagnostic line with the reason, no byte sent), then flashFirmware.
 void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>& cancel,
                 const RestorePhaseReport& report = {});
 
@@ -82,7 +82,7 @@ void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>
 // "Ошибка при прошивке!", banner 9, read timeout 1 s, find-device button idle if the search had
 // begun, port left as it is. A cancelled wait: banner 1, read timeout 1 s, port closed.
 // Reports Transferring once synchronised and Reconnecting once the sending has ended.
-void fwrun(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel,
+void flashFirmware(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel,
            const RestorePhaseReport& report = {});
 
 }  // namespace orv

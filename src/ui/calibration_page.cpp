@@ -56,11 +56,11 @@ CalibrationPage::CalibrationPage(FormModel& form, QWidget* parent) : QWidget(par
                                {kRightHalfX, kCalculateY, kButtonWidth, kButtonHeight});
 
   // The mode follows the value, whoever sets it.
-  connect(edit_, &QCheckBox::toggled, this, [this] { ChangeF2(); });
-  ChangeF2();
+  connect(edit_, &QCheckBox::toggled, this, [this] { followEditMode(); });
+  followEditMode();
 }
 
-void CalibrationPage::ChangeF2() {
+void CalibrationPage::followEditMode() {
   const bool editing = form_.number(Field::editMode) == 1;
   btnFullCurrent_->setVisible(!editing);
   btnCalculation_->setVisible(editing);

@@ -1,6 +1,6 @@
 #pragma once
 // The calibration tab "Калибровка": the full and empty values, their "Установить" buttons, the edit
-// mode and the probe length. The edit mode follows `editMode` (ChangeF2).
+// mode and the probe length. The edit mode follows `editMode` (followEditMode).
 //
 // Thread rule: UI thread only.
 
@@ -19,7 +19,7 @@ class CalibrationPage : public QWidget {
   explicit CalibrationPage(FormModel& form, QWidget* parent = nullptr);
 
   // Edit mode swaps the full row's button for "Рассчитать"; the empty row's button stays.
-  void ChangeF2();
+  void followEditMode();
 
   QPushButton* btnFullCurrent() const { return btnFullCurrent_; }
   QPushButton* btnEmptyCurrent() const { return btnEmptyCurrent_; }

@@ -61,9 +61,9 @@ ServicePage::ServicePage(FormModel& form, QWidget* parent) : QWidget(parent), fo
   buildRemoteMode(form);
   buildGroups(form);
   // The mode follows the value, whoever sets it; the group only a pick by the user.
-  connect(remote_, &QCheckBox::toggled, this, [this] { ChangeF4(); });
-  connect(optionZapr_, &QComboBox::activated, this, [this] { ChengeTypeZapr(); });
-  ChangeF4();
+  connect(remote_, &QCheckBox::toggled, this, [this] { followRemoteMode(); });
+  connect(optionZapr_, &QComboBox::activated, this, [this] { followRequestType(); });
+  followRemoteMode();
 }
 
 void ServicePage::buildNormalMode(FormModel& form) {
@@ -161,7 +161,7 @@ void ServicePage::showGroups(bool answer, bool level, bool settings) {
   for (QWidget* w : settingsGroup_) w->setVisible(settings);
 }
 
-void ServicePage::ChangeF4() {
+void ServicePage::followRemoteMode() {
   const bool remote = form_.number(Field::remoteMode) == 1;
   for (QWidget* w : normal_) w->setVisible(!remote);
   for (QWidget* w : remoteMode_) w->setVisible(remote);
@@ -169,7 +169,7 @@ void ServicePage::ChangeF4() {
   showGroups(false, false, false);
 }
 
-void ServicePage::ChengeTypeZapr() {
+void ServicePage::followRequestType() {
   const QString type = form_.text(Field::requestType);
   showGroups(type == kStatusRequest, type == kSetFull || type == kSetEmpty, type == kChangeSettings);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The service tab "Сервис": in normal mode the port choice and the firmware restore, in remote mode
-// the request builder and the answer decoder. The mode follows `remoteMode` (ChangeF4); the group
-// below the request type follows the user's pick (ChengeTypeZapr).
+// the request builder and the answer decoder. The mode follows `remoteMode` (followRemoteMode); the group
+// below the request type follows the user's pick (followRequestType).
 //
 // Thread rule: UI thread only.
 
@@ -23,8 +23,8 @@ class ServicePage : public QWidget {
  public:
   explicit ServicePage(FormModel& form, QWidget* parent = nullptr);
 
-  void ChangeF4();
-  void ChengeTypeZapr();
+  void followRemoteMode();
+  void followRequestType();
 
   QCheckBox* remoteCheckbutton() const { return remote_; }
   FlatCombo* optionfw() const { return optionfw_; }

@@ -67,7 +67,7 @@ void SettingsPage::build() {
   tie(textTypeA, optionTypeA_);
   form_.bindCombo(Field::outputType, optionTypeA_);
   // Only a pick by the user rearranges; a value set by the fill does not.
-  connect(optionTypeA_, &QComboBox::activated, this, [this] { chengeTypeA(); });
+  connect(optionTypeA_, &QComboBox::activated, this, [this] { followOutputType(); });
   typeRow_ = {textTypeA, optionTypeA_};
 
   // Rows 2 to 5 of the ADDRESSED arrangement: mode choices.
@@ -116,8 +116,8 @@ void SettingsPage::build() {
   form_.bindText(Field::generationInterval, intervalEntry);
   generationRows_ = {textGenType, optionTypeAutoGen_, textGenInterval, intervalEntry};
 
-  rezPodt_ = makeCheck(this, "RezPodtCheckbutton", "Резистор подтяжки", {kPullUpX, kPullUpY});
-  form_.bindCheck(Field::pullUp, rezPodt_);
+  pullUp_ = makeCheck(this, "RezPodtCheckbutton", "Резистор подтяжки", {kPullUpX, kPullUpY});
+  form_.bindCheck(Field::pullUp, pullUp_);
 
   // Row 6, in every layout.
   auto* textFilter = makeCaption(this, "textFilter", "Фильтрация:", shortCaption(6));
@@ -143,7 +143,7 @@ void SettingsPage::showAll(const std::vector<QWidget*>& widgets, bool shown) {
   for (QWidget* w : widgets) w->setVisible(shown);
 }
 
-void SettingsPage::changeintrf(SensorFamily family) {
+void SettingsPage::applyFamilyLayout(SensorFamily family) {
   if (family == SensorFamily::NONE) return;
   arrange(family);
   if (family == SensorFamily::ADDRESSED) {
@@ -163,7 +163,7 @@ void SettingsPage::arrange(SensorFamily family) {
       showAll(generationRows_, false);
       showAll(speedRow_, false);
       showAll(typeRow_, false);
-      rezPodt_->hide();
+      pullUp_->hide();
       showAll(addressRow_, true);
       showAll(rangeRadios_, true);
       showAll(modeChecks_, true);
@@ -172,7 +172,7 @@ void SettingsPage::arrange(SensorFamily family) {
       showAll(rangeRadios_, false);
       showAll(modeChecks_, false);
       showAll(typeRow_, false);
-      rezPodt_->hide();
+      pullUp_->hide();
       showAll(addressRow_, true);
       showAll(maxRow_, true);
       showAll(minRow_, true);
@@ -190,23 +190,23 @@ void SettingsPage::arrange(SensorFamily family) {
       showAll(typeRow_, true);
       showAll(maxRow_, true);
       showAll(minRow_, true);
-      rezPodt_->setVisible(frequencyOutputChosen(form_.text(Field::outputType)));
+      pullUp_->setVisible(frequencyOutputChosen(form_.text(Field::outputType)));
       break;
   }
   arrangement_ = family;
 }
 
-void SettingsPage::chengeTypeA() {
+void SettingsPage::followOutputType() {
   if (frequencyOutputChosen(form_.text(Field::outputType))) {
     form_.setText(Field::maximum, form_.text(Field::frequencyMaximum));
     form_.setText(Field::minimum, form_.text(Field::frequencyMinimum));
-    rezPodt_->show();
+    pullUp_->show();
     textMaxD_->setText(QStringLiteral("Максимальное показание:\n(100 - 2000)"));
     textMinD_->setText(QStringLiteral("Минимальное показание:\n(30 - 1900)"));
   } else {
     form_.setText(Field::maximum, form_.text(Field::analogMaximum));
     form_.setText(Field::minimum, form_.text(Field::analogMinimum));
-    rezPodt_->hide();
+    pullUp_->hide();
     textMaxD_->setText(QStringLiteral("Максимальное показание:\n(5 - 20)"));
     textMinD_->setText(QStringLiteral("Минимальное показание:\n(0 - 15)"));
   }

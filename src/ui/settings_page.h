@@ -1,6 +1,6 @@
 #pragma once
 // The settings tab "Настройки": a column of eight rows whose controls follow the sensor family
-// (changeintrf) and, for the ANALOG family, the output type (chengeTypeA).
+// (applyFamilyLayout) and, for the ANALOG family, the output type (followOutputType).
 //
 // Thread rule: UI thread only.
 
@@ -28,10 +28,10 @@ class SettingsPage : public QWidget {
 
   // Shows the rows of the family's layout and hides the others; NONE changes nothing. Sets no
   // form value: hidden controls keep theirs.
-  void changeintrf(SensorFamily family);
+  void applyFamilyLayout(SensorFamily family);
   // The user picked an output type: the limits of that type replace the maximum and minimum
   // fields, and the captions and the pull-up check follow.
-  void chengeTypeA();
+  void followOutputType();
   // The arrangement on screen; the start arrangement is the ADDRESSED one.
   SensorFamily arrangement() const { return arrangement_; }
 
@@ -40,7 +40,7 @@ class SettingsPage : public QWidget {
   FlatCombo* optionCOMSpeed() const { return optionCOMSpeed_; }
   FlatCombo* optionTypeAutoGen() const { return optionTypeAutoGen_; }
   FlatCombo* optionFilter() const { return optionFilter_; }
-  QCheckBox* rezPodtCheckbutton() const { return rezPodt_; }
+  QCheckBox* pullUpCheck() const { return pullUp_; }
   QLabel* textMaxD() const { return textMaxD_; }
   QLabel* textMinD() const { return textMinD_; }
 
@@ -57,7 +57,7 @@ class SettingsPage : public QWidget {
   FlatCombo* optionCOMSpeed_ = nullptr;
   FlatCombo* optionTypeAutoGen_ = nullptr;
   FlatCombo* optionFilter_ = nullptr;
-  QCheckBox* rezPodt_ = nullptr;
+  QCheckBox* pullUp_ = nullptr;
   QLabel* textMaxD_ = nullptr;
   QLabel* textMinD_ = nullptr;
 

@@ -58,9 +58,9 @@ void TabForms::setTemperatureReadout(QWidget* caption, QWidget* value) {
   temperatureValue_ = value;
 }
 
-void TabForms::changeintrf(SensorFamily family) {
+void TabForms::applyFamilyLayout(SensorFamily family) {
   if (family == SensorFamily::NONE) return;
-  settings_->changeintrf(family);
+  settings_->applyFamilyLayout(family);
   const bool addressed = family == SensorFamily::ADDRESSED;
   // A paged family cannot be restored; the button stays pressable but looks idle.
   setButtonLook(service_->btnInstallFrimware(), QColor(addressed ? colours::kAccent : colours::kIdle),

@@ -34,7 +34,7 @@ class TabForms : public QTabWidget {
 
   // Applies the family's layout: the settings rows, the restore button's colour and the
   // temperature readout. NONE changes nothing.
-  void changeintrf(SensorFamily family);
+  void applyFamilyLayout(SensorFamily family);
 
  private:
   FormModel* form_;  // child QObject

@@ -50,12 +50,12 @@ TankController::TankController(TankPage& page, FormModel& form, const AppState& 
 }
 
 void TankController::connectButtons() {
-  connect(page_.btnPortion(), &QPushButton::clicked, this, &TankController::addPortion);
-  connect(page_.btnPortionDel(), &QPushButton::clicked, this, &TankController::delPortion);
-  connect(page_.btnSaveLog(), &QPushButton::clicked, this, &TankController::savelog);
+  connect(page_.btnPortion(), &QPushButton::clicked, this, &TankController::addRow);
+  connect(page_.btnPortionDel(), &QPushButton::clicked, this, &TankController::deleteLastRow);
+  connect(page_.btnSaveLog(), &QPushButton::clicked, this, &TankController::saveTable);
 }
 
-int TankController::paramL() const { return page_.Portion_listbox()->count(); }
+int TankController::rowCount() const { return page_.Portion_listbox()->count(); }
 
 QStringList TankController::rows() const {
   QStringList texts;
@@ -66,7 +66,7 @@ QStringList TankController::rows() const {
 
 bool TankController::hasUnsavedRows() const { return rows() != savedRows_.value_or(QStringList()); }
 
-void TankController::addPortion() {
+void TankController::addRow() {
   if (holding_) return;
   const int level = state_.level.load();
   if (level == kNoLevel) return;
@@ -82,7 +82,7 @@ void TankController::addPortion() {
   const QString outputType = form_.text(Field::outputType);
   const int base = rowSpacingBase(family, outputType);
 
-  if (paramL() == 0) {
+  if (rowCount() == 0) {
     // Limits that are no numbers leave the table empty rather than start it without a row.
     const auto reading = rowReading(level, family, outputType, form_);
     if (!reading) return;
@@ -101,7 +101,7 @@ void TankController::addPortion() {
   if (!reading) return;
 
   // Always from the last row's text, so the table continues from whatever row is last.
-  const auto previous = parseTankRow(page_.Portion_listbox()->item(paramL() - 1)->text());
+  const auto previous = parseTankRow(page_.Portion_listbox()->item(rowCount() - 1)->text());
   if (!previous) return;
   const TankRow added{previous->litres + *portion, *reading};
   // A row whose columns would run together could not be continued from: refuse it.
@@ -111,12 +111,12 @@ void TankController::addPortion() {
   if (family == SensorFamily::ANALOG && !holdForAnalog()) return;
 
   appendRow(*text);
-  markGrowth(paramL() - 1);
-  if (const auto segment = tankSegment(*previous, added, *scale, paramL())) drawSegment(*segment);
+  markGrowth(rowCount() - 1);
+  if (const auto segment = tankSegment(*previous, added, *scale, rowCount())) drawSegment(*segment);
   recordChange();
 }
 
-void TankController::delPortion() {
+void TankController::deleteLastRow() {
   if (holding_) return;
   QListWidget* list = page_.Portion_listbox();
   if (list->count() > 0) {
@@ -126,7 +126,7 @@ void TankController::delPortion() {
   recordChange();
 }
 
-void TankController::savelog() {
+void TankController::saveTable() {
   if (holding_) return;
   const TankSaveRequest request{
       QStringLiteral("Сохранение таблицы калибровки датчика уровня топлива"),

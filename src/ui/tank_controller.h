@@ -1,6 +1,6 @@
 #pragma once
 // The tank table tab's three handlers: add a portion, delete the last row, save the table. The
-// rows live in the page's list (its row count is the table's paramL); the rules for their text,
+// rows live in the page's list (its row count is the table's rowCount); the rules for their text,
 // the ANALOG conversion and the chart are in calibration/tank_table.h. Every change is written at
 // once to the recovery file, when one is kept, before the handler returns.
 //
@@ -50,15 +50,15 @@ class TankController : public QObject {
   // Connects btnPortion, btnPortionDel and btnSaveLog to the three handlers.
   void connectButtons();
 
-  void addPortion();
-  void delPortion();
-  void savelog();
+  void addRow();
+  void deleteLastRow();
+  void saveTable();
 
   // Rows that a close would lose: the list differs from what was saved last (from an empty
   // table while nothing was saved).
   bool hasUnsavedRows() const;
 
-  int paramL() const;
+  int rowCount() const;
   QStringList rows() const;
 
   // Keeps the recovery file at `path` from now on (written at the next change).

@@ -72,12 +72,12 @@ TEST_F(CliTest, RemoteRequestIsTheServiceTabsString) {
                         "range=1023"});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   RequestInputs in;
-  in.type = QString::fromUtf8(kZaprChangeSettings.data(), static_cast<qsizetype>(kZaprChangeSettings.size()));
+  in.type = QString::fromUtf8(kRequestChangeSettings.data(), static_cast<qsizetype>(kRequestChangeSettings.size()));
   in.address = "3";
   in.filter = "Минимальная";
   in.thermal = 1;
   in.range = 0;
-  EXPECT_EQ(r.first()["request"].toString(), *CreateZapr(in, Settings{}.writeGuard).request);
+  EXPECT_EQ(r.first()["request"].toString(), *buildRequest(in, Settings{}.writeGuard).request);
 
   EXPECT_EQ(run({"remote", "request", "full", "address=3"}).exitCode, 2);  // no level
   EXPECT_EQ(run({"remote", "request", "status", "address=300"}).exitCode, 2);

@@ -23,7 +23,7 @@ bool isHexDigit(QChar c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString answer = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  const DecodeResult r = Decode(answer);
+  const DecodeResult r = decodeStatusAnswer(answer);
   const qsizetype start = answer.indexOf(QStringLiteral("3E"));
 
   using Kind = DecodeResult::Kind;
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(lines[0] == QStringLiteral("Сетевой адрес = ") + QString::number(packet.mid(2, 2).toUInt(nullptr, 16)),
           "the first line is the address byte");
   // Only the 48 characters from the first 3E are read.
-  const DecodeResult alone = Decode(packet);
+  const DecodeResult alone = decodeStatusAnswer(packet);
   require(alone.kind == r.kind && alone.text == r.text, "text around the packet changes nothing");
   return 0;
 }

@@ -23,7 +23,7 @@ namespace {
 
 QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-constexpr std::string_view kTypes[] = {kZaprStatus, kZaprSetFull, kZaprSetEmpty, kZaprChangeSettings};
+constexpr std::string_view kTypes[] = {kRequestStatus, kRequestSetFull, kRequestSetEmpty, kRequestChangeSettings};
 constexpr std::string_view kFilters[] = {"Максимальная", "Средняя", "Минимальная", "Отключена"};
 
 // Mostly numbers with blanks around them, sometimes anything at all.
@@ -92,11 +92,11 @@ void request(FuzzedDataProvider& in) {
   const WriteGuard guard{in.ConsumeIntegral<std::uint8_t>(), in.ConsumeIntegral<std::uint8_t>(),
                          in.ConsumeIntegral<std::uint8_t>()};
 
-  const RequestResult result = CreateZapr(inputs, guard);
+  const RequestResult result = buildRequest(inputs, guard);
   const std::string type = inputs.type.toStdString();
   const auto address = digitsValue(inputs.address);
   const bool addressOk = address && *address >= 1 && *address <= 255;
-  const bool settings = type == kZaprChangeSettings;
+  const bool settings = type == kRequestChangeSettings;
   const bool bothTicked = inputs.selfGeneration != 0 && inputs.frequency != 0;
   require(!result.selfGenerationCleared || (settings && bothTicked && addressOk),
           "self-generation is cleared only for a settings change with frequency output");
@@ -113,7 +113,7 @@ void request(FuzzedDataProvider& in) {
   require(crc8Of(std::span(f).first(f.size() - 1)) == f.back(), "last byte is the CRC-8 of the rest");
   const auto info = addressedCommand(f[2]);
   require(info && info->frameLength == f.size(), "a command of the table with its length");
-  if (type == kZaprStatus) {
+  if (type == kRequestStatus) {
     require(f[2] == kCmdStatus, "status request");
     return;
   }
@@ -129,8 +129,8 @@ void request(FuzzedDataProvider& in) {
             "filter byte decodes to the choice");
     return;
   }
-  require(type == kZaprSetFull || type == kZaprSetEmpty, "only the four types build a request");
-  require(f[2] == (type == kZaprSetFull ? kCmdFullValue : kCmdEmptyValue), "full or empty point request");
+  require(type == kRequestSetFull || type == kRequestSetEmpty, "only the four types build a request");
+  require(f[2] == (type == kRequestSetFull ? kCmdFullValue : kCmdEmptyValue), "full or empty point request");
   const std::uint64_t level = (std::uint64_t{f[6]} << 24) | (f[7] << 16) | (f[8] << 8) | f[9];
   require(digitsValue(inputs.level) == level, "the level is sent big-endian as typed");
 }

@@ -18,9 +18,9 @@ class LayoutOrderDisplay : public RecordingDisplay {
  public:
   const SensorSimulator* sim = nullptr;
   std::size_t heardAtLayout = 0;
-  void changeintrf(SensorFamily family) override {
+  void applyFamilyLayout(SensorFamily family) override {
     if (sim) heardAtLayout = heardBytes(*sim).size();
-    RecordingDisplay::changeintrf(family);
+    RecordingDisplay::applyFamilyLayout(family);
   }
 };
 

@@ -33,13 +33,13 @@ std::vector<std::size_t> oneTo(std::size_t n) {
 }
 
 TEST_F(BootloaderExchange, EverythingAcknowledgedWritesTheProgramAndStartsIt) {
-  ASSERT_EQ(Synchronise(link, cancel), SyncResult::Synchronised);
+  ASSERT_EQ(synchroniseBootloader(link, cancel), SyncResult::Synchronised);
   EXPECT_EQ(ui.banners(), std::vector<Banner>{Banner::PleaseWait});
   EXPECT_EQ(port.readTimeout(), kReadTimeout);
 
   const FirmwareImage image = testImage();
   std::vector<std::size_t> reported;
-  EXPECT_EQ(SendImage(link, image, [&](std::size_t i) { reported.push_back(i); }), kRecordCount);
+  EXPECT_EQ(sendFirmwareImage(link, image, [&](std::size_t i) { reported.push_back(i); }), kRecordCount);
   EXPECT_EQ(reported, oneTo(kRecordCount));
 
   EXPECT_EQ(recordsAfterSync(), image.records());
@@ -78,7 +78,7 @@ TEST_P(SyncWait, WaitsUntilCancelled) {
       sim().waitForReceived(3, 10s);
     cancel = true;
   });
-  EXPECT_EQ(Synchronise(link, cancel), SyncResult::Cancelled);
+  EXPECT_EQ(synchroniseBootloader(link, cancel), SyncResult::Cancelled);
   canceller.join();
 
   const auto banners = ui.banners();
@@ -117,11 +117,11 @@ TEST_P(SendStop, StopsAtTheRecord) {
     sim().ignoreBootRecord(c.record);
   else
     sim().refuseBootRecord(c.record);
-  ASSERT_EQ(Synchronise(link, cancel), SyncResult::Synchronised);
+  ASSERT_EQ(synchroniseBootloader(link, cancel), SyncResult::Synchronised);
 
   std::vector<std::size_t> reported;
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(SendImage(link, testImage(), [&](std::size_t i) { reported.push_back(i); }), c.record);
+  EXPECT_EQ(sendFirmwareImage(link, testImage(), [&](std::size_t i) { reported.push_back(i); }), c.record);
   const auto took = std::chrono::steady_clock::now() - started;
 
   EXPECT_EQ(reported, oneTo(c.record));
@@ -186,8 +186,8 @@ TEST_F(BootloaderExchange, LateSynchronisationAnswersAreDropped) {
   // and the refusal of the argument would only be read two records later.
   sim().refuseBootRecord(2);
 
-  ASSERT_EQ(Synchronise(slow, cancel), SyncResult::Synchronised);
-  EXPECT_EQ(SendImage(slow, testImage(), {}), 2u);
+  ASSERT_EQ(synchroniseBootloader(slow, cancel), SyncResult::Synchronised);
+  EXPECT_EQ(sendFirmwareImage(slow, testImage(), {}), 2u);
 }
 
 }  // namespace

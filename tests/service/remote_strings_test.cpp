@@ -20,7 +20,7 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 RequestInputs statusFor(const char* address) {
   RequestInputs in;
-  in.type = q(kZaprStatus);
+  in.type = q(kRequestStatus);
   in.address = QString::fromUtf8(address);
   return in;
 }
@@ -36,7 +36,7 @@ RequestInputs levelFor(std::string_view type, const char* level, const char* add
 RequestInputs settingsFor(int range, int thermal, int frequency, int selfGeneration,
                           const char* filter, const char* address = "2") {
   RequestInputs in;
-  in.type = q(kZaprChangeSettings);
+  in.type = q(kRequestChangeSettings);
   in.address = QString::fromUtf8(address);
   in.range = range;
   in.thermal = thermal;
@@ -59,7 +59,7 @@ class RequestTable : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(RequestTable, BuildsTheString) {
   const RequestCase& c = GetParam();
-  const RequestResult r = CreateZapr(c.inputs, kGuard);
+  const RequestResult r = buildRequest(c.inputs, kGuard);
   if (c.request) {
     ASSERT_TRUE(r.request.has_value());
     EXPECT_EQ(r.request->toStdString(), std::string(*c.request));
@@ -76,12 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"StatusAddress255", statusFor("255"), "31FFF080"},
         RequestCase{"StatusAddress5KeepsLeadingZero", statusFor("5"), "3105F0FE"},
         RequestCase{"StatusBlanksAroundAddress", statusFor("  2 "), "3102F090"},
-        RequestCase{"SetFullZero", levelFor(kZaprSetFull, "0"), "3102EC5AA53C00000000A2"},
-        RequestCase{"SetFullTop", levelFor(kZaprSetFull, "4294967295"), "3102EC5AA53CFFFFFFFF2F"},
-        RequestCase{"SetEmptyZero", levelFor(kZaprSetEmpty, "0"), "3102ED5AA53C00000000E1"},
-        RequestCase{"SetEmptyTop", levelFor(kZaprSetEmpty, "4294967295"), "3102ED5AA53CFFFFFFFF6C"},
+        RequestCase{"SetFullZero", levelFor(kRequestSetFull, "0"), "3102EC5AA53C00000000A2"},
+        RequestCase{"SetFullTop", levelFor(kRequestSetFull, "4294967295"), "3102EC5AA53CFFFFFFFF2F"},
+        RequestCase{"SetEmptyZero", levelFor(kRequestSetEmpty, "0"), "3102ED5AA53C00000000E1"},
+        RequestCase{"SetEmptyTop", levelFor(kRequestSetEmpty, "4294967295"), "3102ED5AA53CFFFFFFFF6C"},
         // The level goes most significant byte first.
-        RequestCase{"SetEmptyBigEndian", levelFor(kZaprSetEmpty, "17183", "7"),
+        RequestCase{"SetEmptyBigEndian", levelFor(kRequestSetEmpty, "17183", "7"),
                     "3107ED5AA53C0000431FF5"},
         RequestCase{"BothOnWideRangeClears", settingsFor(1, 1, 1, 1, "Максимальная"),
                     "3102F25AA53C840FE9", true},
@@ -103,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"AddressNegative", statusFor("-1"), std::nullopt},
         RequestCase{"AddressBlankInside", statusFor("2 5"), std::nullopt},
         RequestCase{"AddressFraction", statusFor("2.0"), std::nullopt},
-        RequestCase{"LevelAboveTop", levelFor(kZaprSetFull, "4294967296"), std::nullopt},
-        RequestCase{"LevelFarAboveTop", levelFor(kZaprSetEmpty, "99999999999999999999999"),
+        RequestCase{"LevelAboveTop", levelFor(kRequestSetFull, "4294967296"), std::nullopt},
+        RequestCase{"LevelFarAboveTop", levelFor(kRequestSetEmpty, "99999999999999999999999"),
                     std::nullopt},
-        RequestCase{"LevelNegative", levelFor(kZaprSetFull, "-1"), std::nullopt},
-        RequestCase{"LevelEmpty", levelFor(kZaprSetEmpty, ""), std::nullopt},
-        RequestCase{"LevelNotANumber", levelFor(kZaprSetEmpty, "12a"), std::nullopt},
+        RequestCase{"LevelNegative", levelFor(kRequestSetFull, "-1"), std::nullopt},
+        RequestCase{"LevelEmpty", levelFor(kRequestSetEmpty, ""), std::nullopt},
+        RequestCase{"LevelNotANumber", levelFor(kRequestSetEmpty, "12a"), std::nullopt},
         RequestCase{"NoTypePicked", levelFor("", "5"), std::nullopt},
         // A bad address stops before the settings are read: the self-generation check stays.
         RequestCase{"BadAddressKeepsSelfGeneration", settingsFor(1, 1, 1, 1, "Средняя", "0"),
@@ -155,7 +155,7 @@ class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTable, ShowsTheSummary) {
   const DecodeCase& c = GetParam();
-  const DecodeResult r = Decode(c.answer);
+  const DecodeResult r = decodeStatusAnswer(c.answer);
   EXPECT_EQ(r.kind, c.kind);
   EXPECT_EQ(r.text.toStdString(), c.text.toStdString());
   if (c.kind == DecodeResult::Kind::NotHex)

@@ -44,8 +44,8 @@ class Restore : public BootRig {
     return f.fileName().toStdString();
   }
 
-  PassokOutcome press(LinkThread& thread, const char* typed) {
-    return passok(ui, state, settings, thread, QString::fromUtf8(typed), control);
+  RestoreRequestOutcome press(LinkThread& thread, const char* typed) {
+    return requestRestore(ui, state, settings, thread, QString::fromUtf8(typed), control);
   }
 
   // The phases the restore reports, in order, from whichever thread reports them.
@@ -72,7 +72,7 @@ struct PassokCase {
   std::optional<const char*> port;  // nullopt: the simulated sensor's port
   bool connected;
   const char* typed;
-  PassokOutcome outcome;
+  RestoreRequestOutcome outcome;
   Banner banner;
 };
 
@@ -97,17 +97,17 @@ TEST_P(PassokChecks, RefusesWithItsBanner) {
 INSTANTIATE_TEST_SUITE_P(
     Restore, PassokChecks,
     ::testing::Values(
-        PassokCase{"PortListNotFilled", "", false, kPassword, PassokOutcome::NoPort, Banner::NoPorts},
-        PassokCase{"NoPortCanBeOpened", "Non COM", false, kPassword, PassokOutcome::NoPort, Banner::NoPorts},
-        PassokCase{"NoPortWinsOverConnected", "", true, kPassword, PassokOutcome::NoPort, Banner::NoPorts},
-        PassokCase{"SensorConnected", std::nullopt, true, kPassword, PassokOutcome::Connected, Banner::DisconnectDevice},
+        PassokCase{"PortListNotFilled", "", false, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
+        PassokCase{"NoPortCanBeOpened", "Non COM", false, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
+        PassokCase{"NoPortWinsOverConnected", "", true, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
+        PassokCase{"SensorConnected", std::nullopt, true, kPassword, RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
         PassokCase{"ConnectedWinsOverWrongPassword", std::nullopt, true, "x",
-                   PassokOutcome::Connected, Banner::DisconnectDevice},
+                   RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
         PassokCase{"WrongPassword", std::nullopt, false, "31415927",
-                   PassokOutcome::WrongPassword, Banner::WrongPassword},
+                   RestoreRequestOutcome::WrongPassword, Banner::WrongPassword},
         PassokCase{"TrailingBlank", std::nullopt, false, "31415926 ",
-                   PassokOutcome::WrongPassword, Banner::WrongPassword},
-        PassokCase{"EmptyPassword", std::nullopt, false, "", PassokOutcome::WrongPassword, Banner::WrongPassword}),
+                   RestoreRequestOutcome::WrongPassword, Banner::WrongPassword},
+        PassokCase{"EmptyPassword", std::nullopt, false, "", RestoreRequestOutcome::WrongPassword, Banner::WrongPassword}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Restore, BusyLinkRefusesWithoutTouchingTheBanner) {
@@ -122,7 +122,7 @@ TEST_F(Restore, BusyLinkRefusesWithoutTouchingTheBanner) {
   }));
   ASSERT_TRUE(ui.waitUntil([&] { return running.load(); }, 5s));
 
-  EXPECT_EQ(press(thread, kPassword), PassokOutcome::Busy);
+  EXPECT_EQ(press(thread, kPassword), RestoreRequestOutcome::Busy);
   EXPECT_TRUE(ui.banners().empty());
 
   release.set_value();
@@ -151,7 +151,7 @@ TEST_P(BadFirmwareFile, ShowsErrorAndSendsNothing) {
   recordPhases();
   LinkThread thread(state, ui, settings, ops, pause);
 
-  EXPECT_EQ(press(thread, kPassword), PassokOutcome::Started);
+  EXPECT_EQ(press(thread, kPassword), RestoreRequestOutcome::Started);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.banner() == Banner::Error; }, 10s));
   ASSERT_TRUE(ui.waitUntil([&] { return !thread.busy(); }, 10s));
   thread.shutdown();
@@ -179,7 +179,7 @@ TEST_F(Restore, RightPasswordFlashesAndReconnects) {
   recordPhases();
   LinkThread thread(state, ui, settings, ops, pause);
 
-  EXPECT_EQ(press(thread, kPassword), PassokOutcome::Started);
+  EXPECT_EQ(press(thread, kPassword), RestoreRequestOutcome::Started);
   ASSERT_FALSE(ui.banners().empty());
   EXPECT_EQ(ui.banners().front(), Banner::ReconnectDevice);
 
@@ -206,7 +206,7 @@ TEST_F(Restore, RightPasswordFlashesAndReconnects) {
 TEST_F(Restore, RefusedRecordStillReadsStatusAndSearches) {
   sim().refuseBootRecord(2);
   DiagnosticCapture diags;
-  fwrun(link, testImage(), cancel);
+  flashFirmware(link, testImage(), cancel);
 
   const auto bars = ui.levelBars();
   ASSERT_GE(bars.size(), 2u);
@@ -248,7 +248,7 @@ TEST_P(FwrunFailure, ReportsError) {
       break;
   }
   DiagnosticCapture diags;
-  fwrun(link, testImage(), cancel);
+  flashFirmware(link, testImage(), cancel);
 
   EXPECT_EQ(ui.banner(), Banner::Error);
   EXPECT_TRUE(diags.contains(kFlashFailed));
@@ -301,7 +301,7 @@ TEST_P(SearchAfterTransfer, CannotOpenItsPort) {
   if (GetParam().blocked == Blocked::FixedPortAbsent)
     ui.setText(Field::fixedPort, QString::fromStdString(simPort() + "-absent"));
   DiagnosticCapture diags;
-  fwrun(GetParam().blocked == Blocked::PortTakenAfterTransfer ? takenLink : link, testImage(), cancel);
+  flashFirmware(GetParam().blocked == Blocked::PortTakenAfterTransfer ? takenLink : link, testImage(), cancel);
 
   EXPECT_TRUE(sim().applicationStarted());
   EXPECT_TRUE(heardNext(sim(), 1 + kImageBytes, statusRequest(sim().address())));
@@ -324,7 +324,7 @@ TEST_F(Restore, CancelWhileWaitingClosesThePort) {
     sim().waitForReceived(3, 10s);
     control.cancel();
   });
-  fwrun(link, testImage(), *control.flag());
+  flashFirmware(link, testImage(), *control.flag());
   canceller.join();
 
   EXPECT_EQ(ui.banners(), std::vector<Banner>{Banner::NotConnected});

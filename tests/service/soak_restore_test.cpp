@@ -104,8 +104,8 @@ class RestoreCycle {
       tally_.fault(*fault);
     }
 
-    EXPECT_EQ(passok(ui_, state_, settings_, *thread_, QString::fromUtf8(kPassword), control_),
-              PassokOutcome::Started)
+    EXPECT_EQ(requestRestore(ui_, state_, settings_, *thread_, QString::fromUtf8(kPassword), control_),
+              RestoreRequestOutcome::Started)
         << context_;
     const bool done = keepsProgressing(ui_, *probe_, "restore", kStepBound, kRestoreCap,
                                        [this] { return !thread_->busy(); }, context_);

@@ -163,7 +163,7 @@ void RecordingDisplay::setEntries(Field field, const QStringList& entries) {
   changed();
 }
 
-void RecordingDisplay::changeintrf(SensorFamily family) {
+void RecordingDisplay::applyFamilyLayout(SensorFamily family) {
   std::lock_guard lock(mutex_);
   enter();
   layouts_.push_back(family);

@@ -35,7 +35,7 @@ class RecordingDisplay : public Display {
   FormValues readForm(const std::vector<Field>& fields) override;
   void setShown(Control control, bool shown) override;
   void setEntries(Field field, const QStringList& entries) override;
-  void changeintrf(SensorFamily family) override;
+  void applyFamilyLayout(SensorFamily family) override;
 
   // From now on every call throws DisplayGone (the window has been closed).
   void setGone(bool gone = true);
@@ -53,7 +53,7 @@ class RecordingDisplay : public Display {
   std::vector<double> levelBars() const;
   std::vector<std::pair<Label, QString>> labelHistory() const;
   std::vector<QString> labelHistory(Label label) const;
-  std::vector<SensorFamily> layouts() const;  // changeintrf calls, NONE included
+  std::vector<SensorFamily> layouts() const;  // applyFamilyLayout calls, NONE included
   // The layout applied last; NONE changes nothing, so it is never NONE unless none was applied.
   SensorFamily layout() const;
   // Form reads made so far, each text(), number() and readForm() call counting one: with the

@@ -60,7 +60,7 @@ class WindowSubject : public Subject {
   bool shown(Control control) override {
     switch (control) {
       case Control::pullUpCheck:
-        return !window_->settingsPage()->rezPodtCheckbutton()->isHidden();
+        return !window_->settingsPage()->pullUpCheck()->isHidden();
     }
     return false;
   }
@@ -223,11 +223,11 @@ TEST_P(DisplayContract, BannerStatesOutOfRangeChangeNothing) {
 TEST_P(DisplayContract, EachFamilyHasItsLayoutAndNoneKeepsTheLast) {
   QStringList seen;
   for (const auto family : {SensorFamily::ADDRESSED, SensorFamily::DIGITAL, SensorFamily::ANALOG}) {
-    display().changeintrf(family);
+    display().applyFamilyLayout(family);
     const QString layout = subject().layout();
     EXPECT_FALSE(seen.contains(layout)) << int(family);
     seen << layout;
-    display().changeintrf(SensorFamily::NONE);
+    display().applyFamilyLayout(SensorFamily::NONE);
     EXPECT_EQ(subject().layout(), layout) << int(family);
   }
 }
@@ -246,7 +246,7 @@ TEST_P(DisplayContract, EveryCallThrowsOnceTheWindowHasGone) {
       [&] { display().readForm({Field::fullValue, Field::range}); },
       [&] { display().setShown(Control::pullUpCheck, true); },
       [&] { display().setEntries(Field::filterLevel, {"a"}); },
-      [&] { display().changeintrf(SensorFamily::DIGITAL); },
+      [&] { display().applyFamilyLayout(SensorFamily::DIGITAL); },
   };
   for (std::size_t i = 0; i < std::size(calls); ++i) EXPECT_THROW(calls[i](), DisplayGone) << "call " << i;
 }

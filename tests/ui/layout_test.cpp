@@ -57,7 +57,7 @@ TEST_F(Layout, EachFamilyFromStart) {
     SCOPED_TRACE(static_cast<int>(c.family));
     window_ = std::make_unique<MainWindow>();
     window().show();
-    window().changeintrf(c.family);
+    window().applyFamilyLayout(c.family);
     SettingsPage* page = window().settingsPage();
     EXPECT_EQ(page->arrangement(), c.family);
     for (const QString& name : kAllSettingsControls) {
@@ -73,8 +73,8 @@ TEST_F(Layout, EachFamilyFromStart) {
 }
 
 TEST_F(Layout, NoneChangesNothing) {
-  window().changeintrf(SensorFamily::DIGITAL);
-  window().changeintrf(SensorFamily::NONE);
+  window().applyFamilyLayout(SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::NONE);
   EXPECT_EQ(window().settingsPage()->arrangement(), SensorFamily::DIGITAL);
   EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "optionCOMSpeed")));
   EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}), QColor("#e3e4ee"));
@@ -84,8 +84,8 @@ TEST_F(Layout, NoneChangesNothing) {
 // underline and the temperature readout.
 TEST_F(Layout, AfterAnalogTheAddressRowAndTemperatureReturn) {
   for (SensorFamily next : {SensorFamily::DIGITAL, SensorFamily::ADDRESSED}) {
-    window().changeintrf(SensorFamily::ANALOG);
-    window().changeintrf(next);
+    window().applyFamilyLayout(SensorFamily::ANALOG);
+    window().applyFamilyLayout(next);
     QWidget* address = child(window().settingsPage(), "IPEntry");
     EXPECT_TRUE(shownOnPage(address));
     EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "IPEntryUnderline")));
@@ -97,7 +97,7 @@ TEST_F(Layout, AfterAnalogTheAddressRowAndTemperatureReturn) {
 
 TEST_F(Layout, ValuesOfHiddenControlsSurvive) {
   FormModel& form = window().form();
-  window().changeintrf(SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::DIGITAL);
   form.setText(Field::maximum, "3000");
   form.setText(Field::minimum, "12");
   form.setText(Field::address, "7");
@@ -110,7 +110,7 @@ TEST_F(Layout, ValuesOfHiddenControlsSurvive) {
   form.setNumber(Field::pullUp, 1);
 
   for (SensorFamily f : {SensorFamily::ADDRESSED, SensorFamily::ANALOG, SensorFamily::DIGITAL}) {
-    window().changeintrf(f);
+    window().applyFamilyLayout(f);
     SCOPED_TRACE(static_cast<int>(f));
     EXPECT_EQ(form.text(Field::maximum), "3000");
     EXPECT_EQ(form.text(Field::minimum), "12");
@@ -127,18 +127,18 @@ TEST_F(Layout, ValuesOfHiddenControlsSurvive) {
 
 TEST_F(Layout, PullUpFollowsOutputTypeWhenAnalogLayoutIsApplied) {
   window().form().setText(Field::outputType, "Частотный");
-  window().changeintrf(SensorFamily::ANALOG);
-  EXPECT_TRUE(shownOnPage(window().settingsPage()->rezPodtCheckbutton()));
-  EXPECT_EQ(window().settingsPage()->rezPodtCheckbutton()->pos(), QPoint(20, 210));
-  window().changeintrf(SensorFamily::DIGITAL);
-  EXPECT_FALSE(shownOnPage(window().settingsPage()->rezPodtCheckbutton()));
+  window().applyFamilyLayout(SensorFamily::ANALOG);
+  EXPECT_TRUE(shownOnPage(window().settingsPage()->pullUpCheck()));
+  EXPECT_EQ(window().settingsPage()->pullUpCheck()->pos(), QPoint(20, 210));
+  window().applyFamilyLayout(SensorFamily::DIGITAL);
+  EXPECT_FALSE(shownOnPage(window().settingsPage()->pullUpCheck()));
 }
 
 class OutputType : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    window().changeintrf(SensorFamily::ANALOG);
+    window().applyFamilyLayout(SensorFamily::ANALOG);
   }
   SettingsPage* page() { return window().settingsPage(); }
 };
@@ -154,14 +154,14 @@ TEST_F(OutputType, PickingEachTypeReplacesTheLimits) {
   pickEntry(page()->optionTypeA(), "Частотный");
   EXPECT_EQ(form.text(Field::maximum), "2000");
   EXPECT_EQ(form.text(Field::minimum), "30");
-  EXPECT_TRUE(shownOnPage(page()->rezPodtCheckbutton()));
+  EXPECT_TRUE(shownOnPage(page()->pullUpCheck()));
   EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(100 - 2000)");
   EXPECT_EQ(page()->textMinD()->text(), "Минимальное показание:\n(30 - 1900)");
 
   pickEntry(page()->optionTypeA(), "Аналоговый");
   EXPECT_EQ(form.text(Field::maximum), "20.0");
   EXPECT_EQ(form.text(Field::minimum), "4.0");
-  EXPECT_FALSE(shownOnPage(page()->rezPodtCheckbutton()));
+  EXPECT_FALSE(shownOnPage(page()->pullUpCheck()));
   EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(5 - 20)");
   EXPECT_EQ(page()->textMinD()->text(), "Минимальное показание:\n(0 - 15)");
 }
@@ -187,7 +187,7 @@ TEST_F(OutputType, SettingTheValueDoesNotRearrange) {
   window().form().setText(Field::frequencyMaximum, "2000");
   window().form().setText(Field::outputType, "Частотный");
   EXPECT_EQ(window().form().text(Field::maximum), "4095");
-  EXPECT_FALSE(shownOnPage(page()->rezPodtCheckbutton()));
+  EXPECT_FALSE(shownOnPage(page()->pullUpCheck()));
   EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:");
 }
 
@@ -206,7 +206,7 @@ void expectStripesFollowFields(QWidget* root) {
 TEST_F(Layout, StripesFollowTheirFields) {
   expectStripesFollowFields(window().notebook());
   for (SensorFamily f : {SensorFamily::DIGITAL, SensorFamily::ANALOG, SensorFamily::ADDRESSED}) {
-    window().changeintrf(f);
+    window().applyFamilyLayout(f);
     expectStripesFollowFields(window().notebook());
   }
   window().form().setNumber(Field::remoteMode, 1);
@@ -218,7 +218,7 @@ TEST_F(Layout, StripesFollowTheirFields) {
 }
 
 TEST_F(Layout, UnderlineIsBlueUnderTheField) {
-  window().changeintrf(SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::DIGITAL);
   QWidget* page = window().settingsPage();
   window().notebook()->setCurrentWidget(page);
   QWidget* field = child(page, "MaxDEntry");

@@ -93,7 +93,7 @@ TEST_F(MonitorTest, ClosingWithUnsavedTankRowsAsksFirst) {
   m.state().level = 1500;
   w.form().setText(Field::portionLitres, "0");
   QTest::mouseClick(w.tankPage()->btnPortion(), Qt::LeftButton);
-  ASSERT_EQ(m.tank().paramL(), 1);
+  ASSERT_EQ(m.tank().rowCount(), 1);
 
   answer_ = false;
   EXPECT_FALSE(w.close());

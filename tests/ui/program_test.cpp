@@ -116,7 +116,7 @@ TEST(Program, DemoConnectsAndEndsInOrderOnAStopSignal) {
 class AboutVersion : public WindowTest {};
 
 TEST_F(AboutVersion, TheAboutBoxNamesTheVersion) {
-  auto* box = window().openmessange_boxinf();
+  auto* box = window().openAboutBox();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->informativeText(), QStringLiteral("Версия %1").arg(QString::fromLatin1(kVersion)));
   box->close();

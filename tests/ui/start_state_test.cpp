@@ -84,7 +84,7 @@ TEST_F(StartState, LeftColumnReadouts) {
   EXPECT_EQ(bar->value(), 0);
 }
 
-// valueP is not limited; the bar shows it limited to its range.
+// levelBarPercent is not limited; the bar shows it limited to its range.
 TEST_F(StartState, LevelBarKeepsTheValueAndShowsItLimited) {
   struct Case {
     double value;
@@ -93,7 +93,7 @@ TEST_F(StartState, LevelBarKeepsTheValueAndShowsItLimited) {
   const Case cases[] = {{-12.5, 0}, {0, 0}, {42.4, 42}, {99.6, 100}, {100, 100}, {180.2, 100}};
   for (const Case& c : cases) {
     window().setLevelBar(c.value);
-    EXPECT_EQ(window().valueP(), c.value);
+    EXPECT_EQ(window().levelBarPercent(), c.value);
     EXPECT_EQ(window().levelBar()->value(), c.shown) << c.value;
   }
 }

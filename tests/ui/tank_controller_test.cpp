@@ -132,7 +132,7 @@ TEST_F(TankTab, FirstRowTakesTheReadingOfTheFamily) {
 TEST_F(TankTab, FirstPressTurnsTheButtonsToRecording) {
   addAt(1500, "0");
   EXPECT_EQ(rows(), QStringList{row("0", 17, "1500")});
-  EXPECT_EQ(controller->paramL(), 1);
+  EXPECT_EQ(controller->rowCount(), 1);
   expectRecordingLook();
   EXPECT_TRUE(segments().empty());
   EXPECT_TRUE(list()->selectedItems().isEmpty());
@@ -161,7 +161,7 @@ TEST_F(TankTab, PortionsAddUpAndNarrowTheSpacing) {
   addAt(4095, "900");
   EXPECT_EQ(rows(), (QStringList{row("0", 17, "1000"), row("50", 15, "2000"), row("100", 13, "2500"),
                                  row("1000", 11, "4095")}));
-  EXPECT_EQ(controller->paramL(), 4);
+  EXPECT_EQ(controller->rowCount(), 4);
 
   // One segment per added row, green to the second row, then alternating.
   ASSERT_EQ(segments().size(), 3u);
@@ -261,7 +261,7 @@ TEST_F(TankTab, AnalogRowsHoldOneSecondAndConvertTheStoredPercentEachTime) {
 TEST_F(TankTab, DeletingToEmptyStartsANewTableAndKeepsTheChart) {
   click(page.btnPortionDel());  // nothing to delete
   expectEmptyLook();
-  EXPECT_EQ(controller->paramL(), 0);
+  EXPECT_EQ(controller->rowCount(), 0);
 
   addAt(1000, "0");
   addAt(2000, "50");

@@ -43,7 +43,7 @@ TEST_F(DisplayHandOver, CallsOnTheUiThreadActAtOnce) {
   display_->setNumber(Field::range, 1);
   EXPECT_EQ(display_->number(Field::range), 1);
   display_->setLevelBar(150.5);
-  EXPECT_EQ(window().valueP(), 150.5);
+  EXPECT_EQ(window().levelBarPercent(), 150.5);
 }
 
 TEST_F(DisplayHandOver, WorkerCallsArriveInOrderAndReadsSeeEarlierWrites) {
@@ -122,7 +122,7 @@ TEST_F(DisplayHandOver, DestroyedWindowReleasesAWaitingWorker) {
   auto outcome = std::async(std::launch::async, [&] {
     calling = true;
     try {
-      display_->changeintrf(SensorFamily::ANALOG);
+      display_->applyFamilyLayout(SensorFamily::ANALOG);
       return false;
     } catch (const DisplayGone&) {
       return true;
@@ -177,7 +177,7 @@ TEST_F(DisplayHandOver, ReadFormFromAWorkerIsOneHandOver) {
 }
 
 TEST_F(DisplayHandOver, ShownControlAndEntriesFromAWorker) {
-  window().changeintrf(SensorFamily::ANALOG);
+  window().applyFamilyLayout(SensorFamily::ANALOG);
   std::atomic<bool> finished{false};
   std::thread worker([&] {
     display_->setShown(Control::pullUpCheck, true);
