@@ -119,7 +119,7 @@ struct AnalogCase {
   const char* maxD;
   const char* minD;
   std::optional<bool> pullUpShown;  // nullopt: not touched
-  int rez;
+  int pullUp;
   const char* maxCaption;  // "" when not set
 };
 
@@ -150,7 +150,7 @@ TEST_P(AnalogFill, FollowsTheOutputType) {
   EXPECT_EQ(ui.text(Field::outputType), u8(c.type));
   EXPECT_EQ(ui.text(Field::maximum), u8(c.maxD));
   EXPECT_EQ(ui.text(Field::minimum), u8(c.minD));
-  EXPECT_EQ(ui.number(Field::pullUp), c.rez);
+  EXPECT_EQ(ui.number(Field::pullUp), c.pullUp);
   const auto shown = ui.shownCalls();
   if (c.pullUpShown) {
     ASSERT_EQ(shown.size(), 1u);

@@ -224,13 +224,13 @@ class PageWriteWatch {
 
 // ---- one cycle ----
 
-enum class Action { Install, FullCurrent, EmptyCurrent, ForcedPair, PortList, Search, Poll };
+enum class Action { WriteSettings, FullFromCounter, EmptyFromCounter, ForcedPair, PortList, Search, Poll };
 
 const char* actionName(Action a) {
   switch (a) {
-    case Action::Install: return "Install";
-    case Action::FullCurrent: return "FullCurrent";
-    case Action::EmptyCurrent: return "EmptyCurrent";
+    case Action::WriteSettings: return "Install";
+    case Action::FullFromCounter: return "FullCurrent";
+    case Action::EmptyFromCounter: return "EmptyCurrent";
     case Action::ForcedPair: return "Fullforced+Emptyforced";
     case Action::PortList: return "port-list refresh";
     case Action::Search: return "search";
@@ -240,7 +240,7 @@ const char* actionName(Action a) {
 }
 
 bool isTask(Action a) {
-  return a == Action::Install || a == Action::FullCurrent || a == Action::EmptyCurrent || a == Action::ForcedPair;
+  return a == Action::WriteSettings || a == Action::FullFromCounter || a == Action::EmptyFromCounter || a == Action::ForcedPair;
 }
 
 bool userTaskQueued(const TaskQueue& queue) {
@@ -310,9 +310,9 @@ class Cycle {
   }
 
   Action randomAction() {
-    return weighted<Action>({{Action::Install, 3},
-                             {Action::FullCurrent, 2},
-                             {Action::EmptyCurrent, 2},
+    return weighted<Action>({{Action::WriteSettings, 3},
+                             {Action::FullFromCounter, 2},
+                             {Action::EmptyFromCounter, 2},
                              {Action::ForcedPair, 2},
                              {Action::PortList, 1},
                              {Action::Search, 1},
@@ -344,7 +344,7 @@ class Cycle {
 
   void fillForm(Action action) {
     switch (action) {
-      case Action::Install:
+      case Action::WriteSettings:
         typist_.text(Field::filterLevel, filterText());
         typist_.text(Field::address, addressEntry());
         if (family_ == SensorFamily::ADDRESSED) {
@@ -444,9 +444,9 @@ class Cycle {
   // Runs the action's request and waits until the link thread has served it.
   void perform(Action action) {
     switch (action) {
-      case Action::Install:
-      case Action::FullCurrent:
-      case Action::EmptyCurrent:
+      case Action::WriteSettings:
+      case Action::FullFromCounter:
+      case Action::EmptyFromCounter:
       case Action::ForcedPair: {
         fillForm(action);
         // A full and an empty point taken at one counter value leave an ANALOG sensor without a
@@ -454,9 +454,9 @@ class Cycle {
         if (chance(0.6)) sim_->moveCounterTo(static_cast<std::uint32_t>(uniform(5000, 150000)));
         int queued = 1;
         switch (action) {
-          case Action::Install: addWriteSettingsTask(state_); break;
-          case Action::FullCurrent: state_.queue.appendWhile(state_.connected, {Task::FullFromCounter}); break;
-          case Action::EmptyCurrent: state_.queue.appendWhile(state_.connected, {Task::EmptyFromCounter}); break;
+          case Action::WriteSettings: addWriteSettingsTask(state_); break;
+          case Action::FullFromCounter: state_.queue.appendWhile(state_.connected, {Task::FullFromCounter}); break;
+          case Action::EmptyFromCounter: state_.queue.appendWhile(state_.connected, {Task::EmptyFromCounter}); break;
           default:
             addFullFromEntryTask(state_);
             addEmptyFromEntryTask(state_);

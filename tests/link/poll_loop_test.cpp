@@ -97,9 +97,9 @@ TEST_P(TaskButtons, QueueOnlyWhileConnected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adds, TaskButtons,
-    ::testing::Values(AddCase{"Install", addWriteSettingsTask, Task::WriteSettings},
-                      AddCase{"Fullforced", addFullFromEntryTask, Task::FullFromEntry},
-                      AddCase{"Emptyforced", addEmptyFromEntryTask, Task::EmptyFromEntry}),
+    ::testing::Values(AddCase{"WriteSettings", addWriteSettingsTask, Task::WriteSettings},
+                      AddCase{"FullFromEntry", addFullFromEntryTask, Task::FullFromEntry},
+                      AddCase{"EmptyFromEntry", addEmptyFromEntryTask, Task::EmptyFromEntry}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

@@ -19,9 +19,9 @@ struct CopyCase {
   bool writes;
 };
 
-class PageCopyTest : public ::testing::TestWithParam<CopyCase> {};
+class Page3ToPage2CopyTest : public ::testing::TestWithParam<CopyCase> {};
 
-TEST_P(PageCopyTest, WritesAFreshlyCheckedCopyOfACompletePage3Only) {
+TEST_P(Page3ToPage2CopyTest, WritesAFreshlyCheckedCopyOfACompletePage3Only) {
   const CopyCase& c = GetParam();
   SensorSimulator sim(simOptions(SimFamily::DIGITAL));
   LinkHarness h;
@@ -35,7 +35,7 @@ TEST_P(PageCopyTest, WritesAFreshlyCheckedCopyOfACompletePage3Only) {
   EXPECT_EQ(heardBytes(sim), c.writes ? joined({kReadPage3, copy}) : joined({kReadPage3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Page3Answers, PageCopyTest,
+INSTANTIATE_TEST_SUITE_P(Page3Answers, Page3ToPage2CopyTest,
                          ::testing::Values(CopyCase{"WrongCheckByte", true, std::nullopt, true},
                                            CopyCase{"FortyBytes", false, 40, false}),
                          [](const auto& testParam) { return std::string(testParam.param.name); });

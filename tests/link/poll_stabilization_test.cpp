@@ -16,7 +16,7 @@ struct RunCase {
 
 class StableRun : public ::testing::TestWithParam<RunCase> {};
 
-TEST_P(StableRun, BannerSixOnceAtTheRunLength) {
+TEST_P(StableRun, StableBannerOnceAtTheRunLength) {
   const RunCase& c = GetParam();
   LinkHarness h;
   h.ui.setText(Field::filterLevel, QString::fromUtf8(c.filter));

@@ -128,7 +128,7 @@ TEST(DigitalPage, ConfigWriteChangesOnlyTheFieldsChanged) {
   }
 }
 
-TEST(PageCopy, WritesPage3IntoPage2WithAFreshCheckByte) {
+TEST(Page3ToPage2Copy, WritesPage3IntoPage2WithAFreshCheckByte) {
   Bytes page3 = pageAnswer(3, distinct);
   page3[68] ^= 0xFF;  // damaged on the line: the copy must not reuse it
 
@@ -141,7 +141,7 @@ TEST(PageCopy, WritesPage3IntoPage2WithAFreshCheckByte) {
   EXPECT_NE((*frame)[68], page3[68]);
 }
 
-TEST(PageCopy, IncompletePage3IsNeverWritten) {
+TEST(Page3ToPage2Copy, IncompletePage3IsNeverWritten) {
   const Bytes page3 = pageAnswer(3, distinct);
   for (std::size_t size : {0u, 40u, 68u}) {
     EXPECT_FALSE(pageCopyWrite(firstBytes(page3, size)).has_value()) << size;

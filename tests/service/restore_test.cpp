@@ -67,7 +67,7 @@ class Restore : public BootRig {
   std::vector<RestorePhase> phaseLog;  // guarded by phaseMutex
 };
 
-struct PassokCase {
+struct RestoreRequestCase {
   const char* name;
   std::optional<const char*> port;  // nullopt: the simulated sensor's port
   bool connected;
@@ -76,13 +76,13 @@ struct PassokCase {
   Banner banner;
 };
 
-void PrintTo(const PassokCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RestoreRequestCase& c, std::ostream* os) { *os << c.name; }
 
-class PassokChecks : public Restore, public ::testing::WithParamInterface<PassokCase> {};
+class RestoreRequestChecks : public Restore, public ::testing::WithParamInterface<RestoreRequestCase> {};
 
 // Every refusal shows its one banner and leaves the line alone.
-TEST_P(PassokChecks, RefusesWithItsBanner) {
-  const PassokCase& c = GetParam();
+TEST_P(RestoreRequestChecks, RefusesWithItsBanner) {
+  const RestoreRequestCase& c = GetParam();
   ui.setText(Field::restorePort, QString::fromStdString(c.port ? *c.port : simPort()));
   state.connected = c.connected;
   LinkThread thread(state, ui, settings, ops, pause);
@@ -95,19 +95,19 @@ TEST_P(PassokChecks, RefusesWithItsBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Restore, PassokChecks,
+    Restore, RestoreRequestChecks,
     ::testing::Values(
-        PassokCase{"PortListNotFilled", "", false, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
-        PassokCase{"NoPortCanBeOpened", "Non COM", false, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
-        PassokCase{"NoPortWinsOverConnected", "", true, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
-        PassokCase{"SensorConnected", std::nullopt, true, kPassword, RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
-        PassokCase{"ConnectedWinsOverWrongPassword", std::nullopt, true, "x",
+        RestoreRequestCase{"PortListNotFilled", "", false, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
+        RestoreRequestCase{"NoPortCanBeOpened", "Non COM", false, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
+        RestoreRequestCase{"NoPortWinsOverConnected", "", true, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
+        RestoreRequestCase{"SensorConnected", std::nullopt, true, kPassword, RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
+        RestoreRequestCase{"ConnectedWinsOverWrongPassword", std::nullopt, true, "x",
                    RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
-        PassokCase{"WrongPassword", std::nullopt, false, "31415927",
+        RestoreRequestCase{"WrongPassword", std::nullopt, false, "31415927",
                    RestoreRequestOutcome::WrongPassword, Banner::WrongPassword},
-        PassokCase{"TrailingBlank", std::nullopt, false, "31415926 ",
+        RestoreRequestCase{"TrailingBlank", std::nullopt, false, "31415926 ",
                    RestoreRequestOutcome::WrongPassword, Banner::WrongPassword},
-        PassokCase{"EmptyPassword", std::nullopt, false, "", RestoreRequestOutcome::WrongPassword, Banner::WrongPassword}),
+        RestoreRequestCase{"EmptyPassword", std::nullopt, false, "", RestoreRequestOutcome::WrongPassword, Banner::WrongPassword}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Restore, BusyLinkRefusesWithoutTouchingTheBanner) {
@@ -231,9 +231,9 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class FwrunFailure : public Restore, public ::testing::WithParamInterface<FailureCase> {};
+class FlashFirmwareFailure : public Restore, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FwrunFailure, ReportsError) {
+TEST_P(FlashFirmwareFailure, ReportsError) {
   const Failure failure = GetParam().failure;
   switch (failure) {
     case Failure::OpenFails:
@@ -261,7 +261,7 @@ TEST_P(FwrunFailure, ReportsError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Restore, FwrunFailure,
+INSTANTIATE_TEST_SUITE_P(Restore, FlashFirmwareFailure,
                          ::testing::Values(FailureCase{"OpenFails", Failure::OpenFails},
                                            FailureCase{"LineGoneWhileWaiting",
                                                        Failure::LineGoneWhileWaiting},

@@ -50,7 +50,7 @@ TEST_F(StatusBanner, EachStateSetsTextAndColours) {
   }
 }
 
-TEST_F(StatusBanner, StateFiveStartsWithLatinC) {
+TEST_F(StatusBanner, StabilisingStartsWithLatinC) {
   window().showBanner(Banner::Stabilising);
   EXPECT_EQ(window().textConnect()->text().front(), QChar(u'C'));
 }
