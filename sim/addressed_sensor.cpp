@@ -57,7 +57,7 @@ std::optional<Answer> AddressedSensor::answer(std::span<const std::uint8_t> fram
       frame.size() == kAddressProbe.size()) {
     return Answer{{address}, false};
   }
-  if (GET_CRC8(frame, frame.size() - 1) != frame.back()) return std::nullopt;
+  if (crc8OfFirst(frame, frame.size() - 1) != frame.back()) return std::nullopt;
   if (frame[1] != address) return std::nullopt;
 
   const std::uint8_t code = frame[2];
@@ -93,10 +93,10 @@ std::optional<Answer> AddressedSensor::answer(std::span<const std::uint8_t> fram
       empty = readings.counter.sample();
       return Answer{calibrationAnswer(address, code, empty, kEmptyCurrentRead)};
     case kCmdFullValue:
-      full = static_cast<std::uint32_t>(bytes_to_int(frame.subspan(kAfterGuard, 4)) & kMask24);
+      full = static_cast<std::uint32_t>(bigEndianValue(frame.subspan(kAfterGuard, 4)) & kMask24);
       return Answer{calibrationAnswer(address, code, full, kFullValueRead)};
     case kCmdEmptyValue:
-      empty = static_cast<std::uint32_t>(bytes_to_int(frame.subspan(kAfterGuard, 4)) & kMask24);
+      empty = static_cast<std::uint32_t>(bigEndianValue(frame.subspan(kAfterGuard, 4)) & kMask24);
       return Answer{calibrationAnswer(address, code, empty, kEmptyValueRead)};
     default:
       return std::nullopt;

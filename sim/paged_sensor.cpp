@@ -47,7 +47,7 @@ Page analogPage1() {
 }  // namespace
 
 bool analogPageCrcValid(const Page& page) {
-  const std::uint16_t crc = crcb(std::span(page).first(kBodyBytes));
+  const std::uint16_t crc = crc16Of(std::span(page).first(kBodyBytes));
   return page[kBodyBytes] == (crc & 0xFF) && page[kBodyBytes + 1] == (crc >> 8);
 }
 
@@ -84,7 +84,7 @@ std::size_t PagedSensor::counterAt() const {
 }
 
 void PagedSensor::renewAnalogCrc(std::size_t page) {
-  const std::uint16_t crc = crcb(std::span(pages[page]).first(kBodyBytes));
+  const std::uint16_t crc = crc16Of(std::span(pages[page]).first(kBodyBytes));
   writeLE(pages[page], kBodyBytes, 2, crc);
 }
 
@@ -141,7 +141,7 @@ void PagedSensor::saveAnalog() {
 }
 
 std::optional<Answer> PagedSensor::answer(std::span<const std::uint8_t> frame, Readings& readings) {
-  if (frame.size() < 4 || GET_CRC8(frame, frame.size() - 1) != frame.back()) return std::nullopt;
+  if (frame.size() < 4 || crc8OfFirst(frame, frame.size() - 1) != frame.back()) return std::nullopt;
   const auto command = pagedCommand(frame[2]);
   if (!command || frame.size() != command->frameLength) return std::nullopt;
 

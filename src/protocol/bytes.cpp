@@ -2,7 +2,7 @@
 
 namespace orv {
 
-std::uint64_t bytes_to_int(std::span<const std::uint8_t> bytes) {
+std::uint64_t bigEndianValue(std::span<const std::uint8_t> bytes) {
   std::uint64_t v = 0;
   for (std::uint8_t b : bytes) v = (v << 8) | b;
   return v;

@@ -17,7 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 using WriteGuard = std::array<std::uint8_t, 3>;
 
 // Big-endian value of the bytes; only the last eight bytes count when more are given.
-std::uint64_t bytes_to_int(std::span<const std::uint8_t> bytes);
+std::uint64_t bigEndianValue(std::span<const std::uint8_t> bytes);
 
 // Unsigned little-endian number of `width` bytes (1 to 4) at `offset`; nullopt when it would
 // read past the end or the width is out of range.

@@ -203,7 +203,7 @@ AnalogBody analogCalibrationBody(std::span<const std::uint8_t> page2,
 std::array<std::uint8_t, kPageBytes> analogPageBytes(const AnalogBody& body) {
   std::array<std::uint8_t, kPageBytes> page{};
   std::copy(body.begin(), body.end(), page.begin());
-  const std::uint16_t crc = crcb(body);
+  const std::uint16_t crc = crc16Of(body);
   page[62] = static_cast<std::uint8_t>(crc & 0xFF);
   page[63] = static_cast<std::uint8_t>(crc >> 8);
   return page;

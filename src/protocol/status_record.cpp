@@ -35,7 +35,7 @@ bool statusHeaderMatches(std::span<const std::uint8_t> r, std::uint8_t addr) {
 
 SetParametersCheck checkSetParametersAnswer(std::span<const std::uint8_t> answer, std::uint8_t mode,
                                             std::uint8_t filter) {
-  const auto crc = GET_CRC8(answer, 5);
+  const auto crc = crc8OfFirst(answer, 5);
   if (!crc) return SetParametersCheck::TooShort;
   const bool match = answer.size() >= 6 && answer[3] == mode && answer[4] == filter &&
                      answer[5] == *crc;

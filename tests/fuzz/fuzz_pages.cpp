@@ -69,7 +69,7 @@ void analogPage(std::span<const std::uint8_t> r) {
                            config->minAnalog, config->maxAnalog, config->minFrequency, config->maxFrequency);
     const Bytes write = analogPage3Write(body);
     require(write.size() == kPageFrameLength && sealedByCrc8(write), "settings write is 69 sealed bytes");
-    const std::uint16_t crc16 = crcb(body);
+    const std::uint16_t crc16 = crc16Of(body);
     require(write[kAnalogCrcAt] == (crc16 & 0xFF) && write[kAnalogCrcAt + 1] == (crc16 >> 8),
             "CRC-16 of the body, low byte first");
     const auto back = readAnalogConfig(write);

@@ -30,7 +30,7 @@ TEST(Crc8, KnownValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(GET_CRC8(c.bytes, c.bytes.size()), c.crc);
+    EXPECT_EQ(crc8OfFirst(c.bytes, c.bytes.size()), c.crc);
     EXPECT_EQ(crc8Of(c.bytes), c.crc);
   }
 }
@@ -44,7 +44,7 @@ TEST(Crc8, StepMatchesBitwiseMaxim) {
   };
   for (int crc = 0; crc < 256; ++crc) {
     for (int data = 0; data < 256; ++data) {
-      ASSERT_EQ(CRC8(static_cast<std::uint8_t>(data), static_cast<std::uint8_t>(crc)),
+      ASSERT_EQ(crc8Step(static_cast<std::uint8_t>(data), static_cast<std::uint8_t>(crc)),
                 bitwise(static_cast<std::uint8_t>(data), static_cast<std::uint8_t>(crc)))
           << "data " << data << " crc " << crc;
     }
@@ -69,7 +69,7 @@ TEST(Crc8, CountsOnlyTheFirstNBytesAndRefusesMore) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(GET_CRC8(c.bytes, c.n), c.crc);
+    EXPECT_EQ(crc8OfFirst(c.bytes, c.n), c.crc);
   }
 }
 
@@ -93,18 +93,18 @@ TEST(Crc16, KnownValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(crcb(c.bytes), c.crc);
+    EXPECT_EQ(crc16Of(c.bytes), c.crc);
   }
 }
 
 TEST(Crc16, TableIsTheCcittTableBuiltOnce) {
-  const auto& table = _tab();
-  EXPECT_EQ(&table, &_tab());
+  const auto& table = crc16Table();
+  EXPECT_EQ(&table, &crc16Table());
   EXPECT_EQ(table[0x00], 0x0000);
-  EXPECT_EQ(table[0x01], POLYNOMIAL);
+  EXPECT_EQ(table[0x01], kCrc16Polynomial);
   EXPECT_EQ(table[0x80], 0x9188);
   EXPECT_EQ(table[0xFF], 0x1EF0);
-  for (int c = 0; c < 256; ++c) EXPECT_EQ(table[c], _initial(static_cast<std::uint8_t>(c)));
+  for (int c = 0; c < 256; ++c) EXPECT_EQ(table[c], crc16TableEntry(static_cast<std::uint8_t>(c)));
 }
 
 struct IntBytesCase {
@@ -124,12 +124,12 @@ TEST(ByteConversion, BigEndianValue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(bytes_to_int(c.bytes), c.value);
+    EXPECT_EQ(bigEndianValue(c.bytes), c.value);
   }
 }
 
 TEST(ByteConversion, LeadingZerosDoNotChangeTheValue) {
-  EXPECT_EQ(bytes_to_int(Bytes{0x00, 0x00, 0x05}), 5u);
+  EXPECT_EQ(bigEndianValue(Bytes{0x00, 0x00, 0x05}), 5u);
 }
 
 struct ReadLeCase {

@@ -37,7 +37,7 @@ TEST(FixedRequests, TableHoldsTheLiteralFramesWithCorrectCheckBytes) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.name, expected[i].name);
     EXPECT_EQ(Bytes(row.bytes.begin(), row.bytes.end()), expected[i].bytes);
-    EXPECT_EQ(GET_CRC8(row.bytes, row.bytes.size() - 1), row.bytes.back());
+    EXPECT_EQ(crc8OfFirst(row.bytes, row.bytes.size() - 1), row.bytes.back());
   }
 }
 
@@ -146,7 +146,7 @@ TEST(PagedRequests, PageWriteCarriesPageNumberAndAllBytes) {
   ASSERT_EQ(frame.size(), 69u);
   EXPECT_EQ(frame[3], 3);
   EXPECT_TRUE(std::equal(page.begin(), page.end(), frame.begin() + 4));
-  EXPECT_EQ(frame[68], GET_CRC8(frame, 68));
+  EXPECT_EQ(frame[68], crc8OfFirst(frame, 68));
 }
 
 TEST(AccessPassword, SentBareAndGrantedOnlyByOk) {

@@ -95,7 +95,7 @@ TEST(DigitalPage, Page3WriteCarriesTheTailNotThePage2Counter) {
   EXPECT_TRUE(std::equal(head.begin(), head.end(), frame.begin() + 4));
   EXPECT_TRUE(std::equal(DigitalTail.begin(), DigitalTail.end(), frame.begin() + 19));
   EXPECT_EQ(Bytes(frame.begin() + 55, frame.begin() + 58), (Bytes{0, 0, 0}));
-  EXPECT_EQ(frame[68], GET_CRC8(frame, 68));
+  EXPECT_EQ(frame[68], crc8OfFirst(frame, 68));
 }
 
 // A calibration write decodes page 2, replaces one point and encodes it again: nothing else may move.
@@ -124,7 +124,7 @@ TEST(DigitalPage, ConfigWriteChangesOnlyTheFieldsChanged) {
     std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + (c.from - 4));
     EXPECT_EQ(Bytes(frame.begin() + 4, frame.begin() + 19), expected);
     EXPECT_TRUE(std::equal(DigitalTail.begin(), DigitalTail.end(), frame.begin() + 19));
-    EXPECT_EQ(frame[68], GET_CRC8(frame, 68));
+    EXPECT_EQ(frame[68], crc8OfFirst(frame, 68));
   }
 }
 
@@ -137,7 +137,7 @@ TEST(Page3ToPage2Copy, WritesPage3IntoPage2WithAFreshCheckByte) {
   ASSERT_EQ(frame->size(), 69u);
   EXPECT_EQ(firstBytes(*frame, 4), (Bytes{0x31, 0xFF, 0x22, 0x02}));
   EXPECT_TRUE(std::equal(page3.begin() + 4, page3.begin() + 68, frame->begin() + 4));
-  EXPECT_EQ((*frame)[68], GET_CRC8(*frame, 68));
+  EXPECT_EQ((*frame)[68], crc8OfFirst(*frame, 68));
   EXPECT_NE((*frame)[68], page3[68]);
 }
 
@@ -262,7 +262,7 @@ TEST(AnalogBody, Crc16AlwaysTakesTwoBytesLowFirst) {
   // maxF 220 gives this body a CRC-16 below 0x100.
   const auto emptyFull = emptyFullBytes(0, 0);
   const AnalogBody lowCrc = analogSettingsBody(30, emptyFull, 10, 0, 4095, 30, 220);
-  ASSERT_LT(crcb(lowCrc), 0x100);
+  ASSERT_LT(crc16Of(lowCrc), 0x100);
 
   struct Case {
     const char* name;
@@ -271,7 +271,7 @@ TEST(AnalogBody, Crc16AlwaysTakesTwoBytesLowFirst) {
   };
   const Case cases[] = {
       {"zero body", AnalogBody{}, 0xDB, 0xC9},
-      {"CRC below 0x100", lowCrc, static_cast<std::uint8_t>(crcb(lowCrc)), 0x00},
+      {"CRC below 0x100", lowCrc, static_cast<std::uint8_t>(crc16Of(lowCrc)), 0x00},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +284,7 @@ TEST(AnalogBody, Crc16AlwaysTakesTwoBytesLowFirst) {
     EXPECT_EQ(frame[3], 3);
     EXPECT_EQ(frame[66], c.low);
     EXPECT_EQ(frame[67], c.high);
-    EXPECT_EQ(frame[68], GET_CRC8(frame, 68));
+    EXPECT_EQ(frame[68], crc8OfFirst(frame, 68));
   }
 }
 
@@ -297,7 +297,7 @@ TEST(AnalogSave, Page1RestoreEchoesThePageAsReceived) {
   ASSERT_EQ(frame->size(), 69u);
   EXPECT_EQ(firstBytes(*frame, 3), (Bytes{0x31, 0xFF, 0x22}));
   EXPECT_TRUE(std::equal(page1.begin() + 3, page1.begin() + 68, frame->begin() + 3));
-  EXPECT_EQ((*frame)[68], GET_CRC8(*frame, 68));
+  EXPECT_EQ((*frame)[68], crc8OfFirst(*frame, 68));
 
   EXPECT_FALSE(analogRestoreFrame(firstBytes(page1, 68)).has_value());
   EXPECT_FALSE(analogRestoreFrame({}).has_value());

@@ -26,7 +26,7 @@ std::array<std::uint8_t, 64> pageBytesOf(const Bytes& answer) {
 }
 
 bool analogCrcValid(const Bytes& pageAnswer) {
-  const std::uint16_t crc = crcb(std::span(pageAnswer).subspan(kPageDataAt, 62));
+  const std::uint16_t crc = crc16Of(std::span(pageAnswer).subspan(kPageDataAt, 62));
   return readLE(pageAnswer, kAnalogCrcAt, 2) == crc;
 }
 

@@ -12,7 +12,7 @@ std::string uniqueLinkPath(const std::string& name) {
 }
 
 bool endsWithCheckByte(const Bytes& bytes) {
-  return !bytes.empty() && GET_CRC8(bytes, bytes.size() - 1) == bytes.back();
+  return !bytes.empty() && crc8OfFirst(bytes, bytes.size() - 1) == bytes.back();
 }
 
 }  // namespace orv
