@@ -122,13 +122,13 @@ void Monitor::wire() {
   ServicePage* service = w.servicePage();
   QObject::connect(service->btnInstallCOM(), &QPushButton::clicked, [&ui] { fixSearchPort(ui); });
   QObject::connect(service->btnUpdateCOM(), &QPushButton::clicked, [this] { link_->requestPortList(); });
-  QObject::connect(service->btnInstallFrimware(), &QPushButton::clicked, [this] { restorePressed(); });
+  QObject::connect(service->btnRestoreFirmware(), &QPushButton::clicked, [this] { restorePressed(); });
   QObject::connect(service->btnGeneration(), &QPushButton::clicked, [this] { createRequest(); });
   QObject::connect(service->btnDecode(), &QPushButton::clicked, [this] { decodeAnswer(); });
 
   // The phase changes on the link thread; the caption follows on the UI thread. The button
   // outlives the link thread, which is joined before the window goes.
-  restore_.setObserver([this, button = service->btnInstallFrimware()] {
+  restore_.setObserver([this, button = service->btnRestoreFirmware()] {
     QMetaObject::invokeMethod(button, [this] { followRestore(); }, Qt::QueuedConnection);
   });
 
@@ -150,7 +150,7 @@ void Monitor::restorePressed() {
 
 void Monitor::followRestore() {
   const bool canCancel = restore_.phase() == RestorePhase::WaitingForBootloader;
-  window_->servicePage()->btnInstallFrimware()->setText(canCancel ? kCancelCaption : kRestoreCaption);
+  window_->servicePage()->btnRestoreFirmware()->setText(canCancel ? kCancelCaption : kRestoreCaption);
 }
 
 void Monitor::createRequest() {

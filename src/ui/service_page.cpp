@@ -62,15 +62,15 @@ ServicePage::ServicePage(FormModel& form, QWidget* parent) : QWidget(parent), fo
   buildGroups(form);
   // The mode follows the value, whoever sets it; the group only a pick by the user.
   connect(remote_, &QCheckBox::toggled, this, [this] { followRemoteMode(); });
-  connect(optionZapr_, &QComboBox::activated, this, [this] { followRequestType(); });
+  connect(optionRequestType_, &QComboBox::activated, this, [this] { followRequestType(); });
   followRemoteMode();
 }
 
 void ServicePage::buildNormalMode(FormModel& form) {
   auto* textPort = makeCaption(this, "textfw", "COM:", {kLeftX, kPortY, kCaptionWidth, kFieldHeight});
-  optionfw_ = makeCombo(this, "optionfw", {}, {kFieldX, kPortY, kFieldWidth, kFieldHeight});
-  tie(textPort, optionfw_);
-  form.bindCombo(Field::restorePort, optionfw_);
+  optionRestorePort_ = makeCombo(this, "optionfw", {}, {kFieldX, kPortY, kFieldWidth, kFieldHeight});
+  tie(textPort, optionRestorePort_);
+  form.bindCombo(Field::restorePort, optionRestorePort_);
   btnInstallCOM_ = makeButton(this, "btnInstallCOM", "Установить",
                               {kPortButtonsX, kPortButtonsY, kSmallButtonWidth, kButtonHeight});
   btnUpdateCOM_ = makeButton(this, "btnUpdateCOM", "Обновить",
@@ -84,9 +84,9 @@ void ServicePage::buildNormalMode(FormModel& form) {
   tie(textPassword, password_);
   form.bindText(Field::restorePassword, password_);
 
-  btnInstallFrimware_ = makeButton(this, "btnInstallFrimware", "Восстановить ПО",
+  btnRestoreFirmware_ = makeButton(this, "btnInstallFrimware", "Восстановить ПО",
                                    {kRightHalfX, kRestoreY, kButtonWidth, kButtonHeight});
-  normal_ = {textPort, optionfw_, btnInstallCOM_, btnUpdateCOM_, textPassword, password_, btnInstallFrimware_};
+  normal_ = {textPort, optionRestorePort_, btnInstallCOM_, btnUpdateCOM_, textPassword, password_, btnRestoreFirmware_};
 }
 
 void ServicePage::buildRemoteMode(FormModel& form) {
@@ -97,11 +97,11 @@ void ServicePage::buildRemoteMode(FormModel& form) {
   form.bindText(Field::requestAddress, target);
 
   auto* textType = makeCaption(this, "textZapr", "Тип запроса:", {kLeftX, kTypeY, kCaptionWidth, kFieldHeight});
-  optionZapr_ = small(makeCombo(this, "optionZapr", {kStatusRequest, kSetFull, kSetEmpty, kChangeSettings},
+  optionRequestType_ = small(makeCombo(this, "optionZapr", {kStatusRequest, kSetFull, kSetEmpty, kChangeSettings},
                                 {kFieldX, kTypeY, kFieldWidth, kFieldHeight}));
-  optionZapr_->showText(QString());  // nothing picked
-  tie(textType, optionZapr_);
-  form.bindCombo(Field::requestType, optionZapr_);
+  optionRequestType_->showText(QString());  // nothing picked
+  tie(textType, optionRequestType_);
+  form.bindCombo(Field::requestType, optionRequestType_);
 
   auto* textRequest =
       makeCaption(this, "textStrZapr", "Строка запроса:", {kLeftX, kRequestCaptionY, kFullWidth, kFieldHeight});
@@ -111,7 +111,7 @@ void ServicePage::buildRemoteMode(FormModel& form) {
 
   btnGeneration_ = makeButton(this, "btnGeneration", "Создать запрос",
                               {kRightHalfX, kGenerateY, kButtonWidth, kButtonHeight});
-  remoteMode_ = {textTarget, target, textType, optionZapr_, textRequest, request, btnGeneration_};
+  remoteMode_ = {textTarget, target, textType, optionRequestType_, textRequest, request, btnGeneration_};
 }
 
 void ServicePage::buildGroups(FormModel& form) {

@@ -27,12 +27,12 @@ class ServicePage : public QWidget {
   void followRequestType();
 
   QCheckBox* remoteCheckbutton() const { return remote_; }
-  FlatCombo* optionfw() const { return optionfw_; }
+  FlatCombo* optionRestorePort() const { return optionRestorePort_; }
   QPushButton* btnInstallCOM() const { return btnInstallCOM_; }
   QPushButton* btnUpdateCOM() const { return btnUpdateCOM_; }
   QLineEdit* passwordEntry() const { return password_; }
-  QPushButton* btnInstallFrimware() const { return btnInstallFrimware_; }
-  FlatCombo* optionZapr() const { return optionZapr_; }
+  QPushButton* btnRestoreFirmware() const { return btnRestoreFirmware_; }
+  FlatCombo* optionRequestType() const { return optionRequestType_; }
   QPushButton* btnGeneration() const { return btnGeneration_; }
   QLineEdit* decodeEntry() const { return decode_; }
   QPushButton* btnDecode() const { return btnDecode_; }
@@ -45,12 +45,12 @@ class ServicePage : public QWidget {
 
   FormModel& form_;
   QCheckBox* remote_ = nullptr;
-  FlatCombo* optionfw_ = nullptr;
+  FlatCombo* optionRestorePort_ = nullptr;
   QPushButton* btnInstallCOM_ = nullptr;
   QPushButton* btnUpdateCOM_ = nullptr;
   QLineEdit* password_ = nullptr;
-  QPushButton* btnInstallFrimware_ = nullptr;
-  FlatCombo* optionZapr_ = nullptr;
+  QPushButton* btnRestoreFirmware_ = nullptr;
+  FlatCombo* optionRequestType_ = nullptr;
   QPushButton* btnGeneration_ = nullptr;
   QLineEdit* decode_ = nullptr;
   QPushButton* btnDecode_ = nullptr;

@@ -55,11 +55,11 @@ void TankController::connectButtons() {
   connect(page_.btnSaveLog(), &QPushButton::clicked, this, &TankController::saveTable);
 }
 
-int TankController::rowCount() const { return page_.Portion_listbox()->count(); }
+int TankController::rowCount() const { return page_.portionList()->count(); }
 
 QStringList TankController::rows() const {
   QStringList texts;
-  const QListWidget* list = page_.Portion_listbox();
+  const QListWidget* list = page_.portionList();
   for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
   return texts;
 }
@@ -89,7 +89,7 @@ void TankController::addRow() {
     const auto text = readableTankRow({0, *reading}, base);
     if (!text) return;
     showRecordingLook();
-    page_.Portion_listbox()->addItem(*text);
+    page_.portionList()->addItem(*text);
     recordChange();
     return;
   }
@@ -101,7 +101,7 @@ void TankController::addRow() {
   if (!reading) return;
 
   // Always from the last row's text, so the table continues from whatever row is last.
-  const auto previous = parseTankRow(page_.Portion_listbox()->item(rowCount() - 1)->text());
+  const auto previous = parseTankRow(page_.portionList()->item(rowCount() - 1)->text());
   if (!previous) return;
   const TankRow added{previous->litres + *portion, *reading};
   // A row whose columns would run together could not be continued from: refuse it.
@@ -118,7 +118,7 @@ void TankController::addRow() {
 
 void TankController::deleteLastRow() {
   if (holding_) return;
-  QListWidget* list = page_.Portion_listbox();
+  QListWidget* list = page_.portionList();
   if (list->count() > 0) {
     const std::unique_ptr<QListWidgetItem> removed(list->takeItem(list->count() - 1));
   }
@@ -170,9 +170,9 @@ double TankController::chartScaleNow() const {
 }
 
 void TankController::replaceRows(const QStringList& texts, Origin origin, double scale) {
-  QListWidget* list = page_.Portion_listbox();
+  QListWidget* list = page_.portionList();
   list->clear();
-  page_.graf()->clear();
+  page_.chart()->clear();
   for (const QString& text : texts) appendRow(text);
   if (texts.isEmpty()) {
     showEmptyLook();
@@ -197,7 +197,7 @@ void TankController::replaceRows(const QStringList& texts, Origin origin, double
 }
 
 void TankController::markGrowth(int index) {
-  QListWidget* list = page_.Portion_listbox();
+  QListWidget* list = page_.portionList();
   if (index < 1 || index >= list->count()) return;
   const auto previous = parseTankRow(list->item(index - 1)->text());
   const auto row = parseTankRow(list->item(index)->text());
@@ -208,7 +208,7 @@ void TankController::markGrowth(int index) {
 }
 
 void TankController::drawSegment(const TankSegment& segment) {
-  page_.graf()->addSegment(segment.from.x(), segment.from.y(), segment.to.x(), segment.to.y(),
+  page_.chart()->addSegment(segment.from.x(), segment.from.y(), segment.to.x(), segment.to.y(),
                            segment.colour, kSegmentWidth);
 }
 
@@ -249,7 +249,7 @@ bool TankController::holdForAnalog() {
 }
 
 void TankController::appendRow(const QString& text) {
-  QListWidget* list = page_.Portion_listbox();
+  QListWidget* list = page_.portionList();
   list->clearSelection();
   list->addItem(text);
   QListWidgetItem* item = list->item(list->count() - 1);

@@ -80,8 +80,8 @@ TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
   connect(inner, &QScrollBar::valueChanged, scrollBar_, &QScrollBar::setValue);
   connect(scrollBar_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
 
-  graf_ = new ChartCanvas(this);
-  graf_->move(kRightX, kChartY);
+  chart_ = new ChartCanvas(this);
+  chart_->move(kRightX, kChartY);
 
   auto* textPortion =
       makeCaption(this, "textPortion", "Порция:", {kRightX - 5, kPortionY, kPortionCaptionWidth, kFieldHeight});

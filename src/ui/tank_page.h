@@ -21,9 +21,9 @@ class TankPage : public QWidget {
  public:
   explicit TankPage(FormModel& form, QWidget* parent = nullptr);
 
-  QListWidget* Portion_listbox() const { return list_; }
+  QListWidget* portionList() const { return list_; }
   QScrollBar* listScrollBar() const { return scrollBar_; }
-  ChartCanvas* graf() const { return graf_; }
+  ChartCanvas* chart() const { return chart_; }
   QLabel* textN() const { return textN_; }
   QPushButton* btnPortion() const { return btnPortion_; }
   QPushButton* btnPortionDel() const { return btnPortionDel_; }
@@ -32,7 +32,7 @@ class TankPage : public QWidget {
  private:
   QListWidget* list_ = nullptr;
   QScrollBar* scrollBar_ = nullptr;
-  ChartCanvas* graf_ = nullptr;
+  ChartCanvas* chart_ = nullptr;
   QLabel* textN_ = nullptr;
   QPushButton* btnPortion_ = nullptr;
   QPushButton* btnPortionDel_ = nullptr;

@@ -66,7 +66,7 @@ class WindowSubject : public Subject {
   }
   QStringList entries(Field field) override { return window_->form().entries(field); }
   QString layout() override {
-    QString trace = buttonBackground(window_->servicePage()->btnInstallFrimware()).name();
+    QString trace = buttonBackground(window_->servicePage()->btnRestoreFirmware()).name();
     for (const QWidget* w : window_->findChildren<QWidget*>()) trace += w->isHidden() ? u'0' : u'1';
     return trace;
   }

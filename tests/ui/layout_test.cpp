@@ -63,7 +63,7 @@ TEST_F(Layout, EachFamilyFromStart) {
     for (const QString& name : kAllSettingsControls) {
       EXPECT_EQ(shownOnPage(child(page, name)), c.shown.contains(name)) << name.toStdString();
     }
-    EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}), c.restoreButton);
+    EXPECT_EQ(pixelAt(window().servicePage()->btnRestoreFirmware(), {3, 3}), c.restoreButton);
     EXPECT_EQ(!child(&window(), "textT")->isHidden(), c.temperature);
     EXPECT_EQ(!window().label(Label::temperature)->isHidden(), c.temperature);
     EXPECT_EQ(window().form().entries(Field::lineSpeed), c.speedEntries);
@@ -77,7 +77,7 @@ TEST_F(Layout, NoneChangesNothing) {
   window().applyFamilyLayout(SensorFamily::NONE);
   EXPECT_EQ(window().settingsPage()->arrangement(), SensorFamily::DIGITAL);
   EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "optionCOMSpeed")));
-  EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}), QColor("#e3e4ee"));
+  EXPECT_EQ(pixelAt(window().servicePage()->btnRestoreFirmware(), {3, 3}), QColor("#e3e4ee"));
 }
 
 // Finding a DIGITAL or ADDRESSED sensor after an ANALOG one brings back the address row with its
@@ -90,7 +90,7 @@ TEST_F(Layout, AfterAnalogTheAddressRowAndTemperatureReturn) {
     EXPECT_TRUE(shownOnPage(address));
     EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "IPEntryUnderline")));
     EXPECT_FALSE(window().label(Label::temperature)->isHidden());
-    EXPECT_EQ(pixelAt(window().servicePage()->btnInstallFrimware(), {3, 3}),
+    EXPECT_EQ(pixelAt(window().servicePage()->btnRestoreFirmware(), {3, 3}),
               next == SensorFamily::ADDRESSED ? QColor("#0062ae") : QColor("#e3e4ee"));
   }
 }
@@ -211,7 +211,7 @@ TEST_F(Layout, StripesFollowTheirFields) {
   }
   window().form().setNumber(Field::remoteMode, 1);
   expectStripesFollowFields(window().notebook());
-  pickEntry(window().servicePage()->optionZapr(), "Установить полный");
+  pickEntry(window().servicePage()->optionRequestType(), "Установить полный");
   expectStripesFollowFields(window().notebook());
   window().form().setNumber(Field::remoteMode, 0);
   expectStripesFollowFields(window().notebook());

@@ -115,7 +115,7 @@ TEST_F(MonitorTest, RemoteRequestAndDecodeWorkWithoutASensor) {
   MainWindow& w = m.window();
   ServicePage* service = w.servicePage();
   QTest::mouseClick(service->remoteCheckbutton(), Qt::LeftButton);
-  pickEntry(service->optionZapr(), QStringLiteral("Текущие настройки и сотояние"));
+  pickEntry(service->optionRequestType(), QStringLiteral("Текущие настройки и сотояние"));
   QLineEdit* address = child<QLineEdit>(&w, "IPforGen");
   ASSERT_NE(address, nullptr);
   QTest::keyClicks(address, "2");
@@ -149,15 +149,15 @@ TEST_F(MonitorTest, SecondRestorePressGivesUpWaitingForTheBootloader) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return w.form().text(Field::restorePort).toStdString() == sim_->portPath(); }, kConnectTimeoutMs));
   QTest::keyClicks(service->passwordEntry(), "31415926");
-  QTest::mouseClick(service->btnInstallFrimware(), Qt::LeftButton);
+  QTest::mouseClick(service->btnRestoreFirmware(), Qt::LeftButton);
   EXPECT_EQ(banner(), QStringLiteral("Переподключите\nустройство"));
-  EXPECT_EQ(service->btnInstallFrimware()->text(), QStringLiteral("Отменить"));
+  EXPECT_EQ(service->btnRestoreFirmware()->text(), QStringLiteral("Отменить"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->framesReceived().size() >= 2; }, kConnectTimeoutMs));
 
-  QTest::mouseClick(service->btnInstallFrimware(), Qt::LeftButton);
+  QTest::mouseClick(service->btnRestoreFirmware(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !m.link().busy(); }, kConnectTimeoutMs));
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return service->btnInstallFrimware()->text() == QStringLiteral("Восстановить ПО"); }, 2000));
+      [&] { return service->btnRestoreFirmware()->text() == QStringLiteral("Восстановить ПО"); }, 2000));
   EXPECT_EQ(banner(), QStringLiteral("нет подключения"));
   for (const Bytes& frame : sim_->framesReceived())
     for (std::uint8_t byte : frame) EXPECT_EQ(byte, 0x7F) << "only synchronisation bytes may go out";

@@ -79,7 +79,7 @@ TEST_F(PageSwitches, RequestTypeShowsItsGroup) {
   page->remoteCheckbutton()->click();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    pickEntry(page->optionZapr(), QString::fromUtf8(c.type));
+    pickEntry(page->optionRequestType(), QString::fromUtf8(c.type));
     EXPECT_EQ(window().form().text(Field::requestType), QString::fromUtf8(c.type));
     expectShown(page, kAnswerGroup, c.answer);
     expectShown(page, kLevelGroup, c.level);
@@ -93,7 +93,7 @@ TEST_F(PageSwitches, ModeSwitchHidesGroupsAndKeepsValues) {
   ServicePage* page = window().servicePage();
   FormModel& form = window().form();
   page->remoteCheckbutton()->click();
-  pickEntry(page->optionZapr(), "Установить полный");
+  pickEntry(page->optionRequestType(), "Установить полный");
   form.setText(Field::requestLevel, "1234");
   form.setText(Field::requestAddress, "5");
   page->remoteCheckbutton()->click();
@@ -123,17 +123,17 @@ TEST_F(PageSwitches, RemoteControlsUseTheSmallFont) {
 
 TEST_F(PageSwitches, TankTabControls) {
   TankPage* page = window().tankPage();
-  EXPECT_EQ(page->Portion_listbox()->size(), QSize(150, 333));
-  EXPECT_EQ(page->Portion_listbox()->font().pointSize(), 14);
-  const QRect list = page->Portion_listbox()->geometry();
+  EXPECT_EQ(page->portionList()->size(), QSize(150, 333));
+  EXPECT_EQ(page->portionList()->font().pointSize(), 14);
+  const QRect list = page->portionList()->geometry();
   EXPECT_EQ(page->listScrollBar()->geometry(), QRect(list.right() + 1, list.y(), 20, 333));
-  EXPECT_EQ(page->graf()->size(), QSize(185, 180));
+  EXPECT_EQ(page->chart()->size(), QSize(185, 180));
   EXPECT_EQ(page->textN()->text(), "N");
   EXPECT_EQ(page->btnPortion()->text(), "Начать");
   EXPECT_EQ(pixelAt(page->btnPortionDel(), {3, 3}), QColor("#e3e4ee"));
   EXPECT_EQ(child(page, "PortionEntry")->width(), 130);
   // The chart sits above the portion row, the buttons below it in order.
-  EXPECT_LT(page->graf()->geometry().bottom(), child(page, "PortionEntry")->y());
+  EXPECT_LT(page->chart()->geometry().bottom(), child(page, "PortionEntry")->y());
   EXPECT_LT(child(page, "PortionEntry")->geometry().bottom(), page->btnPortion()->y());
   EXPECT_LT(page->btnPortion()->y(), page->btnPortionDel()->y());
   EXPECT_LT(page->btnPortionDel()->y(), page->btnSaveLog()->y());
@@ -142,7 +142,7 @@ TEST_F(PageSwitches, TankTabControls) {
 TEST_F(PageSwitches, ListAndItsScrollBarFollowEachOther) {
   TankPage* page = window().tankPage();
   window().notebook()->setCurrentWidget(page);
-  QListWidget* list = page->Portion_listbox();
+  QListWidget* list = page->portionList();
   for (int i = 0; i < 40; ++i) list->addItem(QString::number(i));
   list->scrollToBottom();
   QTest::qWait(0);
@@ -153,7 +153,7 @@ TEST_F(PageSwitches, ListAndItsScrollBarFollowEachOther) {
 }
 
 TEST_F(PageSwitches, ChartKeepsAndDrawsSegments) {
-  ChartCanvas* chart = window().tankPage()->graf();
+  ChartCanvas* chart = window().tankPage()->chart();
   const QImage before = chart->grab().toImage();
   EXPECT_EQ(before.pixelColor(100, 50), QColor(Qt::white));
   EXPECT_EQ(before.pixelColor(3, 90), QColor(Qt::black)) << "vertical axis";

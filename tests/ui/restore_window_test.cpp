@@ -116,7 +116,7 @@ class RestoreWindow : public ::testing::Test {
   }
 
   MainWindow& window() { return monitor_->window(); }
-  QPushButton* restoreButton() { return window().servicePage()->btnInstallFrimware(); }
+  QPushButton* restoreButton() { return window().servicePage()->btnRestoreFirmware(); }
   QString caption() { return restoreButton()->text(); }
   QString banner() { return window().textConnect()->text(); }
 

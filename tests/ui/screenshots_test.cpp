@@ -80,9 +80,9 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   TankPage* tank = window().tankPage();
   const QStringList rows{"0" + QString(17, ' ') + "1000", "50" + QString(15, ' ') + "2000",
                          "100" + QString(13, ' ') + "2900"};
-  tank->Portion_listbox()->addItems(rows);
-  tank->graf()->addSegment(43.61, 180, 87.21, 170, QColor("green"));
-  tank->graf()->addSegment(87.21, 170, 126.46, 160, QColor("#ff6f18"));
+  tank->portionList()->addItems(rows);
+  tank->chart()->addSegment(43.61, 180, 87.21, 170, QColor("green"));
+  tank->chart()->addSegment(87.21, 170, 126.46, 160, QColor("#ff6f18"));
   form.setText(Field::portionLitres, "50");
   shoot("08_tank", tank);
 
@@ -93,13 +93,13 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   ServicePage* service = window().servicePage();
   service->remoteCheckbutton()->click();
   form.setText(Field::requestAddress, "1");
-  pickEntry(service->optionZapr(), "Текущие настройки и сотояние");
+  pickEntry(service->optionRequestType(), "Текущие настройки и сотояние");
   form.setText(Field::requestText, "3101F0A4");
   shoot("10_remote_status", service);
-  pickEntry(service->optionZapr(), "Установить полный");
+  pickEntry(service->optionRequestType(), "Установить полный");
   form.setText(Field::requestLevel, "4095");
   shoot("11_remote_level", service);
-  pickEntry(service->optionZapr(), "Изменение настроек");
+  pickEntry(service->optionRequestType(), "Изменение настроек");
   shoot("12_remote_settings", service);
 }
 

@@ -113,7 +113,7 @@ TEST_F(StartState, SettingsTabInAddressedArrangement) {
   EXPECT_FALSE(child<QRadioButton>(page, "Diapazon4095Radio")->isChecked());
   EXPECT_EQ(window().form().entries(Field::lineSpeed),
             (QStringList{"115200", "57600", "38400", "19200", "9600"}));
-  EXPECT_EQ(buttonBackground(window().servicePage()->btnInstallFrimware()), QColor("#0062ae"));
+  EXPECT_EQ(buttonBackground(window().servicePage()->btnRestoreFirmware()), QColor("#0062ae"));
 }
 
 TEST_F(StartState, FormDefaults) {

@@ -50,8 +50,8 @@ class TankTab : public ::testing::Test {
     add(portion);
   }
   QStringList rows() const { return controller->rows(); }
-  const std::vector<ChartSegment>& segments() const { return page.graf()->segments(); }
-  QListWidget* list() const { return page.Portion_listbox(); }
+  const std::vector<ChartSegment>& segments() const { return page.chart()->segments(); }
+  QListWidget* list() const { return page.portionList(); }
 
   void expectEmptyLook() const {
     EXPECT_EQ(page.btnPortion()->text(), "Начать");

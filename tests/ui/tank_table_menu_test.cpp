@@ -74,7 +74,7 @@ class TankTableMenu : public ::testing::Test {
   MainWindow& window() const { return monitor->window(); }
   TankController& tank() const { return monitor->tank(); }
   QString recoveryPath() const { return tank().recovery()->path(); }
-  const std::vector<ChartSegment>& segments() const { return window().tankPage()->graf()->segments(); }
+  const std::vector<ChartSegment>& segments() const { return window().tankPage()->chart()->segments(); }
 
   void addAt(int level, const QString& portion) {
     monitor->state().level = level;
@@ -217,7 +217,7 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
   EXPECT_EQ(tank().rows(), rows);
   EXPECT_EQ(window().tankPage()->btnPortion()->text(), "Добавить");
   EXPECT_EQ(segments().size(), 2u);
-  EXPECT_EQ(window().tankPage()->Portion_listbox()->item(2)->foreground().color(), QColor("#ff3c00"));
+  EXPECT_EQ(window().tankPage()->portionList()->item(2)->foreground().color(), QColor("#ff3c00"));
   EXPECT_TRUE(tank().hasUnsavedRows());
   EXPECT_TRUE(QFile::exists(recoveryPath()));
   window().notebook()->setCurrentWidget(window().tankPage());
