@@ -117,7 +117,7 @@ RestoreRun runRestore(Display& base, int baud, bool paceWrites, const std::strin
                       const Bytes& program) {
   RestoreRun run;
   SimulatorOptions so;
-  so.family = SimFamily::BOOTLOADER;
+  so.family = SimFamily::Bootloader;
   so.speed = baud;
   so.linkPath = tempPath("orvanta-bench-restore-line");
   so.pacing = true;
@@ -180,7 +180,7 @@ RestoreRun runRestore(Display& base, int baud, bool paceWrites, const std::strin
 // scheduler; what the monitor takes beyond that is its own.
 std::optional<double> runBare(int baud, const FirmwareImage& image) {
   SimulatorOptions so;
-  so.family = SimFamily::BOOTLOADER;
+  so.family = SimFamily::Bootloader;
   so.speed = baud;
   so.pacing = true;
   SensorSimulator sim(so);

@@ -95,20 +95,20 @@ Exchange addressedStatus(std::uint8_t firmware) {
 
 Path searchPath(const Case& c) {
   switch (c.family) {
-    case SimFamily::ADDRESSED:
+    case SimFamily::Addressed:
       return {{kReadPage0.size(), 0, true},  // a page read goes unanswered
               {kAddressProbe.size(), kProbeRead},
               addressedStatus(c.firmware),
               {firmwareQuery(kAddress).size(), kFirmwareRead}};
-    case SimFamily::DIGITAL:
+    case SimFamily::Digital:
       return {{kReadPage0.size(), kPageRead},
               {kReadPage3.size(), kPageRead},  // the page copy
               {kPageFrameLength, kPageWriteRead},
               {kDataReadRequest.size(), kDataRead},
               {kReadPage2.size(), kPageRead}};
-    case SimFamily::ANALOG:
+    case SimFamily::Analog:
       return {{kReadPage0.size(), kPageRead}, {kReadPage2.size(), kPageRead}};
-    case SimFamily::BOOTLOADER:
+    case SimFamily::Bootloader:
       break;
   }
   return {};
@@ -117,12 +117,12 @@ Path searchPath(const Case& c) {
 Path pollPath(const Case& c) {
   Path path;
   switch (c.family) {
-    case SimFamily::ADDRESSED: path = {addressedStatus(c.firmware)}; break;
-    case SimFamily::DIGITAL:
+    case SimFamily::Addressed: path = {addressedStatus(c.firmware)}; break;
+    case SimFamily::Digital:
       path = {{kDataReadRequest.size(), kDataRead}, {kReadPage2.size(), kPageRead}};
       break;
-    case SimFamily::ANALOG: path = {{kReadPage2.size(), kPageRead}}; break;
-    case SimFamily::BOOTLOADER: break;
+    case SimFamily::Analog: path = {{kReadPage2.size(), kPageRead}}; break;
+    case SimFamily::Bootloader: break;
   }
   if (!path.empty()) path.back().pauseAfter += kPollPause;
   return path;
@@ -131,12 +131,12 @@ Path pollPath(const Case& c) {
 // The request that opens each poll pass.
 bool isPollRequest(const Case& c, const Bytes& frame) {
   switch (c.family) {
-    case SimFamily::ADDRESSED: return frame.size() > 2 && frame[2] == kCmdStatus;
-    case SimFamily::DIGITAL:
+    case SimFamily::Addressed: return frame.size() > 2 && frame[2] == kCmdStatus;
+    case SimFamily::Digital:
       return std::equal(frame.begin(), frame.end(), kDataReadRequest.begin(), kDataReadRequest.end());
-    case SimFamily::ANALOG:
+    case SimFamily::Analog:
       return std::equal(frame.begin(), frame.end(), kReadPage2.begin(), kReadPage2.end());
-    case SimFamily::BOOTLOADER: break;
+    case SimFamily::Bootloader: break;
   }
   return false;
 }
@@ -244,7 +244,7 @@ SearchRun runSearch(Display& base, const Case& c, const Options& o, std::size_t 
 void portCost() {
   constexpr int kRounds = 20;
   SimulatorOptions so;
-  so.family = SimFamily::ANALOG;
+  so.family = SimFamily::Analog;
   so.linkPath = tempPath("orvanta-bench-open");
   SensorSimulator sim(so);
   std::vector<double> opens, closes;
@@ -277,10 +277,10 @@ void portCost() {
 double overheadPercent(double measured, double waits) { return (measured - waits) / waits * 100.0; }
 
 bool searchBenchmark(Display& base, const Options& o) {
-  const std::vector<Case> cases{{"addressed fw194", SimFamily::ADDRESSED, 194},
-                                {"addressed fw195", SimFamily::ADDRESSED, 195},
-                                {"digital", SimFamily::DIGITAL, 195},
-                                {"analog", SimFamily::ANALOG, 195}};
+  const std::vector<Case> cases{{"addressed fw194", SimFamily::Addressed, 194},
+                                {"addressed fw195", SimFamily::Addressed, 195},
+                                {"digital", SimFamily::Digital, 195},
+                                {"analog", SimFamily::Analog, 195}};
   say("line %d bit/s, simulator answers paced%s; display: %s; %d run(s) per family, medians", kBaud,
       o.paceWrites ? ", monitor's writes paced" : " (the monitor's writes are not)",
       o.window ? "main window (offscreen)" : "in memory", o.runs);

@@ -54,7 +54,7 @@ bool analogPageCrcValid(const Page& page) {
 PagedSensor::PagedSensor(SimFamily f, std::uint8_t address, int speed, std::uint32_t counter)
     : family(f) {
   const auto ef = emptyFullBytes(kFactoryEmpty, kFactoryFull);
-  if (family == SimFamily::DIGITAL) {
+  if (family == SimFamily::Digital) {
     const DigitalConfig config{address, speedCodeOf(speed).value_or(kDefaultSpeedCode), 0, 1,
                                kDefaultFilterCode, 0, kMaxReading, kFactoryEmpty, kFactoryFull};
     const Bytes page3 = digitalPage3Write(digitalConfigBytes(config));
@@ -80,7 +80,7 @@ std::uint8_t PagedSensor::at(std::size_t page, std::size_t frameOffset) const {
 }
 
 std::size_t PagedSensor::counterAt() const {
-  return family == SimFamily::DIGITAL ? kDigitalCounterAt : kAnalogCounterAt;
+  return family == SimFamily::Digital ? kDigitalCounterAt : kAnalogCounterAt;
 }
 
 void PagedSensor::renewAnalogCrc(std::size_t page) {
@@ -90,7 +90,7 @@ void PagedSensor::renewAnalogCrc(std::size_t page) {
 
 void PagedSensor::showCounter(std::uint32_t counter) {
   writeLE(pages[2], idx(counterAt()), 3, counter);
-  if (family == SimFamily::ANALOG) renewAnalogCrc(2);
+  if (family == SimFamily::Analog) renewAnalogCrc(2);
 }
 
 std::optional<int> PagedSensor::takeSpeedChange() {
@@ -112,7 +112,7 @@ std::uint32_t PagedSensor::full() const {
 void PagedSensor::setCalibration(std::uint32_t e, std::uint32_t f) {
   writeLE(pages[2], idx(kAnalogEmptyAt), 3, e);
   writeLE(pages[2], idx(kAnalogEmptyAt + 3), 3, f);
-  if (family == SimFamily::ANALOG) renewAnalogCrc(2);
+  if (family == SimFamily::Analog) renewAnalogCrc(2);
 }
 
 void PagedSensor::writePage(std::uint8_t number, std::span<const std::uint8_t> bytes) {
@@ -125,9 +125,9 @@ void PagedSensor::writePage(std::uint8_t number, std::span<const std::uint8_t> b
     const Page before = page;
     std::copy_n(bytes.begin(), kPageBytes, page.begin());
     std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(c), 3, page.begin() + static_cast<std::ptrdiff_t>(c));
-    if (family == SimFamily::ANALOG) renewAnalogCrc(2);
+    if (family == SimFamily::Analog) renewAnalogCrc(2);
   }
-  if (family == SimFamily::DIGITAL && number >= 2) {
+  if (family == SimFamily::Digital && number >= 2) {
     // The new speed is taken as soon as it is written: the monitor follows it before it copies.
     if (const auto baud = speedOfCode(page[idx(kDigitalConfigAt + 1)])) speedChange_ = *baud;
   }
@@ -159,14 +159,14 @@ std::optional<Answer> PagedSensor::answer(std::span<const std::uint8_t> frame, R
       return Answer{shortAnswer(kCmdPageWrite, number)};
     }
     case kCmdDataRead: {
-      if (family != SimFamily::DIGITAL) return std::nullopt;
+      if (family != SimFamily::Digital) return std::nullopt;
       Bytes out{kAnswerPrefix, address(), kCmdDataRead, readings.temperature, 0, 0, 0, 0};
       writeLE(out, 4, 2, readings.level);
       out.push_back(crc8Of(out));
       return Answer{out};
     }
     case kCmdFinal:
-      if (family != SimFamily::ANALOG) return std::nullopt;
+      if (family != SimFamily::Analog) return std::nullopt;
       saveAnalog();
       return Answer{shortAnswer(kCmdFinal, 0x00)};
     default:

@@ -7,10 +7,10 @@ namespace orv {
 
 namespace {
 constexpr std::array<std::pair<SimFamily, std::string_view>, 4> kNames{{
-    {SimFamily::ADDRESSED, "addressed"},
-    {SimFamily::DIGITAL, "digital"},
-    {SimFamily::ANALOG, "analog"},
-    {SimFamily::BOOTLOADER, "bootloader"},
+    {SimFamily::Addressed, "addressed"},
+    {SimFamily::Digital, "digital"},
+    {SimFamily::Analog, "analog"},
+    {SimFamily::Bootloader, "bootloader"},
 }};
 }  // namespace
 

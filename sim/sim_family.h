@@ -7,10 +7,10 @@
 namespace orv {
 
 enum class SimFamily {
-  ADDRESSED,   // addressed protocol, status record, firmware byte
-  DIGITAL,     // paged protocol, family letter "D", data read
-  ANALOG,      // paged protocol, family letter "A", save by the final command
-  BOOTLOADER,  // an ADDRESSED sensor held in its microcontroller's serial bootloader
+  Addressed,   // addressed protocol, status record, firmware byte
+  Digital,     // paged protocol, family letter "D", data read
+  Analog,      // paged protocol, family letter "A", save by the final command
+  Bootloader,  // an ADDRESSED sensor held in its microcontroller's serial bootloader
 };
 
 // "addressed", "digital", "analog", "bootloader".

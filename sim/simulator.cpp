@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kIdleWait{20};
 constexpr double kBitsPerByte = 10.0;
 
 FrameSplitter::Protocol protocolOf(SimFamily family) {
-  return family == SimFamily::DIGITAL || family == SimFamily::ANALOG ? FrameSplitter::Protocol::Paged
+  return family == SimFamily::Digital || family == SimFamily::Analog ? FrameSplitter::Protocol::Paged
                                                                       : FrameSplitter::Protocol::Addressed;
 }
 
@@ -38,7 +38,7 @@ SensorSimulator::SensorSimulator(SimulatorOptions options)
     paged_.emplace(options_.family, options_.address, options_.speed, readings_.counter.current());
     paged_->password = options_.password;
   }
-  inBootloader_ = options_.family == SimFamily::BOOTLOADER;
+  inBootloader_ = options_.family == SimFamily::Bootloader;
   line_ = std::make_unique<PtyEndpoint>(speed_, options_.linkPath);
   server_ = std::thread([this] { serve(); });
 }
@@ -55,7 +55,7 @@ void SensorSimulator::stop() {
 }
 
 bool SensorSimulator::paged() const {
-  return options_.family == SimFamily::DIGITAL || options_.family == SimFamily::ANALOG;
+  return options_.family == SimFamily::Digital || options_.family == SimFamily::Analog;
 }
 
 // ---- serving thread ----
@@ -359,7 +359,7 @@ void SensorSimulator::setAddress(std::uint8_t address) {
   std::lock_guard lock(stateMutex_);
   if (!paged_) {
     addressed_.address = address;
-  } else if (paged_->family == SimFamily::DIGITAL) {
+  } else if (paged_->family == SimFamily::Digital) {
     paged_->at(2, kDigitalConfigAt) = address;
   }  // an ANALOG sensor has no address of its own
 }
@@ -449,7 +449,7 @@ int SensorSimulator::speed() const {
 void SensorSimulator::setSpeed(int baud) {
   std::lock_guard lock(stateMutex_);
   speed_ = baud;
-  if (paged_ && paged_->family == SimFamily::DIGITAL) {
+  if (paged_ && paged_->family == SimFamily::Digital) {
     // The pages state the speed the sensor runs at.
     if (const auto code = speedCodeOf(baud)) {
       paged_->at(2, kDigitalConfigAt + 1) = *code;

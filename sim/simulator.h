@@ -30,7 +30,7 @@
 namespace orv {
 
 struct SimulatorOptions {
-  SimFamily family = SimFamily::ADDRESSED;
+  SimFamily family = SimFamily::Addressed;
   std::uint8_t address = 1;    // ADDRESSED network address; DIGITAL page-2 address
   std::uint8_t firmware = 195;  // ADDRESSED: below 195 the status record is 24 bytes
   int speed = 19200;           // bytes heard while the line is set to another speed are ignored

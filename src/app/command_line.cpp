@@ -5,12 +5,12 @@
 namespace orv {
 namespace {
 
-constexpr SimFamily kDefaultDemoFamily = SimFamily::ADDRESSED;
+constexpr SimFamily kDefaultDemoFamily = SimFamily::Addressed;
 
 // The bootloader is no sensor to connect to, so the demo offers the three families only.
 std::optional<SimFamily> demoFamily(std::string_view name) {
   const auto family = simFamilyFromName(name);
-  if (!family || *family == SimFamily::BOOTLOADER) return std::nullopt;
+  if (!family || *family == SimFamily::Bootloader) return std::nullopt;
   return family;
 }
 

@@ -54,7 +54,7 @@ void Monitor::chooseFirmwareFile() {
 
 void Monitor::saveSensorSettings() {
   const SensorFamily family = state_.family.load();
-  if (!state_.connected.load() || family == SensorFamily::NONE) {
+  if (!state_.connected.load() || family == SensorFamily::None) {
     tell_(window_.get(), kSensorSettingsTitle, QStringLiteral("Датчик не подключен."));
     return;
   }
@@ -75,7 +75,7 @@ void Monitor::saveSensorSettings() {
 
 void Monitor::loadSensorSettings() {
   const SensorFamily family = state_.family.load();
-  if (!state_.connected.load() || family == SensorFamily::NONE) {
+  if (!state_.connected.load() || family == SensorFamily::None) {
     tell_(window_.get(), kSensorSettingsTitle, QStringLiteral("Датчик не подключен."));
     return;
   }

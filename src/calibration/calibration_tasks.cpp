@@ -48,7 +48,7 @@ WriteOutcome pagedSequence(Link& link, const Source& source) {
   if (page2.size() != kPageRead) return WriteOutcome::Unreadable;  // nothing safe to copy from
 
   // A complete page 2 holds every field below, so the reads cannot come back empty.
-  const bool digital = link.state.family == SensorFamily::DIGITAL;
+  const bool digital = link.state.family == SensorFamily::Digital;
   const std::uint32_t value =
       source.typed ? *source.typed : *(digital ? digitalCounter(page2) : analogCounter(page2));
   const auto setPoint = [&](auto& config) {
@@ -82,15 +82,15 @@ WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point) {
   return runGuarded(link, full ? "FullCurrent" : "EmptyCurrent", [&link, full] {
     if (full) link.ui.showBanner(Banner::PleaseWait);  // stays for the paged families until the counter settles
     const SensorFamily family = link.state.family;
-    if (family == SensorFamily::NONE) return WriteOutcome::NoSensor;
-    if (family == SensorFamily::ADDRESSED) {
+    if (family == SensorFamily::None) return WriteOutcome::NoSensor;
+    if (family == SensorFamily::Addressed) {
       const std::uint8_t address = link.state.sensorAddress;
       const WriteGuard& guard = link.settings.writeGuard;
       if (full) return addressedSequence(link, fullFromCurrent(address, guard), kFullCurrentRead);
       return addressedSequence(link, emptyFromCurrent(address, guard), kEmptyCurrentRead);
     }
     return pagedSequence(link, {full ? Point::Full : Point::Empty, std::nullopt,
-                                full && family == SensorFamily::ANALOG});
+                                full && family == SensorFamily::Analog});
   });
 }
 
@@ -98,9 +98,9 @@ WriteOutcome calibrateToValue(Link& link, CalibrationPoint point, const Calibrat
   const bool full = point == Point::Full;
   return runGuarded(link, full ? "Fullforced" : "Emptyforced", [&link, &input, full, point] {
     const SensorFamily family = link.state.family;
-    if (family == SensorFamily::NONE) return WriteOutcome::NoSensor;
+    if (family == SensorFamily::None) return WriteOutcome::NoSensor;
     const std::uint32_t value = typedValue(input);
-    if (family == SensorFamily::ADDRESSED) {
+    if (family == SensorFamily::Addressed) {
       const std::uint8_t address = link.state.sensorAddress;
       const WriteGuard& guard = link.settings.writeGuard;
       if (full) return addressedSequence(link, fullToValue(address, guard, value), kFullValueRead);

@@ -67,10 +67,10 @@ const std::vector<FieldRule> kAnalog{
 const std::vector<FieldRule>& rulesOf(SensorFamily family) {
   static const std::vector<FieldRule> none;
   switch (family) {
-    case SensorFamily::ADDRESSED: return kAddressed;
-    case SensorFamily::DIGITAL: return kDigital;
-    case SensorFamily::ANALOG: return kAnalog;
-    case SensorFamily::NONE: break;
+    case SensorFamily::Addressed: return kAddressed;
+    case SensorFamily::Digital: return kDigital;
+    case SensorFamily::Analog: return kAnalog;
+    case SensorFamily::None: break;
   }
   return none;
 }
@@ -78,27 +78,27 @@ const std::vector<FieldRule>& rulesOf(SensorFamily family) {
 // "для цифрового датчика", "подключен цифровой".
 QString familyOf(SensorFamily family) {
   switch (family) {
-    case SensorFamily::ADDRESSED: return QStringLiteral("адресного");
-    case SensorFamily::DIGITAL: return QStringLiteral("цифрового");
-    case SensorFamily::ANALOG: return QStringLiteral("аналогового");
-    case SensorFamily::NONE: break;
+    case SensorFamily::Addressed: return QStringLiteral("адресного");
+    case SensorFamily::Digital: return QStringLiteral("цифрового");
+    case SensorFamily::Analog: return QStringLiteral("аналогового");
+    case SensorFamily::None: break;
   }
   return QStringLiteral("неизвестного");
 }
 QString familyName(SensorFamily family) {
   switch (family) {
-    case SensorFamily::ADDRESSED: return QStringLiteral("адресный");
-    case SensorFamily::DIGITAL: return QStringLiteral("цифровой");
-    case SensorFamily::ANALOG: return QStringLiteral("аналоговый");
-    case SensorFamily::NONE: break;
+    case SensorFamily::Addressed: return QStringLiteral("адресный");
+    case SensorFamily::Digital: return QStringLiteral("цифровой");
+    case SensorFamily::Analog: return QStringLiteral("аналоговый");
+    case SensorFamily::None: break;
   }
   return QStringLiteral("неизвестный");
 }
 
 SensorFamily familyOfKey(const QString& key) {
-  for (SensorFamily f : {SensorFamily::ADDRESSED, SensorFamily::DIGITAL, SensorFamily::ANALOG})
+  for (SensorFamily f : {SensorFamily::Addressed, SensorFamily::Digital, SensorFamily::Analog})
     if (familyKey(f) == key) return f;
-  return SensorFamily::NONE;
+  return SensorFamily::None;
 }
 
 QJsonValue formValue(Display& ui, const FieldRule& rule) {
@@ -176,10 +176,10 @@ std::optional<QString> parseField(const FieldRule& rule, const QJsonValue& v, co
 
 QString familyKey(SensorFamily family) {
   switch (family) {
-    case SensorFamily::ADDRESSED: return QStringLiteral("ADDRESSED");
-    case SensorFamily::DIGITAL: return QStringLiteral("DIGITAL");
-    case SensorFamily::ANALOG: return QStringLiteral("ANALOG");
-    case SensorFamily::NONE: break;
+    case SensorFamily::Addressed: return QStringLiteral("ADDRESSED");
+    case SensorFamily::Digital: return QStringLiteral("DIGITAL");
+    case SensorFamily::Analog: return QStringLiteral("ANALOG");
+    case SensorFamily::None: break;
   }
   return {};
 }
@@ -200,7 +200,7 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
     return QStringLiteral("Файл не является файлом настроек датчика (JSON)");
   const QJsonObject root = doc.object();
   const SensorFamily fileFamily = familyOfKey(root.value(QStringLiteral("family")).toString());
-  if (fileFamily == SensorFamily::NONE) return QStringLiteral("В файле не указано семейство датчика");
+  if (fileFamily == SensorFamily::None) return QStringLiteral("В файле не указано семейство датчика");
   if (fileFamily != family)
     return QStringLiteral("Файл для %1 датчика, а подключен %2").arg(familyOf(fileFamily), familyName(family));
   if (!root.value(QStringLiteral("fields")).isObject()) return QStringLiteral("В файле нет полей настроек");
@@ -214,7 +214,7 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
 
   // The output decides the ANALOG limits, so it is read first.
   std::optional<AnalogLimits> analog;
-  if (family == SensorFamily::ANALOG) {
+  if (family == SensorFamily::Analog) {
     const QString output = fields.value(QStringLiteral("output")).toString();
     analog = outputTypeFromText(output, false) == OutputType::Frequency ? kAnalogHertz : kAnalogVolts;
   }
@@ -230,7 +230,7 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
       if (p.rule->field == f) return p.text;
     return QString();
   };
-  if (family != SensorFamily::ADDRESSED && textOf(Field::minimum).toLongLong() >= textOf(Field::maximum).toLongLong()) {
+  if (family != SensorFamily::Addressed && textOf(Field::minimum).toLongLong() >= textOf(Field::maximum).toLongLong()) {
     const auto& minRule = *std::find_if(rules.begin(), rules.end(), [](const FieldRule& r) { return r.field == Field::minimum; });
     return fieldError(minRule, QStringLiteral("должно быть меньше максимального"));
   }
@@ -241,7 +241,7 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
     else
       ui.setText(p.rule->field, p.text);
   }
-  if (family == SensorFamily::ANALOG) {
+  if (family == SensorFamily::Analog) {
     // The hidden pair of the chosen output keeps the limits when the output is switched back.
     const bool hertz = analog->maxHi == kAnalogHertz.maxHi;
     ui.setText(hertz ? Field::frequencyMaximum : Field::analogMaximum, textOf(Field::maximum));

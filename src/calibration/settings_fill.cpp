@@ -102,19 +102,19 @@ void tooShort(std::size_t size) {
 
 void fillSettingsForm(Link& link, std::span<const std::uint8_t> answer) {
   switch (link.state.family.load()) {
-    case SensorFamily::ADDRESSED:
+    case SensorFamily::Addressed:
       if (auto record = readStatusFields(answer)) fillAddressed(link, *record);
       else tooShort(answer.size());
       break;
-    case SensorFamily::DIGITAL:
+    case SensorFamily::Digital:
       if (auto page = readDigitalConfig(answer)) fillDigital(link, *page);
       else tooShort(answer.size());
       break;
-    case SensorFamily::ANALOG:
+    case SensorFamily::Analog:
       if (auto page = readAnalogConfig(answer)) fillAnalog(link, *page);
       else tooShort(answer.size());
       break;
-    case SensorFamily::NONE:
+    case SensorFamily::None:
       break;
   }
 }

@@ -257,17 +257,17 @@ WriteOutcome writeAnalog(Link& link, const SettingsInput& input) {
 SettingsInput readSettingsInput(Display& ui, SensorFamily family) {
   std::vector<Field> fields;
   switch (family) {
-    case SensorFamily::ADDRESSED:
+    case SensorFamily::Addressed:
       fields = {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation, Field::filterLevel, Field::address};
       break;
-    case SensorFamily::DIGITAL:
+    case SensorFamily::Digital:
       fields = {Field::address, Field::lineSpeed, Field::generationMode, Field::generationInterval,
                 Field::filterLevel, Field::minimum, Field::maximum};
       break;
-    case SensorFamily::ANALOG:
+    case SensorFamily::Analog:
       fields = {Field::outputType, Field::pullUp, Field::maximum, Field::minimum, Field::filterLevel};
       break;
-    case SensorFamily::NONE:
+    case SensorFamily::None:
       return {};
   }
   const FormValues form = ui.readForm(fields);
@@ -293,10 +293,10 @@ SettingsInput readSettingsInput(Display& ui, SensorFamily family) {
 WriteOutcome writeSettings(Link& link, const SettingsInput& input) {
   return runGuarded(link, "Install", [&link, &input] {
     switch (link.state.family.load()) {
-      case SensorFamily::ADDRESSED: return writeAddressed(link, input);
-      case SensorFamily::DIGITAL: return writeDigital(link, input);
-      case SensorFamily::ANALOG: return writeAnalog(link, input);
-      case SensorFamily::NONE: break;
+      case SensorFamily::Addressed: return writeAddressed(link, input);
+      case SensorFamily::Digital: return writeDigital(link, input);
+      case SensorFamily::Analog: return writeAnalog(link, input);
+      case SensorFamily::None: break;
     }
     return WriteOutcome::NoSensor;
   });

@@ -51,7 +51,7 @@ bool isFrequencyOutput(const QString& outputType) {
 }
 
 int rowSpacingBase(SensorFamily family, const QString& outputType) {
-  if (family == SensorFamily::ANALOG && !isFrequencyOutput(outputType)) return kRowSpacingBaseAnalog;
+  if (family == SensorFamily::Analog && !isFrequencyOutput(outputType)) return kRowSpacingBaseAnalog;
   return kRowSpacingBase;
 }
 
@@ -99,15 +99,15 @@ std::optional<std::int64_t> analogReading(int levelPercent, const QString& outpu
 std::optional<double> chartScale(SensorFamily family, const QString& outputType,
                                  const QString& maxReading) {
   switch (family) {
-    case SensorFamily::ANALOG:
+    case SensorFamily::Analog:
       return isFrequencyOutput(outputType) ? kFrequencyScale : kAnalogScale;
-    case SensorFamily::DIGITAL:
-    case SensorFamily::ADDRESSED: {
+    case SensorFamily::Digital:
+    case SensorFamily::Addressed: {
       const auto maximum = wholeValue(maxReading);
       if (!maximum) return std::nullopt;
       return double(*maximum) / 1000.0;
     }
-    case SensorFamily::NONE:
+    case SensorFamily::None:
       break;
   }
   return 0.0;

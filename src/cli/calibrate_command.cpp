@@ -104,7 +104,7 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
   // point from page 2. Without the page copy after each task, the second of two tasks would put
   // the first one's point back, and the read-back would show the old points.
   std::function<void()> copyPage;
-  if (s.state().family == SensorFamily::DIGITAL)
+  if (s.state().family == SensorFamily::Digital)
     copyPage = [&s] { runTaskGuarded(s.link(), "PageCopy", [&s] { copyPage3ToPage2(s.link()); }); };
   if (auto f = s.runQueuedTasks(copyPage)) return f;
   if (auto f = s.pollPass()) return f;  // the fill shows what the sensor took

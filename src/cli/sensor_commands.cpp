@@ -58,7 +58,7 @@ Outcome runStatus(const Invocation& in, Printer& out) {
     r.add("pass", static_cast<long long>(pass));
     r.add("counter", s.reading(Label::counter));
     r.add("level", s.reading(Label::level));
-    if (s.state().family != SensorFamily::ANALOG) r.add("temperature", s.reading(Label::temperature));
+    if (s.state().family != SensorFamily::Analog) r.add("temperature", s.reading(Label::temperature));
     // Settled exactly when the window's banner says "Стабилизирован".
     r.add("stable", s.form().banner() == Banner::Stable);
     out.record(r);

@@ -141,8 +141,8 @@ Record Session::found() {
   Record r;
   r.add("port", ui_.label(Label::port).value_or(QString::fromStdString(ser_->name())));
   r.add("family", familyName(family));
-  if (family != SensorFamily::ANALOG) r.add("address", static_cast<long long>(state_.sensorAddress.load()));
-  if (family == SensorFamily::ADDRESSED) r.add("firmware", static_cast<long long>(state_.firmware.load()));
+  if (family != SensorFamily::Analog) r.add("address", static_cast<long long>(state_.sensorAddress.load()));
+  if (family == SensorFamily::Addressed) r.add("firmware", static_cast<long long>(state_.firmware.load()));
   return r;
 }
 

@@ -59,10 +59,10 @@ const KeyRule& ruleOf(Key key) { return keyRules()[static_cast<std::size_t>(key)
 
 bool belongs(const KeyRule& s, SensorFamily family) {
   switch (family) {
-    case SensorFamily::ADDRESSED: return s.addressed;
-    case SensorFamily::DIGITAL: return s.digital;
-    case SensorFamily::ANALOG: return s.analog;
-    case SensorFamily::NONE: return false;
+    case SensorFamily::Addressed: return s.addressed;
+    case SensorFamily::Digital: return s.digital;
+    case SensorFamily::Analog: return s.analog;
+    case SensorFamily::None: return false;
   }
   return false;
 }
@@ -170,7 +170,7 @@ QString effectiveOutput(std::span<const Assignment> assignments, Display& form) 
 
 bool limitsTouched(std::span<const Assignment> assignments, SensorFamily family) {
   return find(assignments, Key::min) || find(assignments, Key::max) ||
-         (family == SensorFamily::ANALOG && find(assignments, Key::output));
+         (family == SensorFamily::Analog && find(assignments, Key::output));
 }
 
 // The pair that will be written: typed values first, else what the sensor holds for the output
@@ -179,7 +179,7 @@ std::variant<Limits, Failure> effectiveLimits(std::span<const Assignment> assign
                                               SensorFamily family, Display& form) {
   LimitRule rule = kDigitalLimits;
   Field heldMin = Field::minimum, heldMax = Field::maximum;
-  if (family == SensorFamily::ANALOG) {
+  if (family == SensorFamily::Analog) {
     const QString output = effectiveOutput(assignments, form);
     const bool frequency = output == "frequency";
     rule = frequency ? kFrequencyOutputLimits : kAnalogOutputLimits;
@@ -246,24 +246,24 @@ Outcome checkForFamily(std::span<const Assignment> assignments, SensorFamily fam
                                           .arg(familyName(family), ruleOf(a.key).name));
 
   switch (family) {
-    case SensorFamily::ADDRESSED:
+    case SensorFamily::Addressed:
       // The sensor cannot generate data on its own in frequency mode; the write would drop one.
       if ((find(assignments, Key::frequency) || find(assignments, Key::self_generation)) &&
           flagOn(assignments, Key::frequency, Field::frequencyOutput, form) &&
           flagOn(assignments, Key::self_generation, Field::selfGeneration, form))
         return fail(ExitCode::BadInput, "frequency=1 и self_generation=1 не включаются вместе");
       break;
-    case SensorFamily::ANALOG:
+    case SensorFamily::Analog:
       if (find(assignments, Key::pull_up) && effectiveOutput(assignments, form) != "frequency")
         return fail(ExitCode::BadInput, "pull_up есть только у частотного выхода (output=frequency)");
       [[fallthrough]];
-    case SensorFamily::DIGITAL:
+    case SensorFamily::Digital:
       if (limitsTouched(assignments, family)) {
         const auto limits = effectiveLimits(assignments, family, form);
         if (auto* f = std::get_if<Failure>(&limits)) return *f;
       }
       break;
-    case SensorFamily::NONE:
+    case SensorFamily::None:
       break;
   }
   return std::nullopt;
@@ -271,7 +271,7 @@ Outcome checkForFamily(std::span<const Assignment> assignments, SensorFamily fam
 
 void applyToForm(std::span<const Assignment> assignments, SensorFamily family, Display& form) {
   // The limits first, while the form still shows the sensor's output type.
-  if ((family == SensorFamily::DIGITAL || family == SensorFamily::ANALOG) &&
+  if ((family == SensorFamily::Digital || family == SensorFamily::Analog) &&
       limitsTouched(assignments, family)) {
     const auto limits = effectiveLimits(assignments, family, form);
     if (const auto* l = std::get_if<Limits>(&limits)) {
@@ -358,10 +358,10 @@ bool formHolds(const Assignment& assignment, Display& form) {
 
 QString familyName(SensorFamily family) {
   switch (family) {
-    case SensorFamily::ADDRESSED: return QStringLiteral("addressed");
-    case SensorFamily::DIGITAL: return QStringLiteral("digital");
-    case SensorFamily::ANALOG: return QStringLiteral("analog");
-    case SensorFamily::NONE: break;
+    case SensorFamily::Addressed: return QStringLiteral("addressed");
+    case SensorFamily::Digital: return QStringLiteral("digital");
+    case SensorFamily::Analog: return QStringLiteral("analog");
+    case SensorFamily::None: break;
   }
   return QStringLiteral("none");
 }

@@ -16,7 +16,7 @@ inline constexpr int kNoFirmware = -1;     // `firmware` before any firmware que
 inline constexpr int kNoLevel = INT_MIN;   // `level` before the first reading ("NONE")
 
 struct AppState {
-  std::atomic<SensorFamily> family{SensorFamily::NONE};
+  std::atomic<SensorFamily> family{SensorFamily::None};
   std::atomic<bool> connected{false};   // a sensor is connected and the poll loop runs
   std::atomic<bool> formFilled{false};  // false: the next status answer fills the settings form
   TaskQueue queue;

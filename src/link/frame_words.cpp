@@ -37,10 +37,10 @@ const FrameMeaning kWrongCheck = words(QStringLiteral("неверная конт
 
 QString familyName(SensorFamily f) {
   switch (f) {
-    case SensorFamily::ADDRESSED: return QStringLiteral("адресный");
-    case SensorFamily::DIGITAL: return QStringLiteral("цифровой");
-    case SensorFamily::ANALOG: return QStringLiteral("аналоговый");
-    case SensorFamily::NONE: break;
+    case SensorFamily::Addressed: return QStringLiteral("адресный");
+    case SensorFamily::Digital: return QStringLiteral("цифровой");
+    case SensorFamily::Analog: return QStringLiteral("аналоговый");
+    case SensorFamily::None: break;
   }
   return QStringLiteral("неизвестный");
 }
@@ -242,15 +242,15 @@ FrameMeaning FrameReader::pageAnswer(Span a) {
   if (page != page_) return words(text + QStringLiteral(" вместо %1").arg(page_));
   if (page == 0) {
     const auto letter = familyLetter(a);
-    const SensorFamily f = *letter == kFamilyLetterDigital ? SensorFamily::DIGITAL
-                           : *letter == kFamilyLetterAnalog ? SensorFamily::ANALOG
-                                                            : SensorFamily::NONE;
+    const SensorFamily f = *letter == kFamilyLetterDigital ? SensorFamily::Digital
+                           : *letter == kFamilyLetterAnalog ? SensorFamily::Analog
+                                                            : SensorFamily::None;
     family_ = f;  // known for the pages that follow
     return words(text + QStringLiteral(", датчик %1").arg(familyName(f)));
   }
-  if (page == 2 && family_ == SensorFamily::DIGITAL)
+  if (page == 2 && family_ == SensorFamily::Digital)
     return words(text + QStringLiteral(", счётчик %1").arg(*digitalCounter(a)));
-  if (page == 2 && family_ == SensorFamily::ANALOG)
+  if (page == 2 && family_ == SensorFamily::Analog)
     return words(text + QStringLiteral(", счётчик %1").arg(*analogCounter(a)));
   return words(text);
 }

@@ -50,7 +50,7 @@ class FrameReader {
   std::uint8_t address_ = 0;        // of the last addressed request
   std::uint8_t page_ = 0;           // of the last page read or write
   std::uint8_t mode_ = 0, filter_ = 0;  // of the last set-parameters request
-  SensorFamily family_ = SensorFamily::NONE;  // learnt from a page-0 answer
+  SensorFamily family_ = SensorFamily::None;  // learnt from a page-0 answer
   bool inBootloader_ = false;       // from the synchronisation to the start of the program
   std::size_t record_ = 0;          // bootloader records sent since the synchronisation
   std::uint8_t lastBootCode_ = 0;   // command of the last command record

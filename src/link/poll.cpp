@@ -213,10 +213,10 @@ void processTask(Link& link, Task task) {
 
 void readStatus(Link& link) {
   switch (link.state.family.load()) {
-    case SensorFamily::ADDRESSED: statusAddressed(link); return;
-    case SensorFamily::DIGITAL: statusDigital(link); return;
-    case SensorFamily::ANALOG: statusAnalog(link); return;
-    case SensorFamily::NONE: diag("status: no sensor family"); return;
+    case SensorFamily::Addressed: statusAddressed(link); return;
+    case SensorFamily::Digital: statusDigital(link); return;
+    case SensorFamily::Analog: statusAnalog(link); return;
+    case SensorFamily::None: diag("status: no sensor family"); return;
   }
 }
 
@@ -228,7 +228,7 @@ void showStatus(Link& link, std::span<const std::uint8_t> answer) {
     link.state.formFilled = true;
   }
   switch (link.state.family.load()) {
-    case SensorFamily::ADDRESSED: {
+    case SensorFamily::Addressed: {
       const auto fields = readStatusFields(answer);
       if (!fields) return;
       const PollOptions options = readPollOptions(link.ui);
@@ -244,7 +244,7 @@ void showStatus(Link& link, std::span<const std::uint8_t> answer) {
            ", temperature " + std::to_string(fields->temperature));
       return;
     }
-    case SensorFamily::DIGITAL: {
+    case SensorFamily::Digital: {
       const auto counter = digitalCounter(answer);
       if (!counter) return;
       const PollOptions options = readPollOptions(link.ui);
@@ -252,8 +252,8 @@ void showStatus(Link& link, std::span<const std::uint8_t> answer) {
       updateStabilisation(link, *counter, options);
       return;
     }
-    case SensorFamily::ANALOG:
-    case SensorFamily::NONE:
+    case SensorFamily::Analog:
+    case SensorFamily::None:
       return;
   }
 }
@@ -279,13 +279,13 @@ void updateStabilisation(Link& link, std::uint32_t counter, const PollOptions& o
 }
 
 void showLevelBar(Link& link, double value) {
-  const bool scaled = link.state.family == SensorFamily::ADDRESSED;
+  const bool scaled = link.state.family == SensorFamily::Addressed;
   showLevelBar(link, value, scaled ? readPollOptions(link.ui) : PollOptions{});
 }
 
 void showLevelBar(Link& link, double value, const PollOptions& options) {
   double bar = value;
-  if (link.state.family == SensorFamily::ADDRESSED) {
+  if (link.state.family == SensorFamily::Addressed) {
     // In frequency mode the offset shown on the level label is taken off again.
     if (options.frequencyOutput) bar -= kFrequencyLevelOffset;
     bar /= link.state.wideRange == 1 ? kWideRangeDivisor : kNarrowRangeDivisor;

@@ -78,7 +78,7 @@ PortError firstConnect(Link& link, std::vector<std::string> ports) {
 namespace {
 
 PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<PortTrial>& trials) {
-  link.state.family = SensorFamily::NONE;
+  link.state.family = SensorFamily::None;
   if (const QString fixed = link.ui.text(Field::fixedPort); !fixed.isEmpty())
     ports = {fixed.toStdString()};
   const int speed = link.ui.number(Field::lineSpeed);
@@ -101,13 +101,13 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
         const auto letter = familyLetter(answer);
         if (letter == kFamilyLetterAnalog) {
           diag("ANALOG");
-          link.state.family = SensorFamily::ANALOG;
-          link.ui.applyFamilyLayout(SensorFamily::ANALOG);
+          link.state.family = SensorFamily::Analog;
+          link.ui.applyFamilyLayout(SensorFamily::Analog);
         } else if (letter == kFamilyLetterDigital) {
           diag("DIGITAL");
-          link.state.family = SensorFamily::DIGITAL;
+          link.state.family = SensorFamily::Digital;
           copyPage3ToPage2(link);
-          link.ui.applyFamilyLayout(SensorFamily::DIGITAL);
+          link.ui.applyFamilyLayout(SensorFamily::Digital);
         } else {
           trials.push_back({port, PortOutcome::Unusable, answer.size()});
         }
@@ -121,8 +121,8 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
       answer = exchange(link, kAddressProbe, kProbeRead);
       if (!answer.empty()) {
         diag("address " + std::to_string(answer.front()));
-        link.state.family = SensorFamily::ADDRESSED;
-        link.ui.applyFamilyLayout(SensorFamily::ADDRESSED);
+        link.state.family = SensorFamily::Addressed;
+        link.ui.applyFamilyLayout(SensorFamily::Addressed);
         break;
       }
       trials.push_back({port, PortOutcome::Silent});
@@ -134,11 +134,11 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
     return PortError::None;
   }
 
-  if (answer.empty() || link.state.family == SensorFamily::NONE) {
+  if (answer.empty() || link.state.family == SensorFamily::None) {
     onSensorLost(link);
     return PortError::None;
   }
-  if (link.state.family == SensorFamily::ADDRESSED) link.state.sensorAddress = answer.front();
+  if (link.state.family == SensorFamily::Addressed) link.state.sensorAddress = answer.front();
   link.ui.setLabel(Label::port, QString::fromStdString(port));
   readStatus(link);
   declareConnection(link, answer);
@@ -150,7 +150,7 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
 
 void declareConnection(Link& link, std::span<const std::uint8_t> answer) {
   switch (link.state.family.load()) {
-    case SensorFamily::ADDRESSED: {
+    case SensorFamily::Addressed: {
       std::vector<std::uint8_t> firmware;
       try {
         firmware = exchange(link, firmwareQuery(link.state.sensorAddress), kFirmwareRead);
@@ -167,10 +167,10 @@ void declareConnection(Link& link, std::span<const std::uint8_t> answer) {
       link.state.firmware = *firmwareVersion(firmware);
       break;
     }
-    case SensorFamily::DIGITAL:
-    case SensorFamily::ANALOG:
+    case SensorFamily::Digital:
+    case SensorFamily::Analog:
       break;
-    case SensorFamily::NONE:
+    case SensorFamily::None:
       diag("no sensor family to connect, " + std::to_string(answer.size()) + " answer bytes");
       return;
   }

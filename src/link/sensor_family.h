@@ -3,6 +3,6 @@
 namespace orv {
 
 // Which protocol the connected sensor speaks.
-enum class SensorFamily { NONE, ADDRESSED, DIGITAL, ANALOG };
+enum class SensorFamily { None, Addressed, Digital, Analog };
 
 }  // namespace orv

@@ -134,7 +134,7 @@ void flashFirmware(Link& link, const FirmwareImage& image, const std::atomic<boo
     link.state.formFilled = false;
     link.state.connected = true;
     readingStatus = true;
-    link.state.family = SensorFamily::ADDRESSED;
+    link.state.family = SensorFamily::Addressed;
     readStatus(link);
     link.port.close();
     link.state.connected = false;

@@ -50,7 +50,7 @@ bool frequencyOutputChosen(const QString& outputText) {
 SettingsPage::SettingsPage(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
   setObjectName(QStringLiteral("SettingsPage"));
   build();
-  arrange(SensorFamily::ADDRESSED);
+  arrange(SensorFamily::Addressed);
 }
 
 void SettingsPage::build() {
@@ -144,9 +144,9 @@ void SettingsPage::showAll(const std::vector<QWidget*>& widgets, bool shown) {
 }
 
 void SettingsPage::applyFamilyLayout(SensorFamily family) {
-  if (family == SensorFamily::NONE) return;
+  if (family == SensorFamily::None) return;
   arrange(family);
-  if (family == SensorFamily::ADDRESSED) {
+  if (family == SensorFamily::Addressed) {
     // The box stays hidden; its value is kept even when it is no longer an entry. The start
     // arrangement still offers all five speeds.
     form_.setEntries(Field::lineSpeed, {QStringLiteral("19200")}, FormModel::Entries::KeepValue);
@@ -155,9 +155,9 @@ void SettingsPage::applyFamilyLayout(SensorFamily family) {
 
 void SettingsPage::arrange(SensorFamily family) {
   switch (family) {
-    case SensorFamily::NONE:
+    case SensorFamily::None:
       return;
-    case SensorFamily::ADDRESSED:
+    case SensorFamily::Addressed:
       showAll(maxRow_, false);
       showAll(minRow_, false);
       showAll(generationRows_, false);
@@ -168,7 +168,7 @@ void SettingsPage::arrange(SensorFamily family) {
       showAll(rangeRadios_, true);
       showAll(modeChecks_, true);
       break;
-    case SensorFamily::DIGITAL:
+    case SensorFamily::Digital:
       showAll(rangeRadios_, false);
       showAll(modeChecks_, false);
       showAll(typeRow_, false);
@@ -181,7 +181,7 @@ void SettingsPage::arrange(SensorFamily family) {
       textMaxD_->setText(QStringLiteral("Максимальное показание:\n(1000 - 4095)"));
       textMinD_->setText(QStringLiteral("Минимальное показание:\n(0 - 4094)"));
       break;
-    case SensorFamily::ANALOG:
+    case SensorFamily::Analog:
       showAll(addressRow_, false);
       showAll(rangeRadios_, false);
       showAll(modeChecks_, false);

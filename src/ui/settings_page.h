@@ -50,7 +50,7 @@ class SettingsPage : public QWidget {
   static void showAll(const std::vector<QWidget*>& widgets, bool shown);
 
   FormModel& form_;
-  SensorFamily arrangement_ = SensorFamily::ADDRESSED;
+  SensorFamily arrangement_ = SensorFamily::Addressed;
 
   QPushButton* btnInstall_ = nullptr;
   FlatCombo* optionTypeA_ = nullptr;

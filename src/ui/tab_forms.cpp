@@ -59,13 +59,13 @@ void TabForms::setTemperatureReadout(QWidget* caption, QWidget* value) {
 }
 
 void TabForms::applyFamilyLayout(SensorFamily family) {
-  if (family == SensorFamily::NONE) return;
+  if (family == SensorFamily::None) return;
   settings_->applyFamilyLayout(family);
-  const bool addressed = family == SensorFamily::ADDRESSED;
+  const bool addressed = family == SensorFamily::Addressed;
   // A paged family cannot be restored; the button stays pressable but looks idle.
   setButtonLook(service_->btnRestoreFirmware(), QColor(addressed ? colours::kAccent : colours::kIdle),
                 QColor(addressed ? colours::kActive : colours::kIdle));
-  const bool temperature = family != SensorFamily::ANALOG;
+  const bool temperature = family != SensorFamily::Analog;
   if (temperatureCaption_) temperatureCaption_->setVisible(temperature);
   if (temperatureValue_) temperatureValue_->setVisible(temperature);
 }

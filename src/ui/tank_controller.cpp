@@ -36,7 +36,7 @@ constexpr const char* kNotGrowing = "#ff3c00";
 // The reading of a row in the sensor's own units; ANALOG levels are percent.
 std::optional<std::int64_t> rowReading(int level, SensorFamily family, const QString& outputType,
                                        const FormModel& form) {
-  if (family != SensorFamily::ANALOG) return level;
+  if (family != SensorFamily::Analog) return level;
   return analogReading(level, outputType,
                        {form.text(Field::analogMinimum), form.text(Field::analogMaximum), form.text(Field::frequencyMinimum),
                         form.text(Field::frequencyMaximum)});
@@ -108,7 +108,7 @@ void TankController::addRow() {
   const auto text = readableTankRow(added, base);
   if (!text) return;
 
-  if (family == SensorFamily::ANALOG && !holdForAnalog()) return;
+  if (family == SensorFamily::Analog && !holdForAnalog()) return;
 
   appendRow(*text);
   markGrowth(rowCount() - 1);

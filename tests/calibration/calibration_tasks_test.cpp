@@ -35,7 +35,7 @@ class AddressedCalibration : public ConnectedSensor, public ::testing::WithParam
 
 TEST_P(AddressedCalibration, SendsOneGuardedFrame) {
   const AddressedCase& c = GetParam();
-  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+  SimulatorOptions options = simOptions(SimFamily::Addressed);
   options.address = 9;
   connect(options);
   sim().setCalibration(kStoredEmpty, kStoredFull);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 class AddressedForced : public ConnectedSensor {};
 
 TEST_F(AddressedForced, ValueTravelsBigEndian) {
-  connect(SimFamily::ADDRESSED);
+  connect(SimFamily::Addressed);
   ui.setText(Field::fullValue, "30000");
   fullFromEntry(link);
   ASSERT_EQ(heard().size(), 1u);
@@ -84,7 +84,7 @@ class UnwritableEntry : public ConnectedSensor, public ::testing::WithParamInter
 
 // The tab refuses these, but the entry may change between queueing and running.
 TEST_P(UnwritableEntry, EndsTheConnectionWithNothingSent) {
-  connect(SimFamily::ADDRESSED);
+  connect(SimFamily::Addressed);
   ui.setText(Field::fullValue, u8(GetParam().entry));
   fullFromEntry(link);
   EXPECT_TRUE(heard().empty());
@@ -125,11 +125,11 @@ TEST_P(PagedForced, TypedFullGoesLittleEndianBesideTheStoredEmpty) {
   expectConnected();
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, PagedForced, ::testing::Values(SimFamily::DIGITAL, SimFamily::ANALOG),
+INSTANTIATE_TEST_SUITE_P(Families, PagedForced, ::testing::Values(SimFamily::Digital, SimFamily::Analog),
                          [](const auto& testParam) { return std::string(simFamilyName(testParam.param)); });
 
 TEST_F(PagedCalibration, DigitalEmptyFromTheCounterKeepsTheRestOfPage2) {
-  connectPaged(SimFamily::DIGITAL);
+  connectPaged(SimFamily::Digital);
   const Bytes page2 = page2Now();
   ASSERT_EQ(slice(page2, 55, 3), (Bytes{0x10, 0x27, 0x00}));
 
@@ -145,7 +145,7 @@ TEST_F(PagedCalibration, DigitalEmptyFromTheCounterKeepsTheRestOfPage2) {
 }
 
 TEST_F(PagedCalibration, AnalogFullFromTheCounterAsksForAccessOnceMore) {
-  connectPaged(SimFamily::ANALOG);
+  connectPaged(SimFamily::Analog);
   const Bytes page2 = page2Now();
 
   fullFromCounter(link);
@@ -189,10 +189,10 @@ void shortPage2(SensorSimulator& s) { s.cutAnswersTo(kPageRead - 1); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PagedQuietEnd,
-    ::testing::Values(QuietCase{"DigitalWrongPassword", SimFamily::DIGITAL, wrongPassword, &fullFromEntry},
-                      QuietCase{"DigitalShortPage2", SimFamily::DIGITAL, shortPage2, &emptyFromCounter},
-                      QuietCase{"AnalogWrongPassword", SimFamily::ANALOG, wrongPassword, &fullFromCounter},
-                      QuietCase{"AnalogShortPage2", SimFamily::ANALOG, shortPage2, &fullFromEntry}),
+    ::testing::Values(QuietCase{"DigitalWrongPassword", SimFamily::Digital, wrongPassword, &fullFromEntry},
+                      QuietCase{"DigitalShortPage2", SimFamily::Digital, shortPage2, &emptyFromCounter},
+                      QuietCase{"AnalogWrongPassword", SimFamily::Analog, wrongPassword, &fullFromCounter},
+                      QuietCase{"AnalogShortPage2", SimFamily::Analog, shortPage2, &fullFromEntry}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

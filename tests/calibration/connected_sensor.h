@@ -58,7 +58,7 @@ class ConnectedSensor : public SimFixture {
 
   // The status answer the poll would read (a StatusRecord or page 2).
   Bytes statusAnswer() {
-    if (state.family == SensorFamily::ADDRESSED)
+    if (state.family == SensorFamily::Addressed)
       return exchange(link, statusRequest(state.sensorAddress), kStatusRead);
     return exchange(link, kReadPage2, kPageRead);
   }
@@ -120,9 +120,9 @@ class ConnectedSensor : public SimFixture {
 
   static SensorFamily familyOf(SimFamily f) {
     switch (f) {
-      case SimFamily::DIGITAL: return SensorFamily::DIGITAL;
-      case SimFamily::ANALOG: return SensorFamily::ANALOG;
-      default: return SensorFamily::ADDRESSED;
+      case SimFamily::Digital: return SensorFamily::Digital;
+      case SimFamily::Analog: return SensorFamily::Analog;
+      default: return SensorFamily::Addressed;
     }
   }
 

@@ -25,7 +25,7 @@ void fillDigital(Display& ui) {
 TEST(SensorSettingsFile, DigitalRoundTrip) {
   RecordingDisplay from;
   fillDigital(from);
-  const QByteArray json = sensorSettingsJson(from, SensorFamily::DIGITAL);
+  const QByteArray json = sensorSettingsJson(from, SensorFamily::Digital);
 
   const QJsonObject root = QJsonDocument::fromJson(json).object();
   EXPECT_EQ(root["family"].toString(), "DIGITAL");
@@ -33,7 +33,7 @@ TEST(SensorSettingsFile, DigitalRoundTrip) {
   EXPECT_EQ(root["fields"].toObject()["speed"].toInt(), 57600);
 
   RecordingDisplay to;
-  ASSERT_EQ(loadSensorSettings(json, SensorFamily::DIGITAL, to), std::nullopt);
+  ASSERT_EQ(loadSensorSettings(json, SensorFamily::Digital, to), std::nullopt);
   for (Field f : {Field::address, Field::maximum, Field::minimum, Field::generationMode, Field::generationInterval, Field::filterLevel})
     EXPECT_EQ(to.text(f), from.text(f)) << static_cast<int>(f);
   EXPECT_EQ(to.number(Field::lineSpeed), 57600);
@@ -47,12 +47,12 @@ TEST(SensorSettingsFile, AddressedRoundTripKeepsFlagsAndRange) {
   from.setNumber(Field::frequencyOutput, 0);
   from.setNumber(Field::selfGeneration, 1);
   from.setText(Field::filterLevel, "Отключена");
-  const QByteArray json = sensorSettingsJson(from, SensorFamily::ADDRESSED);
+  const QByteArray json = sensorSettingsJson(from, SensorFamily::Addressed);
   EXPECT_EQ(QJsonDocument::fromJson(json).object()["fields"].toObject()["range"].toInt(), 1023);
 
   RecordingDisplay to;
   to.setNumber(Field::range, 1);
-  ASSERT_EQ(loadSensorSettings(json, SensorFamily::ADDRESSED, to), std::nullopt);
+  ASSERT_EQ(loadSensorSettings(json, SensorFamily::Addressed, to), std::nullopt);
   EXPECT_EQ(to.text(Field::address), "12");
   EXPECT_EQ(to.number(Field::range), 0);
   EXPECT_EQ(to.number(Field::thermalCompensation), 1);
@@ -65,7 +65,7 @@ TEST(SensorSettingsFile, AnalogFrequencyFileShowsThePullUp) {
   const QByteArray json = R"({"family":"ANALOG","fields":{"output":"Частотный","maximum":1500,
       "minimum":40,"pull_up":true,"filter":"Максимальная"}})";
   RecordingDisplay to;
-  ASSERT_EQ(loadSensorSettings(json, SensorFamily::ANALOG, to), std::nullopt);
+  ASSERT_EQ(loadSensorSettings(json, SensorFamily::Analog, to), std::nullopt);
   EXPECT_EQ(to.text(Field::outputType), "Частотный");
   EXPECT_EQ(to.text(Field::maximum), "1500");
   EXPECT_EQ(to.text(Field::frequencyMaximum), "1500");
@@ -102,35 +102,35 @@ TEST_P(SensorSettingsRefusal, ChangesNothingAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SensorSettingsRefusal,
     ::testing::Values(
-        Refusal{"other_family", SensorFamily::ANALOG, DIGITAL_FIELDS("5", "4095", "0", "19200"),
+        Refusal{"other_family", SensorFamily::Analog, DIGITAL_FIELDS("5", "4095", "0", "19200"),
                 "Файл для цифрового датчика, а подключен аналоговый"},
-        Refusal{"address_out_of_range", SensorFamily::DIGITAL, DIGITAL_FIELDS("300", "4095", "0", "19200"),
+        Refusal{"address_out_of_range", SensorFamily::Digital, DIGITAL_FIELDS("300", "4095", "0", "19200"),
                 "Поле «Сетевой адрес»: 300 вне пределов 1–255"},
-        Refusal{"address_as_text", SensorFamily::DIGITAL, DIGITAL_FIELDS("\"5a\"", "4095", "0", "19200"),
+        Refusal{"address_as_text", SensorFamily::Digital, DIGITAL_FIELDS("\"5a\"", "4095", "0", "19200"),
                 "Поле «Сетевой адрес»: ожидается целое число"},
-        Refusal{"minimum_above_maximum", SensorFamily::DIGITAL, DIGITAL_FIELDS("5", "100", "200", "19200"),
+        Refusal{"minimum_above_maximum", SensorFamily::Digital, DIGITAL_FIELDS("5", "100", "200", "19200"),
                 "Поле «Минимальное показание»: должно быть меньше максимального"},
-        Refusal{"unknown_speed", SensorFamily::DIGITAL, DIGITAL_FIELDS("5", "4095", "0", "14400"),
+        Refusal{"unknown_speed", SensorFamily::Digital, DIGITAL_FIELDS("5", "4095", "0", "14400"),
                 "Поле «Скорость COM»: нет такой скорости"},
-        Refusal{"unknown_filter", SensorFamily::ADDRESSED,
+        Refusal{"unknown_filter", SensorFamily::Addressed,
                 R"({"family":"ADDRESSED","fields":{"address":5,"range":4095,"thermal":true,
                     "frequency":false,"self_generation":false,"filter":"Сильная"}})",
                 "Поле «Фильтрация»: нет такого значения «Сильная»"},
-        Refusal{"flag_as_number", SensorFamily::ADDRESSED,
+        Refusal{"flag_as_number", SensorFamily::Addressed,
                 R"({"family":"ADDRESSED","fields":{"address":5,"range":4095,"thermal":1,
                     "frequency":false,"self_generation":false,"filter":"Средняя"}})",
                 "Поле «термокомпенсация»: ожидается true или false"},
-        Refusal{"missing_field", SensorFamily::ADDRESSED,
+        Refusal{"missing_field", SensorFamily::Addressed,
                 R"({"family":"ADDRESSED","fields":{"address":5,"range":4095,"thermal":true,"frequency":false,
                     "filter":"Средняя"}})",
                 "Поле «Режим самостоятельной генерации данных»: нет в файле"},
-        Refusal{"analog_volts_limit", SensorFamily::ANALOG,
+        Refusal{"analog_volts_limit", SensorFamily::Analog,
                 R"({"family":"ANALOG","fields":{"output":"Аналоговый","maximum":1500,"minimum":0,
                     "pull_up":false,"filter":"Средняя"}})",
                 "Поле «Максимальное показание»: 1500 вне пределов 5–20"},
-        Refusal{"unknown_key", SensorFamily::DIGITAL,
+        Refusal{"unknown_key", SensorFamily::Digital,
                 R"({"family":"DIGITAL","fields":{"adress":5}})", "Неизвестное поле «adress»"},
-        Refusal{"not_json", SensorFamily::DIGITAL, "address=5",
+        Refusal{"not_json", SensorFamily::Digital, "address=5",
                 "Файл не является файлом настроек датчика (JSON)"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -30,7 +30,7 @@ class AddressedFill : public ConnectedSensor, public ::testing::WithParamInterfa
 
 TEST_P(AddressedFill, FollowsTheRecordAndKeepsWhatHasNoRow) {
   const AddressedCase& c = GetParam();
-  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+  SimulatorOptions options = simOptions(SimFamily::Addressed);
   options.address = 9;
   connect(options);
   sim().setCalibration(17183, 48854);
@@ -80,7 +80,7 @@ class DigitalFill : public ConnectedSensor, public ::testing::WithParamInterface
 
 TEST_P(DigitalFill, FollowsPage2AndKeepsWhatHasNoRow) {
   const DigitalCase& c = GetParam();
-  connect(SimFamily::DIGITAL);
+  connect(SimFamily::Digital);
   setPageBytes(2, 4, {5, c.speedCode, c.generationCode, 40, c.filterCode});
   setPageNumber(2, 9, 2, 100);
   setPageNumber(2, 11, 2, 3000);
@@ -127,7 +127,7 @@ class AnalogFill : public ConnectedSensor, public ::testing::WithParamInterface<
 
 TEST_P(AnalogFill, FollowsTheOutputType) {
   const AnalogCase& c = GetParam();
-  connect(SimFamily::ANALOG);
+  connect(SimFamily::Analog);
   ui.setText(Field::outputType, "-");
   ui.setNumber(Field::pullUp, 1);  // a check box: ticked, so that clearing it shows
   setPageBytes(2, 8, {10});  // "Минимальная"
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(SettingsFill, AnalogCaptionsMatchTheOutputType) {
-  connect(SimFamily::ANALOG);
+  connect(SimFamily::Analog);
   setPageBytes(2, 19, {21});
   fillSettingsForm(link, statusAnswer());
   EXPECT_EQ(ui.label(Label::minimumCaption), u8("Минимальное показание:\n(30 - 1900)"));
@@ -206,9 +206,9 @@ TEST_P(ShortAnswerFill, FillsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ShortAnswerFill,
-                         ::testing::Values(ShortCase{"Addressed", SimFamily::ADDRESSED, 22},
-                                           ShortCase{"Digital", SimFamily::DIGITAL, 18},
-                                           ShortCase{"Analog", SimFamily::ANALOG, 31}),
+                         ::testing::Values(ShortCase{"Addressed", SimFamily::Addressed, 22},
+                                           ShortCase{"Digital", SimFamily::Digital, 18},
+                                           ShortCase{"Analog", SimFamily::Analog, 31}),
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

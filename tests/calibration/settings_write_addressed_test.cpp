@@ -19,7 +19,7 @@ const std::string kAnswerWrong = "НЕ верный Ответ! на устан�
 class AddressedWrite : public ConnectedSensor {
  protected:
   void connectAt(std::uint8_t address) {
-    SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+    SimulatorOptions options = simOptions(SimFamily::Addressed);
     options.address = address;
     connect(options);
     fillForm();

@@ -22,7 +22,7 @@ Bytes bytesOf(std::span<const std::uint8_t> b) { return Bytes(b.begin(), b.end()
 class AnalogWrite : public ConnectedSensor {
  protected:
   void SetUp() override {
-    connect(SimFamily::ANALOG);
+    connect(SimFamily::Analog);
     setPageNumber(2, 20, 2, kStoredMinA);
     setPageNumber(2, 22, 2, kStoredMaxA);
     setPageNumber(2, 28, 2, kStoredMinF);

@@ -24,7 +24,7 @@ Bytes bytesOf(std::span<const std::uint8_t> b) { return Bytes(b.begin(), b.end()
 class DigitalWrite : public ConnectedSensor {
  protected:
   void SetUp() override {
-    SimulatorOptions options = simOptions(SimFamily::DIGITAL);
+    SimulatorOptions options = simOptions(SimFamily::Digital);
     options.address = kSensorAddress;
     connect(options);
     setPageNumber(2, 7, 1, kStoredInterval);

@@ -66,17 +66,17 @@ struct SensorKind {
 };
 
 constexpr std::array kSensors{
-    SensorKind{"ADDRESSED fw194", SimFamily::ADDRESSED, 194},
-    SensorKind{"ADDRESSED fw195", SimFamily::ADDRESSED, 195},
-    SensorKind{"DIGITAL", SimFamily::DIGITAL, 195},
-    SensorKind{"ANALOG", SimFamily::ANALOG, 195},
+    SensorKind{"ADDRESSED fw194", SimFamily::Addressed, 194},
+    SensorKind{"ADDRESSED fw195", SimFamily::Addressed, 195},
+    SensorKind{"DIGITAL", SimFamily::Digital, 195},
+    SensorKind{"ANALOG", SimFamily::Analog, 195},
 };
 
 SensorFamily familyOf(SimFamily f) {
   switch (f) {
-    case SimFamily::DIGITAL: return SensorFamily::DIGITAL;
-    case SimFamily::ANALOG: return SensorFamily::ANALOG;
-    default: return SensorFamily::ADDRESSED;
+    case SimFamily::Digital: return SensorFamily::Digital;
+    case SimFamily::Analog: return SensorFamily::Analog;
+    default: return SensorFamily::Addressed;
   }
 }
 
@@ -152,7 +152,7 @@ struct OffsetRange {
 std::vector<OffsetRange> copiedFromPage2(SensorFamily family, Task task) {
   if (task == Task::WriteSettings) return {{13, 19}};  // empty and full
   const bool full = task == Task::FullFromCounter || task == Task::FullFromEntry;
-  if (family == SensorFamily::DIGITAL) {
+  if (family == SensorFamily::Digital) {
     if (full) return {{4, 16}};
     return {{4, 13}, {16, 19}};
   }
@@ -347,9 +347,9 @@ class Cycle {
       case Action::WriteSettings:
         typist_.text(Field::filterLevel, filterText());
         typist_.text(Field::address, addressEntry());
-        if (family_ == SensorFamily::ADDRESSED) {
+        if (family_ == SensorFamily::Addressed) {
           for (Field f : {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation}) ui_.setNumber(f, uniform(0, 1));
-        } else if (family_ == SensorFamily::DIGITAL) {
+        } else if (family_ == SensorFamily::Digital) {
           ui_.setNumber(Field::lineSpeed,
                         chance(0.8) ? kDefaultBaud : pick<int>({9600, 38400, 57600, 115200, 4800}));
           typist_.text(Field::generationMode, u8(pick<const char*>({"Нет", "Бинарная", "Символьная", "Иная"})));
@@ -387,7 +387,7 @@ class Cycle {
     switch (f) {
       case Fault::Silent: return {"silent", [sim] { sim->setSilent(true); }};
       case Fault::ShortAnswers: {
-        const auto k = static_cast<std::size_t>(uniform(0, family_ == SensorFamily::ADDRESSED ? 24 : 68));
+        const auto k = static_cast<std::size_t>(uniform(0, family_ == SensorFamily::Addressed ? 24 : 68));
         return {"answers cut to " + std::to_string(k), [sim, k] { sim->cutAnswersTo(k); }};
       }
       case Fault::WrongCheckByte: return {"wrong check bytes", [sim] { sim->setWrongCheckByte(true); }};

@@ -41,12 +41,12 @@ TEST(TankRowSpacing, ShrinksByTwoPerExtraDigitAndNeverBelowZero) {
 TEST(TankRowSpacing, BaseIsNarrowOnlyForAnalogOutput) {
   struct Case { SensorFamily family; QString outputType; int base; };
   const Case cases[] = {
-      {SensorFamily::ANALOG, kAnalogText, 13},
-      {SensorFamily::ANALOG, QString(), 13},  // any output type but the frequency one
-      {SensorFamily::ANALOG, kFrequencyText, 17},
-      {SensorFamily::DIGITAL, kAnalogText, 17},
-      {SensorFamily::ADDRESSED, kAnalogText, 17},
-      {SensorFamily::NONE, kAnalogText, 17},
+      {SensorFamily::Analog, kAnalogText, 13},
+      {SensorFamily::Analog, QString(), 13},  // any output type but the frequency one
+      {SensorFamily::Analog, kFrequencyText, 17},
+      {SensorFamily::Digital, kAnalogText, 17},
+      {SensorFamily::Addressed, kAnalogText, 17},
+      {SensorFamily::None, kAnalogText, 17},
   };
   for (const auto& c : cases)
     EXPECT_EQ(rowSpacingBase(c.family, c.outputType), c.base) << int(c.family) << " " << c.outputType.toStdString();
@@ -141,14 +141,14 @@ TEST(TankAnalogReading, LimitsThatAreNoNumbersGiveNoReading) {
 TEST(TankChart, ScaleFollowsFamilyAndOutputType) {
   struct Case { SensorFamily family; QString outputType; QString maxD; std::optional<double> scale; };
   const Case cases[] = {
-      {SensorFamily::DIGITAL, QString(), "4095", 4.095},
-      {SensorFamily::ADDRESSED, QString(), " 1023 ", 1.023},
-      {SensorFamily::DIGITAL, QString(), "0", 0.0},
-      {SensorFamily::DIGITAL, QString(), "4095.0", std::nullopt},
-      {SensorFamily::DIGITAL, QString(), "", std::nullopt},
-      {SensorFamily::ANALOG, kAnalogText, "junk", 20.0},
-      {SensorFamily::ANALOG, kFrequencyText, "junk", 2.0},
-      {SensorFamily::NONE, QString(), "4095", 0.0},
+      {SensorFamily::Digital, QString(), "4095", 4.095},
+      {SensorFamily::Addressed, QString(), " 1023 ", 1.023},
+      {SensorFamily::Digital, QString(), "0", 0.0},
+      {SensorFamily::Digital, QString(), "4095.0", std::nullopt},
+      {SensorFamily::Digital, QString(), "", std::nullopt},
+      {SensorFamily::Analog, kAnalogText, "junk", 20.0},
+      {SensorFamily::Analog, kFrequencyText, "junk", 2.0},
+      {SensorFamily::None, QString(), "4095", 0.0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(chartScale(c.family, c.outputType, c.maxD), c.scale) << int(c.family) << " " << c.maxD.toStdString();

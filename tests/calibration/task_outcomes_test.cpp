@@ -59,29 +59,29 @@ std::function<void(SensorSimulator&, RecordingDisplay&)> entry(Field field, cons
 INSTANTIATE_TEST_SUITE_P(
     Paths, QueuedTask,
     ::testing::Values(
-        TaskCase{"AddressedInstall", SimFamily::ADDRESSED, Task::WriteSettings, {}, WriteOutcome::Written, {3, 6}, true, 1},
-        TaskCase{"AddressedBadAddress", SimFamily::ADDRESSED, Task::WriteSettings, entry(Field::address, "0"),
+        TaskCase{"AddressedInstall", SimFamily::Addressed, Task::WriteSettings, {}, WriteOutcome::Written, {3, 6}, true, 1},
+        TaskCase{"AddressedBadAddress", SimFamily::Addressed, Task::WriteSettings, entry(Field::address, "0"),
                  WriteOutcome::BadAddress, {3, 6, 4, 6}, true, 1},
-        TaskCase{"AddressedUnconfirmed", SimFamily::ADDRESSED, Task::WriteSettings, wrongCheckByte,
+        TaskCase{"AddressedUnconfirmed", SimFamily::Addressed, Task::WriteSettings, wrongCheckByte,
                  WriteOutcome::NotConfirmed, {3, 6}, true, 1},
         // The second read is the disconnect's: its empty level bar takes off the frequency offset.
-        TaskCase{"AddressedShortAnswer", SimFamily::ADDRESSED, Task::WriteSettings, shortAnswers,
+        TaskCase{"AddressedShortAnswer", SimFamily::Addressed, Task::WriteSettings, shortAnswers,
                  WriteOutcome::SensorLost, {1}, false, 2},
-        TaskCase{"DigitalInstall", SimFamily::DIGITAL, Task::WriteSettings, {}, WriteOutcome::Written, {}, true, 1},
-        TaskCase{"DigitalRefused", SimFamily::DIGITAL, Task::WriteSettings, wrongPassword, WriteOutcome::Refused, {},
+        TaskCase{"DigitalInstall", SimFamily::Digital, Task::WriteSettings, {}, WriteOutcome::Written, {}, true, 1},
+        TaskCase{"DigitalRefused", SimFamily::Digital, Task::WriteSettings, wrongPassword, WriteOutcome::Refused, {},
                  true, 1},
-        TaskCase{"AnalogInstall", SimFamily::ANALOG, Task::WriteSettings, {}, WriteOutcome::Written, {3, 6}, true, 1},
-        TaskCase{"AddressedFullforced", SimFamily::ADDRESSED, Task::FullFromEntry, entry(Field::fullValue, "30000"),
+        TaskCase{"AnalogInstall", SimFamily::Analog, Task::WriteSettings, {}, WriteOutcome::Written, {3, 6}, true, 1},
+        TaskCase{"AddressedFullforced", SimFamily::Addressed, Task::FullFromEntry, entry(Field::fullValue, "30000"),
                  WriteOutcome::Written, {3, 6}, true, 1},
-        TaskCase{"DigitalEmptyforcedBadEntry", SimFamily::DIGITAL, Task::EmptyFromEntry, entry(Field::emptyValue, "-5"),
+        TaskCase{"DigitalEmptyforcedBadEntry", SimFamily::Digital, Task::EmptyFromEntry, entry(Field::emptyValue, "-5"),
                  WriteOutcome::BadEntry, {1}, false, 1},
-        TaskCase{"AnalogEmptyforced", SimFamily::ANALOG, Task::EmptyFromEntry, entry(Field::emptyValue, "1200"),
+        TaskCase{"AnalogEmptyforced", SimFamily::Analog, Task::EmptyFromEntry, entry(Field::emptyValue, "1200"),
                  WriteOutcome::Written, {}, true, 1},
-        TaskCase{"DigitalEmptyCurrentUnreadable", SimFamily::DIGITAL, Task::EmptyFromCounter, shortPage2,
+        TaskCase{"DigitalEmptyCurrentUnreadable", SimFamily::Digital, Task::EmptyFromCounter, shortPage2,
                  WriteOutcome::Unreadable, {}, true, 0},
-        TaskCase{"AnalogFullCurrentRefused", SimFamily::ANALOG, Task::FullFromCounter, wrongPassword,
+        TaskCase{"AnalogFullCurrentRefused", SimFamily::Analog, Task::FullFromCounter, wrongPassword,
                  WriteOutcome::Refused, {8}, true, 0},
-        TaskCase{"AddressedEmptyCurrent", SimFamily::ADDRESSED, Task::EmptyFromCounter, {}, WriteOutcome::Written,
+        TaskCase{"AddressedEmptyCurrent", SimFamily::Addressed, Task::EmptyFromCounter, {}, WriteOutcome::Written,
                  {3, 6}, true, 0}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
@@ -103,7 +103,7 @@ class EditingDisplay : public RecordingDisplay {
 class WriteWhileEdited : public ConnectedSensor {};
 
 TEST_F(WriteWhileEdited, SendsTheFormAsItStoodWhenTheWriteStarted) {
-  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+  SimulatorOptions options = simOptions(SimFamily::Addressed);
   options.address = 9;
   connect(options);
   fillForm();

@@ -30,7 +30,7 @@ TEST_P(Calibrate, WritesThePointsAndReadsThemBack) {
   const CalibrateCase& c = GetParam();
   startSim(c.family);
   sim().setCalibration(kEmpty, kFull);
-  if (c.family == SimFamily::DIGITAL) sim().setPage(3, sim().page(2));
+  if (c.family == SimFamily::Digital) sim().setPage(3, sim().page(2));
   sim().setCounter(kCounterNow);
 
   const CliRun r = runOnSim(QStringList{"calibrate"} + c.args);
@@ -44,15 +44,15 @@ TEST_P(Calibrate, WritesThePointsAndReadsThemBack) {
 }
 
 const CalibrateCase kCases[] = {
-    {"addressed_full_typed", SimFamily::ADDRESSED, {"full", "120000"}, kEmpty, 120000},
-    {"addressed_empty_current", SimFamily::ADDRESSED, {"empty"}, kCounterNow, kFull},
-    {"addressed_length", SimFamily::ADDRESSED, {"length", "30"}, kEmpty30cm, kFull30cm},
-    {"digital_full_current", SimFamily::DIGITAL, {"full"}, kEmpty, kCounterNow},
-    {"digital_empty_typed", SimFamily::DIGITAL, {"empty", "5000"}, 5000, kFull},
+    {"addressed_full_typed", SimFamily::Addressed, {"full", "120000"}, kEmpty, 120000},
+    {"addressed_empty_current", SimFamily::Addressed, {"empty"}, kCounterNow, kFull},
+    {"addressed_length", SimFamily::Addressed, {"length", "30"}, kEmpty30cm, kFull30cm},
+    {"digital_full_current", SimFamily::Digital, {"full"}, kEmpty, kCounterNow},
+    {"digital_empty_typed", SimFamily::Digital, {"empty", "5000"}, 5000, kFull},
     // Both points in one go: the second task must not bring the first point's old value back.
-    {"digital_length", SimFamily::DIGITAL, {"length", "30"}, kEmpty30cm, kFull30cm},
-    {"analog_full_typed", SimFamily::ANALOG, {"full", "90000"}, kEmpty, 90000},
-    {"analog_length", SimFamily::ANALOG, {"length", "30"}, kEmpty30cm, kFull30cm},
+    {"digital_length", SimFamily::Digital, {"length", "30"}, kEmpty30cm, kFull30cm},
+    {"analog_full_typed", SimFamily::Analog, {"full", "90000"}, kEmpty, 90000},
+    {"analog_length", SimFamily::Analog, {"length", "30"}, kEmpty30cm, kFull30cm},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, Calibrate, ::testing::ValuesIn(kCases),
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, Calibrate, ::testing::ValuesIn(kCases),
 
 // The tab's pair check: a point that would cross the other is refused before any write.
 TEST_F(CliTest, CalibrationThatWouldCrossTheOtherPointWritesNothing) {
-  startSim(SimFamily::DIGITAL);
+  startSim(SimFamily::Digital);
   sim().setCalibration(kEmpty, kFull);
   sim().setPage(3, sim().page(2));
   const Page page3 = sim().page(3);

@@ -22,7 +22,7 @@ class Flash : public CliTest {
  protected:
   void SetUp() override {
     CliTest::SetUp();
-    startSim(SimFamily::BOOTLOADER);
+    startSim(SimFamily::Bootloader);
     firmware = write("fw.bin", program());
   }
 

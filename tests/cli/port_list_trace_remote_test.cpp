@@ -14,8 +14,8 @@ namespace orv {
 namespace {
 
 TEST_F(CliTest, PortsListTheSettingsFilePortsFirstInTheirOrder) {
-  startSim(SimFamily::ANALOG);
-  const auto other = startSimulator(SimFamily::DIGITAL);
+  startSim(SimFamily::Analog);
+  const auto other = startSimulator(SimFamily::Digital);
   writeSettings(QByteArray("[ports]\nextra=") + other->portPath().c_str() + "," + simPort().c_str() + "\n");
 
   const CliRun r = run({"ports", "--json"});
@@ -27,7 +27,7 @@ TEST_F(CliTest, PortsListTheSettingsFilePortsFirstInTheirOrder) {
 }
 
 TEST_F(CliTest, FindWithoutPortSearchesTheListedPorts) {
-  startSim(SimFamily::ANALOG);
+  startSim(SimFamily::Analog);
   writeSettings(QByteArray("[ports]\nextra=") + simPort().c_str() + "\n");
   const CliRun r = run({"find", "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -42,7 +42,7 @@ QString hex(const Bytes& bytes) {
 }
 
 TEST_F(CliTest, TraceHoldsEveryFrameInBothDirections) {
-  startSim(SimFamily::DIGITAL);
+  startSim(SimFamily::Digital);
   const QString trace = tempPath("trace.txt");
   const CliRun r = runOnSim({"find", "--trace", trace});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();

@@ -21,7 +21,7 @@ struct UsageCase {
 class RefusedBeforeAnyByte : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(RefusedBeforeAnyByte, ExitsTwoAndSendsNothing) {
-  startSim(SimFamily::DIGITAL);
+  startSim(SimFamily::Digital);
   const CliRun r = runOnSim(GetParam().args);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
@@ -77,15 +77,15 @@ TEST_P(RefusedAfterTheSearch, ExitsTwoAndWritesNothing) {
 }
 
 const FamilyRefusal kFamilyRefusals[] = {
-    {"addressed_min", SimFamily::ADDRESSED, {"min=5"}},
-    {"addressed_frequency_with_self_generation", SimFamily::ADDRESSED,
+    {"addressed_min", SimFamily::Addressed, {"min=5"}},
+    {"addressed_frequency_with_self_generation", SimFamily::Addressed,
      {"frequency=1", "self_generation=1"}},
-    {"digital_range", SimFamily::DIGITAL, {"range=1023"}},
-    {"digital_min_not_below_max", SimFamily::DIGITAL, {"min=4000", "max=100"}},
-    {"analog_address", SimFamily::ANALOG, {"address=3"}},
-    {"analog_pull_up_on_analog_output", SimFamily::ANALOG, {"pull_up=1"}},
-    {"analog_max_outside_analog_output", SimFamily::ANALOG, {"max=25"}},
-    {"analog_limits_of_analog_output_on_frequency", SimFamily::ANALOG,
+    {"digital_range", SimFamily::Digital, {"range=1023"}},
+    {"digital_min_not_below_max", SimFamily::Digital, {"min=4000", "max=100"}},
+    {"analog_address", SimFamily::Analog, {"address=3"}},
+    {"analog_pull_up_on_analog_output", SimFamily::Analog, {"pull_up=1"}},
+    {"analog_max_outside_analog_output", SimFamily::Analog, {"max=25"}},
+    {"analog_limits_of_analog_output_on_frequency", SimFamily::Analog,
      {"output=frequency", "min=4", "max=18"}},
 };
 
@@ -100,7 +100,7 @@ TEST_F(CliTest, MissingPortExitsThree) {
 }
 
 TEST_F(CliTest, PortWithoutSensorExitsThree) {
-  SimulatorOptions options = simOptions(SimFamily::DIGITAL);
+  SimulatorOptions options = simOptions(SimFamily::Digital);
   startSim(options);
   sim().setSilent(true);
   const CliRun r = runOnSim({"find"});
@@ -109,7 +109,7 @@ TEST_F(CliTest, PortWithoutSensorExitsThree) {
 }
 
 TEST_F(CliTest, SecondProcessOnABusyPortExitsThreeAndLeavesTheFirstAlone) {
-  startSim(SimFamily::DIGITAL);
+  startSim(SimFamily::Digital);
   auto first = start({"--json", "--port", QString::fromStdString(simPort()), "status", "--count", "3"});
   // The first process holds the port from its search on.
   ASSERT_TRUE(sim().waitForReceived(1, 10s));
@@ -125,7 +125,7 @@ TEST_F(CliTest, SecondProcessOnABusyPortExitsThreeAndLeavesTheFirstAlone) {
 
 // A paged sensor that refuses the access password keeps its settings; the read-back shows it.
 TEST_F(CliTest, SensorThatRefusesTheWriteExitsOne) {
-  startSim(SimFamily::DIGITAL);
+  startSim(SimFamily::Digital);
   sim().setPassword("87654321");
   const CliRun r = runOnSim({"set", "filter=off"});
   EXPECT_EQ(r.exitCode, 1);
@@ -135,7 +135,7 @@ TEST_F(CliTest, SensorThatRefusesTheWriteExitsOne) {
 
 // A sensor lost in the middle of the passes is a sensor fault.
 TEST_F(CliTest, SensorLostWhilePollingExitsOne) {
-  startSim(SimFamily::ADDRESSED);
+  startSim(SimFamily::Addressed);
   sim().dropLineAfter(4);  // the search takes three requests, the first pass one more
   const CliRun r = runOnSim({"status", "--count", "3"});
   EXPECT_EQ(r.exitCode, 1);

@@ -23,9 +23,9 @@ struct FamilyCase {
 };
 
 const FamilyCase kFamilies[] = {
-    {"addressed", SimFamily::ADDRESSED, "addressed", true, true},
-    {"digital", SimFamily::DIGITAL, "digital", true, true},
-    {"analog", SimFamily::ANALOG, "analog", false, false},
+    {"addressed", SimFamily::Addressed, "addressed", true, true},
+    {"digital", SimFamily::Digital, "digital", true, true},
+    {"analog", SimFamily::Analog, "analog", false, false},
 };
 
 class EveryFamily : public CliTest, public ::testing::WithParamInterface<FamilyCase> {};
@@ -37,7 +37,7 @@ TEST_P(EveryFamily, FindsReadsAndPollsTheSensor) {
   startSim(options);
   sim().setCalibration(1234, 56789);
   // A digital sensor keeps its settings in page 3 and copies them into page 2 at every search.
-  if (c.family == SimFamily::DIGITAL) sim().setPage(3, sim().page(2));
+  if (c.family == SimFamily::Digital) sim().setPage(3, sim().page(2));
 
   const CliRun found = runOnSim({"find"});
   ASSERT_EQ(found.exitCode, 0) << found.err.toStdString();
@@ -48,7 +48,7 @@ TEST_P(EveryFamily, FindsReadsAndPollsTheSensor) {
   if (c.addressed) {
     EXPECT_EQ(f["address"].toInt(), 17);
   }
-  if (c.family == SimFamily::ADDRESSED) {
+  if (c.family == SimFamily::Addressed) {
     EXPECT_EQ(f["firmware"].toInt(), sim().firmware());
   } else {
     EXPECT_FALSE(f.contains("firmware"));
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, EveryFamily, ::testing::ValuesIn(kFamilies),
 // Stable once the run of steady readings of the filter level is complete (7 with the filter off),
 // and not one pass earlier.
 TEST_F(CliTest, StatusTurnsStableAfterTheFilterLevelsRunOfSteadyReadings) {
-  startSim(SimFamily::ADDRESSED);
+  startSim(SimFamily::Addressed);
   sim().setModeFilter(sim().modeByte(), encodeFilterByte(false, FilterLevel::Off));
 
   const CliRun r = runOnSim({"status", "--count", "8"});
@@ -131,27 +131,27 @@ TEST_P(SetEveryFamily, WritesTheNamedKeysAndReadsThemBack) {
 }
 
 const SetCase kSetCases[] = {
-    {"addressed", SimFamily::ADDRESSED,
+    {"addressed", SimFamily::Addressed,
      {"filter=low", "thermal=0", "range=1023", "address=7"},
      {{"filter", "low"}, {"thermal", false}, {"range", 1023}, {"address", 7}},
      [](SensorSimulator& s) {
        EXPECT_EQ(s.address(), 7);
        EXPECT_EQ(s.filterByte(), encodeFilterByte(false, FilterLevel::Minimum));
      }},
-    {"addressed_frequency", SimFamily::ADDRESSED,
+    {"addressed_frequency", SimFamily::Addressed,
      {"frequency=1"},
      {{"frequency", true}},
      [](SensorSimulator& s) { EXPECT_EQ(s.modeByte(), encodeModeByte({true, false, true}).byte); }},
-    {"digital", SimFamily::DIGITAL,
+    {"digital", SimFamily::Digital,
      {"filter=off", "min=100", "max=4000", "generation=binary", "interval=5", "address=9"},
      {{"filter", "off"}, {"min", 100}, {"max", 4000}, {"generation", "binary"}, {"interval", 5},
       {"address", 9}},
      [](SensorSimulator& s) { EXPECT_EQ(s.address(), 9); }},
-    {"analog_frequency_output", SimFamily::ANALOG,
+    {"analog_frequency_output", SimFamily::Analog,
      {"output=frequency", "pull_up=1", "min=40", "max=1500"},
      {{"output", "frequency"}, {"pull_up", true}, {"min", 40}, {"max", 1500}},
      [](SensorSimulator& s) { EXPECT_EQ(s.page(2)[kAnalogOutputTypeAt - kPageDataAt], 21); }},
-    {"analog_limits", SimFamily::ANALOG,
+    {"analog_limits", SimFamily::Analog,
      {"min=4", "max=16", "filter=high"},
      {{"min", 4}, {"max", 16}, {"filter", "high"}},
      [](SensorSimulator& s) { EXPECT_EQ(s.page(2)[kAnalogOutputTypeAt - kPageDataAt], 10); }},
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, SetEveryFamily, ::testing::ValuesIn(kSetCases),
 
 // A digital sensor moved to another line speed is found again only at that speed.
 TEST_F(CliTest, DigitalSensorAtAnotherSpeedIsFoundWithTheSpeedOption) {
-  startSim(SimFamily::DIGITAL);
+  startSim(SimFamily::Digital);
   const CliRun moved = runOnSim({"set", "speed=38400"});
   ASSERT_EQ(moved.exitCode, 0) << moved.err.toStdString();
   EXPECT_EQ(moved.first()["speed"].toInt(), 38400);

@@ -19,7 +19,7 @@ constexpr auto kWait = 10s;  // generous: only a failure waits this long
 
 TEST(FindPressWhileConnected, IsNotKeptForAfterTheConnectionIsLost) {
   LinkHarness h;
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   h.usePorts({sim.portPath()});
   LinkThread* linkThread = nullptr;  // set before any task can run
   std::atomic<bool> pressTaken{false};

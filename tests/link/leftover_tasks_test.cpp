@@ -27,7 +27,7 @@ std::size_t statusReads(const SensorSimulator& sim, std::uint8_t address) {
 
 TEST(LeftoverTasks, SettingsWriteQueuedAsTheSensorIsLostNeverReachesTheNextSensor) {
   LinkHarness h;
-  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+  SimulatorOptions options = simOptions(SimFamily::Addressed);
   options.address = kFirstAddress;
   SensorSimulator sim(options);
   h.usePorts({sim.portPath()});

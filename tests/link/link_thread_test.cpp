@@ -80,7 +80,7 @@ class LinkThreadTest : public ::testing::Test {
 };
 
 TEST_F(LinkThreadTest, SearchConnectsAndThePollLoopReachesStability) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   start({sim.portPath()});
 
   ASSERT_TRUE(thread->requestSearch());
@@ -105,7 +105,7 @@ TEST_F(LinkThreadTest, SearchConnectsAndThePollLoopReachesStability) {
 }
 
 TEST_F(LinkThreadTest, PortListRefreshWhileConnectedEndsAnAddressedConnection) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   start({sim.portPath()});
   ASSERT_TRUE(thread->requestSearch());
   ASSERT_TRUE(connected());
@@ -120,7 +120,7 @@ TEST_F(LinkThreadTest, PortListRefreshWhileConnectedEndsAnAddressedConnection) {
 }
 
 TEST_F(LinkThreadTest, JobRunsOnTheLinkThreadAndAConnectionItLeavesIsPolled) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   start({sim.portPath()});
   std::atomic<bool> onOtherThread{false};
   const auto testThread = std::this_thread::get_id();
@@ -130,7 +130,7 @@ TEST_F(LinkThreadTest, JobRunsOnTheLinkThreadAndAConnectionItLeavesIsPolled) {
     onOtherThread = std::this_thread::get_id() != testThread;
     link.port.setName(sim.portPath());
     ASSERT_EQ(link.port.open(), PortError::None);
-    link.state.family = SensorFamily::ADDRESSED;
+    link.state.family = SensorFamily::Addressed;
     link.state.sensorAddress = 1;
     link.state.firmware = 195;
     link.state.connected = true;
@@ -150,7 +150,7 @@ enum class Moment { Connected, Searching, InStatusRead };
 class ShutdownTest : public LinkThreadTest, public ::testing::WithParamInterface<Moment> {};
 
 TEST_P(ShutdownTest, ReturnsAndClosesThePort) {
-  SimulatorOptions options = simOptions(SimFamily::ADDRESSED);
+  SimulatorOptions options = simOptions(SimFamily::Addressed);
   // Below 195 every status read waits out the read timeout.
   if (GetParam() == Moment::InStatusRead) options.firmware = 194;
   SensorSimulator sim(options);
@@ -233,7 +233,7 @@ class QtMessages {
 TEST(LinkThreadQt, SearchAndPollOnTheRealPortRaiseNoSocketNotifierWarning) {
   QtMessages messages;
   LinkHarness h;
-  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  SensorSimulator sim(simOptions(SimFamily::Digital));
   h.usePorts({sim.portPath()});
   LinkThread thread(h.state, h.ui, h.settings, h.ops, h.pause);  // the QSerialPort of the app
 
@@ -256,7 +256,7 @@ TEST(LinkThreadQt, SearchAndPollOnTheRealPortRaiseNoSocketNotifierWarning) {
 }
 
 TEST_F(LinkThreadTest, GoneDisplayEndsTheThreadAndClosesThePort) {
-  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  SensorSimulator sim(simOptions(SimFamily::Digital));
   start({sim.portPath()});
   ASSERT_TRUE(thread->requestSearch());
   ASSERT_TRUE(connected());

@@ -48,9 +48,9 @@ class FailingReads : public ForwardingPort {
 // ---- ADDRESSED ----
 
 TEST(AddressedStatusFails, SilentSensorDisconnects) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ADDRESSED);
+  h.attach(sim, SensorFamily::Addressed);
   h.ui.setNumber(Field::frequencyOutput, 1);
   sim.setSilent(true);
 
@@ -63,9 +63,9 @@ TEST(AddressedStatusFails, SilentSensorDisconnects) {
 }
 
 TEST(AddressedStatusFails, WrongCheckByteShowsNothingAndKeepsTheConnection) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ADDRESSED);
+  h.attach(sim, SensorFamily::Addressed);
   sim.setWrongCheckByte(true);
   DiagnosticCapture diagnostics;
 
@@ -79,9 +79,9 @@ TEST(AddressedStatusFails, WrongCheckByteShowsNothingAndKeepsTheConnection) {
 }
 
 TEST(AddressedStatusFails, TenByteAnswerDisconnects) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ADDRESSED);
+  h.attach(sim, SensorFamily::Addressed);
   sim.cutAnswersTo(10);
 
   readStatus(h.link);
@@ -90,9 +90,9 @@ TEST(AddressedStatusFails, TenByteAnswerDisconnects) {
 }
 
 TEST(AddressedStatusFails, UnknownFirmwareVersionDisconnects) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ADDRESSED);
+  h.attach(sim, SensorFamily::Addressed);
   h.state.firmware = kNoFirmware;
 
   readStatus(h.link);
@@ -112,9 +112,9 @@ class DigitalStatusFails : public ::testing::TestWithParam<DigitalFault> {};
 
 TEST_P(DigitalStatusFails, Disconnects) {
   const DigitalFault& c = GetParam();
-  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  SensorSimulator sim(simOptions(SimFamily::Digital));
   LinkHarness h;
-  h.attach(sim, SensorFamily::DIGITAL);
+  h.attach(sim, SensorFamily::Digital);
   c.apply(sim);
 
   readStatus(h.link);
@@ -135,11 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- ANALOG ----
 
 TEST(AnalogStatusRecovers, PortClosedUnderItIsReopenedAndTheReadGoesOn) {
-  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  SensorSimulator sim(simOptions(SimFamily::Analog));
   sim.setCalibration(1000, 3000);
   sim.setCounter(2000);
   LinkHarness h;
-  h.attach(sim, SensorFamily::ANALOG);
+  h.attach(sim, SensorFamily::Analog);
   h.port.close();  // as the port-list refresh does
 
   readStatus(h.link);
@@ -161,13 +161,13 @@ class AnalogStatusFaults : public ::testing::TestWithParam<AnalogFault> {};
 
 TEST_P(AnalogStatusFaults, ThreeFaultsReopenEachTimeThenDisconnect) {
   const AnalogFault& c = GetParam();
-  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  SensorSimulator sim(simOptions(SimFamily::Analog));
   sim.setCalibration(c.empty, c.full);
   LinkHarness h;
   FailingReads line(h.port);
   line.failReads = c.failingReads;
   Link link{line, h.state, h.ui, h.pause, h.settings, h.ops};
-  h.attach(sim, SensorFamily::ANALOG);
+  h.attach(sim, SensorFamily::Analog);
   h.state.lastCounter = static_cast<int>(sim.counter());  // no stabilisation banner in between
 
   readStatus(link);
@@ -183,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, AnalogStatusFaults,
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST(AnalogStatusFails, ReopenFailureDisconnectsAtOnce) {
-  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  SensorSimulator sim(simOptions(SimFamily::Analog));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ANALOG);
+  h.attach(sim, SensorFamily::Analog);
   sim.hangUp();
 
   readStatus(h.link);
@@ -195,9 +195,9 @@ TEST(AnalogStatusFails, ReopenFailureDisconnectsAtOnce) {
 }
 
 TEST(AnalogStatusFails, ThreeShortAnswersDisconnectWithoutReopening) {
-  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  SensorSimulator sim(simOptions(SimFamily::Analog));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ANALOG);
+  h.attach(sim, SensorFamily::Analog);
   sim.setSilent(true);
 
   readStatus(h.link);
@@ -210,9 +210,9 @@ TEST(AnalogStatusFails, ThreeShortAnswersDisconnectWithoutReopening) {
 // ---- the disconnect routine ----
 
 TEST(DisconnectRoutine, TwiceIsLikeOnceAndOnlyStatusStaysQueued) {
-  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  SensorSimulator sim(simOptions(SimFamily::Digital));
   LinkHarness h;
-  h.attach(sim, SensorFamily::DIGITAL);
+  h.attach(sim, SensorFamily::Digital);
   h.state.queue.append({Task::WriteSettings, Task::Status, Task::EmptyFromEntry});
   h.state.sensorAddress = 7;
   h.state.level = 1234;
@@ -228,7 +228,7 @@ TEST(DisconnectRoutine, TwiceIsLikeOnceAndOnlyStatusStaysQueued) {
   EXPECT_EQ(h.ui.levelBars(), (std::vector{0.0, 0.0}));
   EXPECT_EQ(h.state.queue.snapshot(), std::deque{Task::Status}) << "writes meant for the lost sensor are dropped";
   EXPECT_TRUE(h.state.formFilled);
-  EXPECT_EQ(h.state.family, SensorFamily::DIGITAL);
+  EXPECT_EQ(h.state.family, SensorFamily::Digital);
   EXPECT_EQ(h.state.sensorAddress, 7);
   EXPECT_EQ(h.state.level, 1234);
   EXPECT_EQ(h.state.lastCounter, 40000);

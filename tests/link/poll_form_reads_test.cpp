@@ -31,18 +31,18 @@ TEST_P(StatusPass, ReadsTheFormOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, StatusPass,
-                         ::testing::Values(PassCase{"Addressed", SimFamily::ADDRESSED, SensorFamily::ADDRESSED},
-                                           PassCase{"Digital", SimFamily::DIGITAL, SensorFamily::DIGITAL},
-                                           PassCase{"Analog", SimFamily::ANALOG, SensorFamily::ANALOG}),
+                         ::testing::Values(PassCase{"Addressed", SimFamily::Addressed, SensorFamily::Addressed},
+                                           PassCase{"Digital", SimFamily::Digital, SensorFamily::Digital},
+                                           PassCase{"Analog", SimFamily::Analog, SensorFamily::Analog}),
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // The fill ticks frequency output; the level of the very same answer carries the offset, label and
 // bar alike, which holds only if the options are read after the fill.
 TEST(StatusPassOptions, ReadAfterTheFill) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   sim.setLevel(500);
   LinkHarness h;
-  h.attach(sim, SensorFamily::ADDRESSED);
+  h.attach(sim, SensorFamily::Addressed);
   h.state.wideRange = 1;
   h.ops.fillSettingsForm = [](Link& link, std::span<const std::uint8_t>) {
     link.ui.setNumber(Field::frequencyOutput, 1);

@@ -41,7 +41,7 @@ struct LinkHarness {
     port.setName(sim.portPath());
     ASSERT_EQ(port.open(), PortError::None);
     state.family = family;
-    if (family == SensorFamily::ADDRESSED) {
+    if (family == SensorFamily::Addressed) {
       state.sensorAddress = sim.address();
       state.firmware = sim.firmware();
     }

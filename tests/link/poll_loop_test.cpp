@@ -20,9 +20,9 @@ std::size_t statusRequestsHeard(const SensorSimulator& sim) {
 }
 
 TEST(PollLoop, EachTaskRunsOnceAndTheStatusReadAfterItRefillsTheForm) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ADDRESSED);
+  h.attach(sim, SensorFamily::Addressed);
   h.state.queue.append({Task::Status, Task::WriteSettings, Task::WriteSettings});
 
   std::vector<std::string> events;
@@ -42,9 +42,9 @@ TEST(PollLoop, EachTaskRunsOnceAndTheStatusReadAfterItRefillsTheForm) {
 }
 
 TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndDropsTheWrites) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ADDRESSED);
+  h.attach(sim, SensorFamily::Addressed);
   h.state.queue.append({Task::Status, Task::WriteSettings});
   int tasks = 0;
   h.ops.runTask = [&](Link&, Task) { ++tasks; };
@@ -59,9 +59,9 @@ TEST(PollLoop, DisconnectInsideAPassStillQueuesStatusAndDropsTheWrites) {
 }
 
 TEST(PollLoop, BetweenPassesRunsAtTheStartOfEveryPassWhileConnected) {
-  SensorSimulator sim(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sim(simOptions(SimFamily::Addressed));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ADDRESSED);
+  h.attach(sim, SensorFamily::Addressed);
   std::vector<std::size_t> heardAtPass;
   pollLoop(h.link, [&] {
     heardAtPass.push_back(statusRequestsHeard(sim));

@@ -23,9 +23,9 @@ class Page3ToPage2CopyTest : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(Page3ToPage2CopyTest, WritesAFreshlyCheckedCopyOfACompletePage3Only) {
   const CopyCase& c = GetParam();
-  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  SensorSimulator sim(simOptions(SimFamily::Digital));
   LinkHarness h;
-  h.attach(sim, SensorFamily::DIGITAL);
+  h.attach(sim, SensorFamily::Digital);
   sim.setWrongCheckByte(c.wrongCheckByte);
   sim.cutAnswersTo(c.cutTo);
 
@@ -44,9 +44,9 @@ class AnalogSaveTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(AnalogSaveTest, WritesPage3RestoresACompletePage1AndSaves) {
   const bool completePage1 = GetParam();
-  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  SensorSimulator sim(simOptions(SimFamily::Analog));
   LinkHarness h;
-  h.attach(sim, SensorFamily::ANALOG);
+  h.attach(sim, SensorFamily::Analog);
   const Page page1Before = sim.page(1);
 
   Bytes page1 = exchange(h.link, kReadPage1, kPageRead);

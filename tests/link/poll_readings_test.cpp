@@ -35,9 +35,9 @@ TEST_P(StatusShows, LevelLabelAndBar) {
   const ReadingCase& c = GetParam();
   SensorSimulator sim(simOptions(c.simFamily));
   LinkHarness h;
-  const SensorFamily family = c.simFamily == SimFamily::ADDRESSED ? SensorFamily::ADDRESSED
-                              : c.simFamily == SimFamily::DIGITAL ? SensorFamily::DIGITAL
-                                                                  : SensorFamily::ANALOG;
+  const SensorFamily family = c.simFamily == SimFamily::Addressed ? SensorFamily::Addressed
+                              : c.simFamily == SimFamily::Digital ? SensorFamily::Digital
+                                                                  : SensorFamily::Analog;
   h.attach(sim, family);
   c.setUp(sim, h);
 
@@ -51,7 +51,7 @@ TEST_P(StatusShows, LevelLabelAndBar) {
 
 ReadingCase digital(const char* name, std::uint16_t minimum, std::uint16_t maximum, std::uint16_t level,
                     double bar) {
-  return {name, SimFamily::DIGITAL,
+  return {name, SimFamily::Digital,
           [=](SensorSimulator& sim, LinkHarness&) {
             setDigitalRange(sim, minimum, maximum);
             sim.setLevel(level);
@@ -60,7 +60,7 @@ ReadingCase digital(const char* name, std::uint16_t minimum, std::uint16_t maxim
 }
 
 ReadingCase analog(const char* name, std::uint32_t counter, double bar) {
-  return {name, SimFamily::ANALOG,
+  return {name, SimFamily::Analog,
           [=](SensorSimulator& sim, LinkHarness&) {
             sim.setCalibration(1000, 3000);
             sim.setCounter(counter);
@@ -70,7 +70,7 @@ ReadingCase analog(const char* name, std::uint32_t counter, double bar) {
 
 ReadingCase addressed(const char* name, bool frequency, int range, std::uint16_t level, QString label,
                       double bar) {
-  return {name, SimFamily::ADDRESSED,
+  return {name, SimFamily::Addressed,
           [=](SensorSimulator& sim, LinkHarness& h) {
             sim.setLevel(level);
             h.ui.setNumber(Field::frequencyOutput, frequency ? 1 : 0);
@@ -94,11 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST(StatusShowsAnalog, ZeroEmptyPointLeavesLevelAloneButFollowsTheCounter) {
-  SensorSimulator sim(simOptions(SimFamily::ANALOG));
+  SensorSimulator sim(simOptions(SimFamily::Analog));
   sim.setCalibration(0, 3000);
   sim.setCounter(2000);
   LinkHarness h;
-  h.attach(sim, SensorFamily::ANALOG);
+  h.attach(sim, SensorFamily::Analog);
 
   readStatus(h.link);
 
@@ -115,7 +115,7 @@ TEST(StatusShowsDigital, NoCounterValueKeepsTheLabelButBreaksTheStableRun) {
   Bytes page2(kPageFrameLength, 0);
   writeLE(page2, kDigitalCounterAt, 3, kNoCounter);
   LinkHarness h;
-  h.state.family = SensorFamily::DIGITAL;
+  h.state.family = SensorFamily::Digital;
   h.state.formFilled = true;
   h.state.lastCounter = 500;
   h.state.stabilisationRun = 4;

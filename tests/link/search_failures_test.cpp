@@ -19,18 +19,18 @@ TEST(SearchEnds, NoOpenablePortShowsBanner13AndTheIdleLook) {
 }
 
 TEST(SearchEnds, UnknownFamilyLetterStopsAtThatPort) {
-  SimulatorOptions odd = simOptions(SimFamily::DIGITAL);
+  SimulatorOptions odd = simOptions(SimFamily::Digital);
   SensorSimulator first(odd);
   Page page0 = first.page(0);
   page0[0] = 'X';
   first.setPage(0, page0);
-  SensorSimulator second(simOptions(SimFamily::ANALOG));
+  SensorSimulator second(simOptions(SimFamily::Analog));
 
   LinkHarness h;
   h.usePorts({first.portPath(), second.portPath()});
   findSensor(h.link);
 
-  EXPECT_EQ(h.state.family, SensorFamily::NONE);
+  EXPECT_EQ(h.state.family, SensorFamily::None);
   EXPECT_FALSE(h.state.connected);
   EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NotConnected});
   EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
@@ -43,7 +43,7 @@ TEST(SearchEnds, At9600NoProbeIsSentAndAnAddressedSensorIsNeverFound) {
   std::vector<std::unique_ptr<SensorSimulator>> sensors;
   std::vector<std::string> ports;
   for (int i = 0; i < 2; ++i) {
-    SimulatorOptions o = simOptions(SimFamily::ADDRESSED);
+    SimulatorOptions o = simOptions(SimFamily::Addressed);
     o.speed = 9600;
     sensors.push_back(std::make_unique<SensorSimulator>(o));
     ports.push_back(sensors.back()->portPath());
@@ -59,20 +59,20 @@ TEST(SearchEnds, At9600NoProbeIsSentAndAnAddressedSensorIsNeverFound) {
 }
 
 TEST(SearchEnds, FixedPortIsTheOnlyOneTried) {
-  SensorSimulator lower(simOptions(SimFamily::DIGITAL));
-  SensorSimulator fixed(simOptions(SimFamily::ANALOG));
+  SensorSimulator lower(simOptions(SimFamily::Digital));
+  SensorSimulator fixed(simOptions(SimFamily::Analog));
   LinkHarness h;
   h.usePorts({lower.portPath(), fixed.portPath()});
   h.ui.setText(Field::fixedPort, QString::fromStdString(fixed.portPath()));
   findSensor(h.link);
 
   EXPECT_TRUE(h.state.connected);
-  EXPECT_EQ(h.state.family, SensorFamily::ANALOG);
+  EXPECT_EQ(h.state.family, SensorFamily::Analog);
   EXPECT_TRUE(heardBytes(lower).empty());
 }
 
 TEST(SearchEnds, PortThatCannotBeOpenedEndsTheSearchQuietly) {
-  SensorSimulator sensor(simOptions(SimFamily::ANALOG));
+  SensorSimulator sensor(simOptions(SimFamily::Analog));
   LinkHarness h;
   h.usePorts({sensor.portPath()});
   h.ui.setText(Field::fixedPort, kNoPortEntry);
@@ -85,7 +85,7 @@ TEST(SearchEnds, PortThatCannotBeOpenedEndsTheSearchQuietly) {
 }
 
 TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
-  SensorSimulator sensor(simOptions(SimFamily::ADDRESSED));
+  SensorSimulator sensor(simOptions(SimFamily::Addressed));
   sensor.setWrongCheckByte(true);
   LinkHarness h;
   h.usePorts({sensor.portPath()});
@@ -95,7 +95,7 @@ TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
   EXPECT_TRUE(h.ui.banners().empty());
   EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
   EXPECT_TRUE(h.port.isOpen());
-  EXPECT_EQ(h.state.family, SensorFamily::ADDRESSED);
+  EXPECT_EQ(h.state.family, SensorFamily::Addressed);
   EXPECT_EQ(h.state.firmware, kNoFirmware);
 
   // The port we still hold must not hide the sensor from the next search.
@@ -106,10 +106,10 @@ TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
 }
 
 TEST(SearchEnds, FindDeviceWhileConnectedDoesNothing) {
-  SensorSimulator sensor(simOptions(SimFamily::ANALOG));
+  SensorSimulator sensor(simOptions(SimFamily::Analog));
   LinkHarness h;
   h.usePorts({sensor.portPath()});
-  h.attach(sensor, SensorFamily::ANALOG);
+  h.attach(sensor, SensorFamily::Analog);
   findSensor(h.link);
 
   EXPECT_TRUE(h.ui.findLooks().empty());

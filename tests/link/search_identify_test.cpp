@@ -42,7 +42,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   sim.setTemperature(23);
   sim.setLevel(2047);
   sim.setCounter(50000);
-  if (c.family == SensorFamily::ANALOG) sim.setCalibration(40000, 60000);
+  if (c.family == SensorFamily::Analog) sim.setCalibration(40000, 60000);
   const Page page3Before = sim.page(3);
 
   auto display = std::make_unique<LayoutOrderDisplay>();
@@ -64,19 +64,19 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   EXPECT_EQ(h.ui.label(Label::port), QString::fromStdString(sim.portPath()));
   // A paged sensor's first status read is complete and fills the form; an ADDRESSED sensor's
   // is not evaluated, so the poll loop fills it.
-  const bool paged = c.family != SensorFamily::ADDRESSED;
+  const bool paged = c.family != SensorFamily::Addressed;
   EXPECT_EQ(fills, paged ? 1 : 0);
   EXPECT_EQ(h.state.formFilled, paged);
 
   switch (c.family) {
-    case SensorFamily::ADDRESSED:
+    case SensorFamily::Addressed:
       EXPECT_EQ(heardBytes(sim), joined({kReadPage0, kAddressProbe, statusRequest(1), firmwareQuery(1)}));
       EXPECT_EQ(h.state.sensorAddress, 1);
       EXPECT_EQ(h.state.firmware, c.firmware);
       EXPECT_EQ(shown.heardAtLayout, kReadPage0.size() + kAddressProbe.size());
       EXPECT_FALSE(h.ui.hasLabel(Label::counter)) << "the search's status answer is not evaluated";
       break;
-    case SensorFamily::DIGITAL: {
+    case SensorFamily::Digital: {
       // The copy of page 3 into page 2 comes before the layout switch.
       const Bytes copy = pageWriteFrame(2, page3Before);
       const Bytes identification = joined({kReadPage0, kReadPage3, copy});
@@ -84,11 +84,11 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
       EXPECT_EQ(shown.heardAtLayout, identification.size());
       break;
     }
-    case SensorFamily::ANALOG:
+    case SensorFamily::Analog:
       EXPECT_EQ(heardBytes(sim), joined({kReadPage0, kReadPage2}));
       EXPECT_EQ(shown.heardAtLayout, kReadPage0.size());
       break;
-    case SensorFamily::NONE:
+    case SensorFamily::None:
       break;
   }
 
@@ -98,7 +98,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   EXPECT_EQ(fills, 1);
   EXPECT_TRUE(h.state.formFilled);
   EXPECT_EQ(h.ui.label(Label::counter), "50000");
-  if (c.family == SensorFamily::ANALOG) {
+  if (c.family == SensorFamily::Analog) {
     EXPECT_EQ(h.ui.label(Label::level), "50%");
     EXPECT_EQ(h.state.level, 50);
     EXPECT_DOUBLE_EQ(h.ui.levelBar(), 50);
@@ -107,7 +107,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
     EXPECT_EQ(h.ui.label(Label::level), "2047");
     EXPECT_EQ(h.state.level, 2047);
     // ADDRESSED: 2047 / 40.95; DIGITAL: percent of the range 0..4095, rounded.
-    EXPECT_NEAR(h.ui.levelBar(), c.family == SensorFamily::ADDRESSED ? 49.9878 : 50, 1e-3);
+    EXPECT_NEAR(h.ui.levelBar(), c.family == SensorFamily::Addressed ? 49.9878 : 50, 1e-3);
   }
   if (c.firmware < kLongRecordFirmware) {
     EXPECT_TRUE(diagnostics.contains("status answer: 24 bytes"));
@@ -116,10 +116,10 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, SearchConnects,
-    ::testing::Values(FamilyCase{"Addressed195", SimFamily::ADDRESSED, 195, SensorFamily::ADDRESSED, {Banner::Connected}},
-                      FamilyCase{"Addressed194", SimFamily::ADDRESSED, 194, SensorFamily::ADDRESSED, {Banner::Connected}},
-                      FamilyCase{"Digital", SimFamily::DIGITAL, 195, SensorFamily::DIGITAL, {Banner::Stabilising, Banner::Connected}},
-                      FamilyCase{"Analog", SimFamily::ANALOG, 195, SensorFamily::ANALOG, {Banner::Stabilising, Banner::Connected}}),
+    ::testing::Values(FamilyCase{"Addressed195", SimFamily::Addressed, 195, SensorFamily::Addressed, {Banner::Connected}},
+                      FamilyCase{"Addressed194", SimFamily::Addressed, 194, SensorFamily::Addressed, {Banner::Connected}},
+                      FamilyCase{"Digital", SimFamily::Digital, 195, SensorFamily::Digital, {Banner::Stabilising, Banner::Connected}},
+                      FamilyCase{"Analog", SimFamily::Analog, 195, SensorFamily::Analog, {Banner::Stabilising, Banner::Connected}}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

@@ -9,10 +9,10 @@ namespace orv {
 namespace {
 
 TEST(ServicePorts, RefreshClosesThePortAndListsWhatOpens) {
-  SensorSimulator sensor(simOptions(SimFamily::DIGITAL));
+  SensorSimulator sensor(simOptions(SimFamily::Digital));
   LinkHarness h;
   h.usePorts({sensor.portPath(), "/dev/orvanta-no-such-port"});
-  h.attach(sensor, SensorFamily::DIGITAL);
+  h.attach(sensor, SensorFamily::Digital);
 
   const auto ports = refreshPortList(h.link);
 

@@ -67,7 +67,7 @@ class SilentLine {
 TEST(SearchReport, SilentPortAndUnusableAnswerAreTold) {
   SilentLine silent;
   ASSERT_FALSE(silent.path().empty());
-  SimulatorOptions odd = simOptions(SimFamily::DIGITAL);
+  SimulatorOptions odd = simOptions(SimFamily::Digital);
   SensorSimulator unusable(odd);
   Page page0 = unusable.page(0);
   page0[0] = 'X';
@@ -86,7 +86,7 @@ TEST(SearchReport, SilentPortAndUnusableAnswerAreTold) {
 }
 
 TEST(SearchReport, FoundSensorClearsTheReport) {
-  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  SensorSimulator sim(simOptions(SimFamily::Digital));
   ReportHarness h;
   h.usePorts({"/nonexistent/ttyGONE", sim.portPath()});
   findSensor(h.link);
@@ -121,7 +121,7 @@ struct Refusal {
 class SearchOpenRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(SearchOpenRefusal, IsToldForThatPort) {
-  SensorSimulator sim(simOptions(SimFamily::DIGITAL));
+  SensorSimulator sim(simOptions(SimFamily::Digital));
   ReportingDisplay ui;
   ui.setNumber(Field::lineSpeed, kDefaultBaud);
   Settings settings;

@@ -54,7 +54,7 @@ inline bool heardNext(const SensorSimulator& sim, std::size_t skip, const Bytes&
 class BootRig : public SimFixture {
  protected:
   void SetUp() override {
-    startSim(SimFamily::BOOTLOADER);
+    startSim(SimFamily::Bootloader);
     settings.extraPorts = {simPort()};
     settings.scanSystemPorts = false;
     ui.setNumber(Field::lineSpeed, kDefaultBaud);

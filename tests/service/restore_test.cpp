@@ -200,7 +200,7 @@ TEST_F(Restore, RightPasswordFlashesAndReconnects) {
   EXPECT_TRUE(sim().applicationStarted());
   // The status read comes first after the synchronisation byte and the whole image.
   EXPECT_TRUE(heardNext(sim(), 1 + kImageBytes, statusRequest(sim().address())));
-  EXPECT_EQ(state.family.load(), SensorFamily::ADDRESSED);
+  EXPECT_EQ(state.family.load(), SensorFamily::Addressed);
 }
 
 TEST_F(Restore, RefusedRecordStillReadsStatusAndSearches) {

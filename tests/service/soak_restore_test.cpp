@@ -72,7 +72,7 @@ class RestoreCycle {
  public:
   RestoreCycle(std::mt19937& rng, Tally& tally, std::string context, const QTemporaryDir& dir)
       : rng_(rng), tally_(tally), context_(std::move(context)) {
-    sim_ = startSimulator(SimFamily::BOOTLOADER);
+    sim_ = startSimulator(SimFamily::Bootloader);
     program_ = randomProgram(rng_);
     QFile file(dir.filePath(QStringLiteral("program.bin")));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

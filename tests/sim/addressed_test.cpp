@@ -38,7 +38,7 @@ TEST(AddressedSensor, AnswersEachCommandWithItsLengthAndCheckByte) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SimOnPty s(SimFamily::ADDRESSED);
+    SimOnPty s(SimFamily::Addressed);
     const Bytes answer = s.port.exchange(c.request, c.length ? kAnswerTimeout : kSilence);
     ASSERT_EQ(answer.size(), c.length);
     if (c.checkByte) {
@@ -51,7 +51,7 @@ TEST(AddressedSensor, AnswersEachCommandWithItsLengthAndCheckByte) {
 }
 
 TEST(AddressedSensor, ProbeAnswerIsTheAddress) {
-  auto options = optionsFor(SimFamily::ADDRESSED);
+  auto options = optionsFor(SimFamily::Addressed);
   options.address = 0x2A;
   SimOnPty s(options);
   EXPECT_EQ(s.port.exchange(addressProbe()), Bytes{0x2A});
@@ -64,7 +64,7 @@ TEST(AddressedSensor, StatusRecordLengthFollowsFirmware) {
   };
   for (const Case c : {Case{194, 24}, Case{195, 25}, Case{255, 25}}) {
     SCOPED_TRACE(int{c.firmware});
-    auto options = optionsFor(SimFamily::ADDRESSED);
+    auto options = optionsFor(SimFamily::Addressed);
     options.firmware = c.firmware;
     SimOnPty s(options);
     s.sim.setTemperature(21);
@@ -94,7 +94,7 @@ TEST(AddressedSensor, StatusRecordLengthFollowsFirmware) {
 }
 
 TEST(AddressedSensor, SetParametersEchoesTheBytesItStored) {
-  SimOnPty s(SimFamily::ADDRESSED);
+  SimOnPty s(SimFamily::Addressed);
   const Bytes answer = s.port.exchange(setParameters(kAddr, kGuard, 0x10, 0x80));
   EXPECT_EQ(checkSetParametersAnswer(answer, 0x10, 0x80), SetParametersCheck::Match);
   EXPECT_EQ(s.sim.modeByte(), 0x10);
@@ -119,7 +119,7 @@ TEST(AddressedSensor, CalibrationWritesShowInTheNextStatus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SimOnPty s(SimFamily::ADDRESSED);
+    SimOnPty s(SimFamily::Addressed);
     s.sim.setCounter(kCounter);
     s.sim.setCalibration(kEmpty, kFull);
     s.port.exchange(c.request);
@@ -131,7 +131,7 @@ TEST(AddressedSensor, CalibrationWritesShowInTheNextStatus) {
 }
 
 TEST(AddressedSensor, NewAddressTakesEffectAtOnce) {
-  SimOnPty s(SimFamily::ADDRESSED);
+  SimOnPty s(SimFamily::Addressed);
   ASSERT_TRUE(s.port.write(setAddress(kAddr, kGuard, 9)));
   EXPECT_TRUE(s.sim.waitForReceived(1, kAnswerTimeout));
   EXPECT_EQ(s.sim.address(), 9);
@@ -159,7 +159,7 @@ TEST(AddressedSensor, StaysSilentOnFramesNotForIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SimOnPty s(SimFamily::ADDRESSED);
+    SimOnPty s(SimFamily::Addressed);
     const auto before = s.sim.calibration();
     EXPECT_TRUE(s.port.exchange(c.request, kSilence).empty());
     // Nothing was stored, and the next good frame is heard as before (the search's probe).
@@ -171,7 +171,7 @@ TEST(AddressedSensor, StaysSilentOnFramesNotForIt) {
 }
 
 TEST(AddressedSensor, ConfiguredWriteGuardIsTheOneChecked) {
-  auto options = optionsFor(SimFamily::ADDRESSED);
+  auto options = optionsFor(SimFamily::Addressed);
   options.writeGuard = {0x11, 0x22, 0x33};
   SimOnPty s(options);
   EXPECT_TRUE(s.port.exchange(setParameters(kAddr, kGuard, 0x00, 0x00), kSilence).empty());

@@ -43,7 +43,7 @@ Bytes sendImage(RawPort& port, const FirmwareImage& image) {
 }
 
 TEST(Bootloader, TakesAWholeImageIntoFlashUnchanged) {
-  SimOnPty s(SimFamily::BOOTLOADER);
+  SimOnPty s(SimFamily::Bootloader);
   const Bytes p = program(5000);  // not whole blocks: the last one is padded with zeros
   const FirmwareImage image = imageOf(p);
 
@@ -60,7 +60,7 @@ TEST(Bootloader, TakesAWholeImageIntoFlashUnchanged) {
 }
 
 TEST(Bootloader, AfterGoTheSensorAnswersAsAddressed) {
-  SimOnPty s(SimFamily::BOOTLOADER);
+  SimOnPty s(SimFamily::Bootloader);
   ASSERT_EQ(s.port.exchange(kSyncByte), Bytes{kAck});
   ASSERT_EQ(s.port.exchange(commandRecord(kGoCode)), Bytes{kAck});
   EXPECT_TRUE(s.sim.applicationStarted());
@@ -69,7 +69,7 @@ TEST(Bootloader, AfterGoTheSensorAnswersAsAddressed) {
 }
 
 TEST(Bootloader, AddressedSensorCanBeRestartedIntoIt) {
-  SimOnPty s(SimFamily::ADDRESSED);
+  SimOnPty s(SimFamily::Addressed);
   s.sim.enterBootloader();
   EXPECT_TRUE(s.port.exchange(statusRequest(1), kSilence).empty()) << "a frame is no sync byte";
   EXPECT_EQ(s.port.exchange(kSyncByte), Bytes{kAck});
@@ -93,7 +93,7 @@ TEST(Bootloader, RefusesRecordsWithWrongChecksums) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SimOnPty s(SimFamily::BOOTLOADER);
+    SimOnPty s(SimFamily::Bootloader);
     ASSERT_EQ(s.port.exchange(kSyncByte), Bytes{kAck});
     for (std::size_t i = 0; i + 1 < c.records.size(); ++i) ASSERT_EQ(s.port.exchange(c.records[i]), Bytes{kAck});
     EXPECT_EQ(s.port.exchange(c.records.back()), Bytes{kNack});
@@ -104,7 +104,7 @@ TEST(Bootloader, RefusesRecordsWithWrongChecksums) {
 }
 
 TEST(Bootloader, NoiseBeforeTheSyncIsNotAnswered) {
-  SimOnPty s(SimFamily::BOOTLOADER);
+  SimOnPty s(SimFamily::Bootloader);
   EXPECT_TRUE(s.port.exchange(commandRecord(kEraseCode), kSilence).empty());
   EXPECT_EQ(s.port.exchange(kSyncByte), Bytes{kAck});
 }
@@ -128,7 +128,7 @@ TEST(Bootloader, FaultsStopTheTransferAtRecordK) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SimOnPty s(SimFamily::BOOTLOADER);
+    SimOnPty s(SimFamily::Bootloader);
     c.fault(s.sim);
     ASSERT_EQ(s.port.exchange(kSyncByte), Bytes{kAck});
     EXPECT_EQ(sendImage(s.port, image), c.answers);
@@ -137,7 +137,7 @@ TEST(Bootloader, FaultsStopTheTransferAtRecordK) {
 }
 
 TEST(Bootloader, RefusedSyncIsRepeatedUntilTheFaultClears) {
-  SimOnPty s(SimFamily::BOOTLOADER);
+  SimOnPty s(SimFamily::Bootloader);
   s.sim.setRefuseSync(true);
   EXPECT_EQ(s.port.exchange(kSyncByte), Bytes{kNack});
   EXPECT_EQ(s.port.exchange(kSyncByte), Bytes{kNack});

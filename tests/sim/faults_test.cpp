@@ -23,23 +23,23 @@ TEST(SimFaults, ShapeTheAnswers) {
     std::function<void(const Bytes&)> expect;
   };
   const Case cases[] = {
-      {"silence", SimFamily::ADDRESSED, [](SensorSimulator& s) { s.setSilent(true); }, statusRequest(1),
+      {"silence", SimFamily::Addressed, [](SensorSimulator& s) { s.setSilent(true); }, statusRequest(1),
        [](const Bytes& a) { EXPECT_TRUE(a.empty()); }},
-      {"status cut to 10 bytes", SimFamily::ADDRESSED, [](SensorSimulator& s) { s.cutAnswersTo(10); },
+      {"status cut to 10 bytes", SimFamily::Addressed, [](SensorSimulator& s) { s.cutAnswersTo(10); },
        statusRequest(1), [](const Bytes& a) { EXPECT_EQ(a.size(), 10u); }},
-      {"status with a wrong check byte", SimFamily::ADDRESSED, [](SensorSimulator& s) { s.setWrongCheckByte(true); },
+      {"status with a wrong check byte", SimFamily::Addressed, [](SensorSimulator& s) { s.setWrongCheckByte(true); },
        statusRequest(1),
        [](const Bytes& a) {
          ASSERT_EQ(a.size(), 25u);
          EXPECT_EQ(checkStatusRecord(a, 195), RecordCheck::WrongCheckByte);
          EXPECT_TRUE(statusHeaderMatches(a, 1)) << "only the check byte is spoiled";
        }},
-      {"probe keeps its address under a wrong check byte", SimFamily::ADDRESSED,
+      {"probe keeps its address under a wrong check byte", SimFamily::Addressed,
        [](SensorSimulator& s) { s.setWrongCheckByte(true); }, addressProbe(),
        [](const Bytes& a) { EXPECT_EQ(a, Bytes{1}); }},
-      {"page answer cut to 40 bytes", SimFamily::DIGITAL, [](SensorSimulator& s) { s.cutAnswersTo(40); },
+      {"page answer cut to 40 bytes", SimFamily::Digital, [](SensorSimulator& s) { s.cutAnswersTo(40); },
        pageReadRequest(3), [](const Bytes& a) { EXPECT_EQ(a.size(), 40u); }},
-      {"data answer with a wrong check byte", SimFamily::DIGITAL, [](SensorSimulator& s) { s.setWrongCheckByte(true); },
+      {"data answer with a wrong check byte", SimFamily::Digital, [](SensorSimulator& s) { s.setWrongCheckByte(true); },
        dataReadRequest(), [](const Bytes& a) {
          EXPECT_EQ(a.size(), kDataAnswerLength);
          EXPECT_EQ(checkDataAnswer(a), RecordCheck::WrongCheckByte);
@@ -57,7 +57,7 @@ TEST(SimFaults, ShapeTheAnswers) {
 }
 
 TEST(SimFaults, LineGoesAwayAfterNRequests) {
-  SimOnPty s(SimFamily::ADDRESSED);
+  SimOnPty s(SimFamily::Addressed);
   const std::string slave = s.sim.slavePath();
   s.sim.dropLineAfter(2);
   EXPECT_EQ(s.port.exchange(statusRequest(1)).size(), 25u);
@@ -71,7 +71,7 @@ TEST(SimFaults, LineGoesAwayAfterNRequests) {
 
 TEST(SimFaults, ReconnectBringsTheLineBackUnderTheSameLink) {
   const std::string link = uniqueLinkPath("orv-sim-reconnect-link");
-  auto options = optionsFor(SimFamily::ADDRESSED);
+  auto options = optionsFor(SimFamily::Addressed);
   options.linkPath = link;
   SensorSimulator sim(options);
   sim.hangUp();
@@ -83,7 +83,7 @@ TEST(SimFaults, ReconnectBringsTheLineBackUnderTheSameLink) {
 }
 
 TEST(SimFaults, BytesAtAnotherLineSpeedAreIgnored) {
-  SimOnPty s(SimFamily::ADDRESSED);
+  SimOnPty s(SimFamily::Addressed);
   s.port.setSpeed(9600);
   EXPECT_TRUE(s.port.exchange(statusRequest(1), kSilence).empty());
   EXPECT_TRUE(s.sim.framesReceived().empty());
@@ -96,7 +96,7 @@ TEST(SimFaults, BytesAtAnotherLineSpeedAreIgnored) {
 }
 
 TEST(SimFaults, PagedSensorAtItsOwnSpeedAnswersOnlyThere) {
-  auto options = optionsFor(SimFamily::DIGITAL);
+  auto options = optionsFor(SimFamily::Digital);
   options.speed = 57600;
   SimOnPty s(options);
   EXPECT_TRUE(pageAnswerValid(s.port.exchange(kReadPage2)));

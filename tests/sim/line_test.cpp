@@ -15,7 +15,7 @@ namespace {
 TEST(SimLine, LinkPointsToTheLineAndGoesWithTheSimulator) {
   const std::string link = uniqueLinkPath("orv-sim-line-link");
   {
-    auto options = optionsFor(SimFamily::DIGITAL);
+    auto options = optionsFor(SimFamily::Digital);
     options.linkPath = link;
     SensorSimulator sim(options);
     EXPECT_EQ(sim.portPath(), link);
@@ -25,7 +25,7 @@ TEST(SimLine, LinkPointsToTheLineAndGoesWithTheSimulator) {
 }
 
 TEST(SimLine, ServesAPortThatIsOpenedAndClosedRepeatedly) {
-  SensorSimulator sim(optionsFor(SimFamily::ADDRESSED));
+  SensorSimulator sim(optionsFor(SimFamily::Addressed));
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     RawPort port(sim.slavePath());
@@ -35,7 +35,7 @@ TEST(SimLine, ServesAPortThatIsOpenedAndClosedRepeatedly) {
 }
 
 TEST(SimLine, LogsEachFrameHeardAndSentInOrder) {
-  SimOnPty s(SimFamily::ADDRESSED);
+  SimOnPty s(SimFamily::Addressed);
   const Bytes answer = s.port.exchange(statusRequest(1));
   s.port.exchange(statusRequest(5), kSilence);
   ASSERT_TRUE(s.sim.waitForReceived(2, kAnswerTimeout));
@@ -53,7 +53,7 @@ TEST(SimLine, LogsEachFrameHeardAndSentInOrder) {
 }
 
 TEST(SimLine, StopsPromptlyWhileTheMonitorKeepsThePortOpen) {
-  auto sim = std::make_unique<SensorSimulator>(optionsFor(SimFamily::ANALOG));
+  auto sim = std::make_unique<SensorSimulator>(optionsFor(SimFamily::Analog));
   RawPort port(sim->slavePath());
   ASSERT_TRUE(port.isOpen());
   sim.reset();  // must not hang on the open port

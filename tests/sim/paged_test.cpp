@@ -40,23 +40,23 @@ struct PagedCase {
 TEST(PagedSensor, AnswersEachCommandWithItsLengthAndCheckByte) {
   const std::array<std::uint8_t, 64> page{};
   const PagedCase cases[] = {
-      {"D read page 0", SimFamily::DIGITAL, bytesOf(kReadPage0), 69},
-      {"D read page 1", SimFamily::DIGITAL, bytesOf(kReadPage1), 69},
-      {"D read page 2", SimFamily::DIGITAL, bytesOf(kReadPage2), 69},
-      {"D read page 3", SimFamily::DIGITAL, bytesOf(kReadPage3), 69},
-      {"D write page 3", SimFamily::DIGITAL, pageWriteFrame(3, page), 5},
-      {"D data read", SimFamily::DIGITAL, bytesOf(kDataReadRequest), 9},
-      {"D final command", SimFamily::DIGITAL, bytesOf(kFinalCommand), 0},
-      {"D probe", SimFamily::DIGITAL, bytesOf(kAddressProbe), 0},
-      {"D read page 4", SimFamily::DIGITAL, pageReadRequest(4), 0},
-      {"D write page 0", SimFamily::DIGITAL, pageWriteFrame(0, page), 0},
-      {"A read page 0", SimFamily::ANALOG, bytesOf(kReadPage0), 69},
-      {"A read page 1", SimFamily::ANALOG, bytesOf(kReadPage1), 69},
-      {"A read page 2", SimFamily::ANALOG, bytesOf(kReadPage2), 69},
-      {"A read page 3", SimFamily::ANALOG, bytesOf(kReadPage3), 69},
-      {"A write page 1", SimFamily::ANALOG, pageWriteFrame(1, page), 5},
-      {"A final command", SimFamily::ANALOG, bytesOf(kFinalCommand), 5},
-      {"A data read", SimFamily::ANALOG, bytesOf(kDataReadRequest), 0},
+      {"D read page 0", SimFamily::Digital, bytesOf(kReadPage0), 69},
+      {"D read page 1", SimFamily::Digital, bytesOf(kReadPage1), 69},
+      {"D read page 2", SimFamily::Digital, bytesOf(kReadPage2), 69},
+      {"D read page 3", SimFamily::Digital, bytesOf(kReadPage3), 69},
+      {"D write page 3", SimFamily::Digital, pageWriteFrame(3, page), 5},
+      {"D data read", SimFamily::Digital, bytesOf(kDataReadRequest), 9},
+      {"D final command", SimFamily::Digital, bytesOf(kFinalCommand), 0},
+      {"D probe", SimFamily::Digital, bytesOf(kAddressProbe), 0},
+      {"D read page 4", SimFamily::Digital, pageReadRequest(4), 0},
+      {"D write page 0", SimFamily::Digital, pageWriteFrame(0, page), 0},
+      {"A read page 0", SimFamily::Analog, bytesOf(kReadPage0), 69},
+      {"A read page 1", SimFamily::Analog, bytesOf(kReadPage1), 69},
+      {"A read page 2", SimFamily::Analog, bytesOf(kReadPage2), 69},
+      {"A read page 3", SimFamily::Analog, bytesOf(kReadPage3), 69},
+      {"A write page 1", SimFamily::Analog, pageWriteFrame(1, page), 5},
+      {"A final command", SimFamily::Analog, bytesOf(kFinalCommand), 5},
+      {"A data read", SimFamily::Analog, bytesOf(kDataReadRequest), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,20 +72,20 @@ TEST(PagedSensor, AnswersEachCommandWithItsLengthAndCheckByte) {
 }
 
 TEST(PagedSensor, PageZeroNamesTheFamily) {
-  for (const auto& [family, letter] : {std::pair{SimFamily::DIGITAL, 'D'}, std::pair{SimFamily::ANALOG, 'A'}}) {
+  for (const auto& [family, letter] : {std::pair{SimFamily::Digital, 'D'}, std::pair{SimFamily::Analog, 'A'}}) {
     SimOnPty s(family);
     EXPECT_EQ(familyLetter(readPage(s.port, 0)), letter);
   }
 }
 
 TEST(PagedSensor, PagesCarryTheLiveCounterAndAnalogPagesTheirCrc16) {
-  SimOnPty d(SimFamily::DIGITAL);
+  SimOnPty d(SimFamily::Digital);
   d.sim.setCounter(10000);
   const Bytes d2 = readPage(d.port, 2);
   EXPECT_EQ(Bytes(d2.begin() + 55, d2.begin() + 58), (Bytes{0x10, 0x27, 0x00}));
   EXPECT_EQ(digitalCounter(readPage(d.port, 3)), 0u);  // as the monitor writes it
 
-  SimOnPty a(SimFamily::ANALOG);
+  SimOnPty a(SimFamily::Analog);
   a.sim.setCounter(0x123456);
   const Bytes a2 = readPage(a.port, 2);
   EXPECT_EQ(analogCounter(a2), 0x123456u);
@@ -96,7 +96,7 @@ TEST(PagedSensor, PagesCarryTheLiveCounterAndAnalogPagesTheirCrc16) {
 }
 
 TEST(PagedSensor, DataReadGivesAddressTemperatureAndLevel) {
-  auto options = optionsFor(SimFamily::DIGITAL);
+  auto options = optionsFor(SimFamily::Digital);
   options.address = 17;
   SimOnPty s(options);
   s.sim.setTemperature(233);
@@ -115,10 +115,10 @@ TEST(PagedSensor, PasswordIsGrantedOnlyWhenItMatches) {
     bool granted;
   };
   const Case cases[] = {
-      {"digital, default", SimFamily::DIGITAL, "12345678", "12345678", true},
-      {"digital, last digit wrong", SimFamily::DIGITAL, "12345678", "12345679", false},
-      {"analog, own password", SimFamily::ANALOG, "A7b9C3d1", "A7b9C3d1", true},
-      {"analog, default sent to a changed one", SimFamily::ANALOG, "A7b9C3d1", "12345678", false},
+      {"digital, default", SimFamily::Digital, "12345678", "12345678", true},
+      {"digital, last digit wrong", SimFamily::Digital, "12345678", "12345679", false},
+      {"analog, own password", SimFamily::Analog, "A7b9C3d1", "A7b9C3d1", true},
+      {"analog, default sent to a changed one", SimFamily::Analog, "A7b9C3d1", "12345678", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,7 +135,7 @@ TEST(PagedSensor, PasswordIsGrantedOnlyWhenItMatches) {
 // "12345678" starts with the frame prefix 0x31; the sensor must still tell the two apart, also
 // when they come back to back or in pieces.
 TEST(PagedSensor, TellsPasswordFromFramesWhateverTheChunks) {
-  SimOnPty s(SimFamily::DIGITAL);
+  SimOnPty s(SimFamily::Digital);
   Bytes both = accessPasswordFrame("12345678");
   both.insert(both.end(), kReadPage2.begin(), kReadPage2.end());
   ASSERT_TRUE(s.port.write(both));
@@ -153,7 +153,7 @@ TEST(PagedSensor, TellsPasswordFromFramesWhateverTheChunks) {
 }
 
 TEST(PagedSensor, DigitalPageCopyMakesPageThreeCurrentAndSwitchesSpeed) {
-  SimOnPty s(SimFamily::DIGITAL);
+  SimOnPty s(SimFamily::Digital);
   s.sim.setCounter(54321);
   const Bytes before = readPage(s.port, 2);
   const auto config = readDigitalConfig(before);
@@ -191,7 +191,7 @@ AnalogBody changedAnalogBody() {
 }
 
 TEST(PagedSensor, AnalogFinalCommandSavesPageThreeWithAValidCrc16) {
-  SimOnPty s(SimFamily::ANALOG);
+  SimOnPty s(SimFamily::Analog);
   s.sim.setCounter(4444);
   const Bytes page1 = readPage(s.port, 1);
   const Bytes before = readPage(s.port, 2);
@@ -209,7 +209,7 @@ TEST(PagedSensor, AnalogFinalCommandSavesPageThreeWithAValidCrc16) {
 }
 
 TEST(PagedSensor, AnalogSaveRefusesAPageWithABadCrc16) {
-  SimOnPty s(SimFamily::ANALOG);
+  SimOnPty s(SimFamily::Analog);
   const Bytes before = readPage(s.port, 2);
   auto bytes = analogPageBytes(changedAnalogBody());
   bytes[63] ^= 0x01;

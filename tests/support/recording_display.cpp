@@ -244,8 +244,8 @@ std::vector<SensorFamily> RecordingDisplay::layouts() const {
 SensorFamily RecordingDisplay::layout() const {
   std::lock_guard lock(mutex_);
   for (auto it = layouts_.rbegin(); it != layouts_.rend(); ++it)
-    if (*it != SensorFamily::NONE) return *it;
-  return SensorFamily::NONE;
+    if (*it != SensorFamily::None) return *it;
+  return SensorFamily::None;
 }
 
 int RecordingDisplay::formReads() const {

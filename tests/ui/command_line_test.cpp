@@ -20,13 +20,13 @@ struct ParseCase {
 TEST(CommandLine, ParsesTheMonitorsOptions) {
   const std::vector<ParseCase> cases = {
       {{"m"}, StartAction::Run, std::nullopt, ""},
-      {{"m", "--demo"}, StartAction::Run, SimFamily::ADDRESSED, ""},
-      {{"m", "--demo", "analog"}, StartAction::Run, SimFamily::ANALOG, ""},
-      {{"m", "--demo=digital"}, StartAction::Run, SimFamily::DIGITAL, ""},
+      {{"m", "--demo"}, StartAction::Run, SimFamily::Addressed, ""},
+      {{"m", "--demo", "analog"}, StartAction::Run, SimFamily::Analog, ""},
+      {{"m", "--demo=digital"}, StartAction::Run, SimFamily::Digital, ""},
       // Qt's own options stay Qt's, also right after a --demo without a family.
-      {{"m", "--demo", "-platform", "offscreen"}, StartAction::Run, SimFamily::ADDRESSED, ""},
+      {{"m", "--demo", "-platform", "offscreen"}, StartAction::Run, SimFamily::Addressed, ""},
       {{"m", "-style", "fusion"}, StartAction::Run, std::nullopt, ""},
-      {{"m", "--demo", "digital", "--help"}, StartAction::Help, SimFamily::DIGITAL, ""},
+      {{"m", "--demo", "digital", "--help"}, StartAction::Help, SimFamily::Digital, ""},
       {{"m", "-v"}, StartAction::Version, std::nullopt, ""},
       {{"m", "--demo", "bootloader"}, StartAction::Error, std::nullopt, "«bootloader»"},
       {{"m", "--demo="}, StartAction::Error, std::nullopt, "«»"},

@@ -56,9 +56,9 @@ TEST_P(DemoTest, ConnectsTheSimulatedSensorBeforeTheUsersPorts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, DemoTest,
-                         ::testing::Values(DemoCase{SimFamily::ADDRESSED, SensorFamily::ADDRESSED, SimFamily::DIGITAL},
-                                           DemoCase{SimFamily::DIGITAL, SensorFamily::DIGITAL, SimFamily::ANALOG},
-                                           DemoCase{SimFamily::ANALOG, SensorFamily::ANALOG, SimFamily::DIGITAL}),
+                         ::testing::Values(DemoCase{SimFamily::Addressed, SensorFamily::Addressed, SimFamily::Digital},
+                                           DemoCase{SimFamily::Digital, SensorFamily::Digital, SimFamily::Analog},
+                                           DemoCase{SimFamily::Analog, SensorFamily::Analog, SimFamily::Digital}),
                          [](const auto& testParam) { return std::string(simFamilyName(testParam.param.demo)); });
 
 }  // namespace

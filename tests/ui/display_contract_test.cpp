@@ -222,12 +222,12 @@ TEST_P(DisplayContract, BannerStatesOutOfRangeChangeNothing) {
 
 TEST_P(DisplayContract, EachFamilyHasItsLayoutAndNoneKeepsTheLast) {
   QStringList seen;
-  for (const auto family : {SensorFamily::ADDRESSED, SensorFamily::DIGITAL, SensorFamily::ANALOG}) {
+  for (const auto family : {SensorFamily::Addressed, SensorFamily::Digital, SensorFamily::Analog}) {
     display().applyFamilyLayout(family);
     const QString layout = subject().layout();
     EXPECT_FALSE(seen.contains(layout)) << int(family);
     seen << layout;
-    display().applyFamilyLayout(SensorFamily::NONE);
+    display().applyFamilyLayout(SensorFamily::None);
     EXPECT_EQ(subject().layout(), layout) << int(family);
   }
 }
@@ -246,7 +246,7 @@ TEST_P(DisplayContract, EveryCallThrowsOnceTheWindowHasGone) {
       [&] { display().readForm({Field::fullValue, Field::range}); },
       [&] { display().setShown(Control::pullUpCheck, true); },
       [&] { display().setEntries(Field::filterLevel, {"a"}); },
-      [&] { display().applyFamilyLayout(SensorFamily::DIGITAL); },
+      [&] { display().applyFamilyLayout(SensorFamily::Digital); },
   };
   for (std::size_t i = 0; i < std::size(calls); ++i) EXPECT_THROW(calls[i](), DisplayGone) << "call " << i;
 }

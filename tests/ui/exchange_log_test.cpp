@@ -30,7 +30,7 @@ class ExchangeLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApplication();
-    sim_ = startSimulator(SimFamily::DIGITAL);
+    sim_ = startSimulator(SimFamily::Digital);
     Settings settings;
     settings.extraPorts = {sim_->portPath()};
     settings.scanSystemPorts = false;

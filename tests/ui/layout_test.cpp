@@ -37,17 +37,17 @@ struct FamilyCase {
 const QStringList kFiveSpeeds{"115200", "57600", "38400", "19200", "9600"};
 
 const FamilyCase kFamilies[] = {
-    {SensorFamily::ADDRESSED,
+    {SensorFamily::Addressed,
      {"IPEntry", "Diapazon4095Radio", "Diapazon1023Radio", "TermoCheckbutton", "FreqCheckbutton", "GenCheckbutton",
       "optionFilter", "btnInstall"},
      QColor("#0062ae"), true, {"19200"}, "Максимальное показание:", "Минимальное показание:"},
-    {SensorFamily::DIGITAL,
+    {SensorFamily::Digital,
      {"IPEntry", "MaxDEntry", "MinDEntry", "optionTypeAutoGen", "AutoGenintEntry", "optionFilter", "optionCOMSpeed",
       "btnInstall"},
      QColor("#e3e4ee"), true, kFiveSpeeds, "Максимальное показание:\n(1000 - 4095)",
      "Минимальное показание:\n(0 - 4094)"},
     // The ANALOG layout leaves the captions to the output type.
-    {SensorFamily::ANALOG,
+    {SensorFamily::Analog,
      {"optionTypeA", "MaxDEntry", "MinDEntry", "optionFilter", "btnInstall"},
      QColor("#e3e4ee"), false, kFiveSpeeds, "Максимальное показание:", "Минимальное показание:"},
 };
@@ -73,9 +73,9 @@ TEST_F(Layout, EachFamilyFromStart) {
 }
 
 TEST_F(Layout, NoneChangesNothing) {
-  window().applyFamilyLayout(SensorFamily::DIGITAL);
-  window().applyFamilyLayout(SensorFamily::NONE);
-  EXPECT_EQ(window().settingsPage()->arrangement(), SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::Digital);
+  window().applyFamilyLayout(SensorFamily::None);
+  EXPECT_EQ(window().settingsPage()->arrangement(), SensorFamily::Digital);
   EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "optionCOMSpeed")));
   EXPECT_EQ(pixelAt(window().servicePage()->btnRestoreFirmware(), {3, 3}), QColor("#e3e4ee"));
 }
@@ -83,21 +83,21 @@ TEST_F(Layout, NoneChangesNothing) {
 // Finding a DIGITAL or ADDRESSED sensor after an ANALOG one brings back the address row with its
 // underline and the temperature readout.
 TEST_F(Layout, AfterAnalogTheAddressRowAndTemperatureReturn) {
-  for (SensorFamily next : {SensorFamily::DIGITAL, SensorFamily::ADDRESSED}) {
-    window().applyFamilyLayout(SensorFamily::ANALOG);
+  for (SensorFamily next : {SensorFamily::Digital, SensorFamily::Addressed}) {
+    window().applyFamilyLayout(SensorFamily::Analog);
     window().applyFamilyLayout(next);
     QWidget* address = child(window().settingsPage(), "IPEntry");
     EXPECT_TRUE(shownOnPage(address));
     EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "IPEntryUnderline")));
     EXPECT_FALSE(window().label(Label::temperature)->isHidden());
     EXPECT_EQ(pixelAt(window().servicePage()->btnRestoreFirmware(), {3, 3}),
-              next == SensorFamily::ADDRESSED ? QColor("#0062ae") : QColor("#e3e4ee"));
+              next == SensorFamily::Addressed ? QColor("#0062ae") : QColor("#e3e4ee"));
   }
 }
 
 TEST_F(Layout, ValuesOfHiddenControlsSurvive) {
   FormModel& form = window().form();
-  window().applyFamilyLayout(SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::Digital);
   form.setText(Field::maximum, "3000");
   form.setText(Field::minimum, "12");
   form.setText(Field::address, "7");
@@ -109,7 +109,7 @@ TEST_F(Layout, ValuesOfHiddenControlsSurvive) {
   form.setText(Field::outputType, "Частотный");
   form.setNumber(Field::pullUp, 1);
 
-  for (SensorFamily f : {SensorFamily::ADDRESSED, SensorFamily::ANALOG, SensorFamily::DIGITAL}) {
+  for (SensorFamily f : {SensorFamily::Addressed, SensorFamily::Analog, SensorFamily::Digital}) {
     window().applyFamilyLayout(f);
     SCOPED_TRACE(static_cast<int>(f));
     EXPECT_EQ(form.text(Field::maximum), "3000");
@@ -127,10 +127,10 @@ TEST_F(Layout, ValuesOfHiddenControlsSurvive) {
 
 TEST_F(Layout, PullUpFollowsOutputTypeWhenAnalogLayoutIsApplied) {
   window().form().setText(Field::outputType, "Частотный");
-  window().applyFamilyLayout(SensorFamily::ANALOG);
+  window().applyFamilyLayout(SensorFamily::Analog);
   EXPECT_TRUE(shownOnPage(window().settingsPage()->pullUpCheck()));
   EXPECT_EQ(window().settingsPage()->pullUpCheck()->pos(), QPoint(20, 210));
-  window().applyFamilyLayout(SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::Digital);
   EXPECT_FALSE(shownOnPage(window().settingsPage()->pullUpCheck()));
 }
 
@@ -138,7 +138,7 @@ class OutputType : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    window().applyFamilyLayout(SensorFamily::ANALOG);
+    window().applyFamilyLayout(SensorFamily::Analog);
   }
   SettingsPage* page() { return window().settingsPage(); }
 };
@@ -205,7 +205,7 @@ void expectStripesFollowFields(QWidget* root) {
 
 TEST_F(Layout, StripesFollowTheirFields) {
   expectStripesFollowFields(window().notebook());
-  for (SensorFamily f : {SensorFamily::DIGITAL, SensorFamily::ANALOG, SensorFamily::ADDRESSED}) {
+  for (SensorFamily f : {SensorFamily::Digital, SensorFamily::Analog, SensorFamily::Addressed}) {
     window().applyFamilyLayout(f);
     expectStripesFollowFields(window().notebook());
   }
@@ -218,7 +218,7 @@ TEST_F(Layout, StripesFollowTheirFields) {
 }
 
 TEST_F(Layout, UnderlineIsBlueUnderTheField) {
-  window().applyFamilyLayout(SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::Digital);
   QWidget* page = window().settingsPage();
   window().notebook()->setCurrentWidget(page);
   QWidget* field = child(page, "MaxDEntry");

@@ -104,7 +104,7 @@ class LevelChart : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApplication();
-    sim_ = startSimulator(SimFamily::DIGITAL);
+    sim_ = startSimulator(SimFamily::Digital);
     sim_->setLevel(kSimLevel);
     Settings settings;
     settings.extraPorts = {sim_->portPath()};

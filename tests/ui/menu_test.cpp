@@ -41,10 +41,10 @@ TEST_F(Menu, SpeedEntrySetsLabelAndValue) {
 
 // After the addressed layout has left the box only "19200", a menu speed is still kept and shown.
 TEST_F(Menu, SpeedEntryAfterEntriesWereReduced) {
-  window().applyFamilyLayout(SensorFamily::ADDRESSED);
+  window().applyFamilyLayout(SensorFamily::Addressed);
   window().speedMenu()->actions().at(2)->trigger();
   EXPECT_EQ(window().form().number(Field::lineSpeed), 38400);
-  window().applyFamilyLayout(SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::Digital);
   EXPECT_EQ(window().settingsPage()->optionCOMSpeed()->shownText(), QStringLiteral("38400"));
 }
 

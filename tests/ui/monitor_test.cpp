@@ -66,7 +66,7 @@ class MonitorTest : public WindowTest {
 };
 
 TEST_F(MonitorTest, FindDeviceConnectsAndPollsUntilTheWindowCloses) {
-  sim_ = startSimulator(SimFamily::DIGITAL);
+  sim_ = startSimulator(SimFamily::Digital);
   Monitor& m = start(sim_->portPath());
   MainWindow& w = m.window();
 
@@ -86,10 +86,10 @@ TEST_F(MonitorTest, FindDeviceConnectsAndPollsUntilTheWindowCloses) {
 }
 
 TEST_F(MonitorTest, ClosingWithUnsavedTankRowsAsksFirst) {
-  sim_ = startSimulator(SimFamily::DIGITAL);
+  sim_ = startSimulator(SimFamily::Digital);
   Monitor& m = start(sim_->portPath());
   MainWindow& w = m.window();
-  m.state().family = SensorFamily::DIGITAL;
+  m.state().family = SensorFamily::Digital;
   m.state().level = 1500;
   w.form().setText(Field::portionLitres, "0");
   QTest::mouseClick(w.tankPage()->btnPortion(), Qt::LeftButton);
@@ -138,7 +138,7 @@ TEST_F(MonitorTest, SecondRestorePressGivesUpWaitingForTheBootloader) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(256, '\x5A'));
   }
-  SimulatorOptions options = simOptions(SimFamily::BOOTLOADER);
+  SimulatorOptions options = simOptions(SimFamily::Bootloader);
   sim_ = startSimulator(options);
   sim_->setRefuseSync(true);
   Monitor& m = start(sim_->portPath(), firmware.toStdString());

@@ -99,7 +99,7 @@ class RestoreWindow : public ::testing::Test {
     file.write(QByteArray(kProgramLength, static_cast<char>(kProgramByte)));
     file.close();
 
-    sim_ = startSimulator(SimFamily::BOOTLOADER);
+    sim_ = startSimulator(SimFamily::Bootloader);
     Settings settings;
     settings.extraPorts = {sim_->portPath()};
     settings.scanSystemPorts = false;
@@ -150,7 +150,7 @@ class RestoreWindow : public ::testing::Test {
   }
 
   void addUnsavedTankRow() {
-    monitor_->state().family = SensorFamily::DIGITAL;
+    monitor_->state().family = SensorFamily::Digital;
     monitor_->state().level = 1500;
     window().form().setText(Field::portionLitres, "0");
     QTest::mouseClick(window().tankPage()->btnPortion(), Qt::LeftButton);

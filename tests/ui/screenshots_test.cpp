@@ -39,7 +39,7 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   shoot("01_start", window().settingsPage());
 
   window().showBanner(Banner::Connected);
-  window().applyFamilyLayout(SensorFamily::ADDRESSED);
+  window().applyFamilyLayout(SensorFamily::Addressed);
   form.setText(Field::address, "1");
   form.setNumber(Field::range, 1);
   form.setNumber(Field::thermalCompensation, 1);
@@ -51,14 +51,14 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   shoot("02_addressed", window().settingsPage());
 
   window().showBanner(Banner::SettingsWritten);
-  window().applyFamilyLayout(SensorFamily::DIGITAL);
+  window().applyFamilyLayout(SensorFamily::Digital);
   form.setText(Field::maximum, "4095");
   form.setText(Field::minimum, "0");
   form.setText(Field::generationInterval, "10");
   shoot("03_digital", window().settingsPage());
 
   window().showBanner(Banner::Stabilising);
-  window().applyFamilyLayout(SensorFamily::ANALOG);
+  window().applyFamilyLayout(SensorFamily::Analog);
   form.setText(Field::analogMaximum, "20.0");
   form.setText(Field::analogMinimum, "4.0");
   form.setText(Field::frequencyMaximum, "2000");

@@ -157,7 +157,7 @@ TEST_F(SettingsFilesMenu, SensorSettingsWithoutASensorAreRefused) {
 }
 
 TEST_F(SettingsFilesMenu, SavedSettingsComeBackIntoTheFormWithoutBeingSent) {
-  connectTo(SimFamily::DIGITAL);
+  connectTo(SimFamily::Digital);
   FormModel& form = monitor_->window().form();
   chosen_ = dir_.filePath("digital.json");
   trigger("actionSaveSensorSettings");

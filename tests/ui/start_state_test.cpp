@@ -100,7 +100,7 @@ TEST_F(StartState, LevelBarKeepsTheValueAndShowsItLimited) {
 
 TEST_F(StartState, SettingsTabInAddressedArrangement) {
   SettingsPage* page = window().settingsPage();
-  EXPECT_EQ(page->arrangement(), SensorFamily::ADDRESSED);
+  EXPECT_EQ(page->arrangement(), SensorFamily::Addressed);
   for (const char* name : {"IPEntry", "Diapazon4095Radio", "Diapazon1023Radio", "TermoCheckbutton",
                            "FreqCheckbutton", "GenCheckbutton", "optionFilter", "btnInstall"}) {
     EXPECT_TRUE(shownOnPage(child(page, name))) << name;

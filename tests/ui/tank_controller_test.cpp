@@ -36,7 +36,7 @@ class TankTab : public ::testing::Test {
   TankTab() {
     page.show();
     controller->connectButtons();
-    state.family = SensorFamily::DIGITAL;
+    state.family = SensorFamily::Digital;
     form.setText(Field::maximum, "4095");
   }
 
@@ -108,11 +108,11 @@ TEST_F(TankTab, FirstRowTakesTheReadingOfTheFamily) {
     QString expected;  // empty: no row
   };
   const Case cases[] = {
-      {"digital", SensorFamily::DIGITAL, kAnalogText, 1500, row("0", 17, "1500")},
-      {"addressed", SensorFamily::ADDRESSED, QString(), 4095, row("0", 17, "4095")},
-      {"analog output", SensorFamily::ANALOG, kAnalogText, 50, row("0", 13, "12000")},
-      {"frequency output", SensorFamily::ANALOG, kFrequencyText, 25, row("0", 17, "575")},
-      {"no family: reading as stored", SensorFamily::NONE, kAnalogText, 64, row("0", 17, "64")},
+      {"digital", SensorFamily::Digital, kAnalogText, 1500, row("0", 17, "1500")},
+      {"addressed", SensorFamily::Addressed, QString(), 4095, row("0", 17, "4095")},
+      {"analog output", SensorFamily::Analog, kAnalogText, 50, row("0", 13, "12000")},
+      {"frequency output", SensorFamily::Analog, kFrequencyText, 25, row("0", 17, "575")},
+      {"no family: reading as stored", SensorFamily::None, kAnalogText, 64, row("0", 17, "64")},
   };
   form.setText(Field::analogMinimum, "4.0");
   form.setText(Field::analogMaximum, "20.0");
@@ -139,7 +139,7 @@ TEST_F(TankTab, FirstPressTurnsTheButtonsToRecording) {
 }
 
 TEST_F(TankTab, AnalogLimitsThatAreNoNumbersLeaveTheTableEmpty) {
-  state.family = SensorFamily::ANALOG;
+  state.family = SensorFamily::Analog;
   form.setText(Field::outputType, kAnalogText);
   addAt(50, "0");
   EXPECT_TRUE(rows().isEmpty());
@@ -200,11 +200,11 @@ TEST_F(TankTab, ScaleDecidesWhetherARowAndSegmentAreAdded) {
     bool segmentDrawn;
   };
   const Case cases[] = {
-      {"digital 4095", SensorFamily::DIGITAL, "4095", true, true},
-      {"maximum that is no whole number", SensorFamily::DIGITAL, "40.95", false, false},
-      {"empty maximum", SensorFamily::ADDRESSED, "", false, false},
-      {"maximum 0", SensorFamily::DIGITAL, "0", true, false},
-      {"no family", SensorFamily::NONE, "4095", true, false},
+      {"digital 4095", SensorFamily::Digital, "4095", true, true},
+      {"maximum that is no whole number", SensorFamily::Digital, "40.95", false, false},
+      {"empty maximum", SensorFamily::Addressed, "", false, false},
+      {"maximum 0", SensorFamily::Digital, "0", true, false},
+      {"no family", SensorFamily::None, "4095", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,7 +232,7 @@ TEST_F(TankTab, LitresThatWouldTouchTheReadingAreRefused) {
 }
 
 TEST_F(TankTab, AnalogRowsHoldOneSecondAndConvertTheStoredPercentEachTime) {
-  state.family = SensorFamily::ANALOG;
+  state.family = SensorFamily::Analog;
   form.setText(Field::outputType, kAnalogText);
   form.setText(Field::analogMinimum, "4.0");
   form.setText(Field::analogMaximum, "20.0");

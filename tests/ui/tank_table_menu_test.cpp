@@ -60,7 +60,7 @@ class TankTableMenu : public ::testing::Test {
       requests.push_back(request);
       return chosen;
     });
-    monitor->state().family = SensorFamily::DIGITAL;
+    monitor->state().family = SensorFamily::Digital;
     window().form().setText(Field::maximum, "4095");
     window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));

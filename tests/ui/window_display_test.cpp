@@ -122,7 +122,7 @@ TEST_F(DisplayHandOver, DestroyedWindowReleasesAWaitingWorker) {
   auto outcome = std::async(std::launch::async, [&] {
     calling = true;
     try {
-      display_->applyFamilyLayout(SensorFamily::ANALOG);
+      display_->applyFamilyLayout(SensorFamily::Analog);
       return false;
     } catch (const DisplayGone&) {
       return true;
@@ -177,7 +177,7 @@ TEST_F(DisplayHandOver, ReadFormFromAWorkerIsOneHandOver) {
 }
 
 TEST_F(DisplayHandOver, ShownControlAndEntriesFromAWorker) {
-  window().applyFamilyLayout(SensorFamily::ANALOG);
+  window().applyFamilyLayout(SensorFamily::Analog);
   std::atomic<bool> finished{false};
   std::thread worker([&] {
     display_->setShown(Control::pullUpCheck, true);

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   orv::AppState& state = monitor.state();
 
   if (std::strcmp(argv[1], "steady") == 0) {
-    state.family = orv::SensorFamily::DIGITAL;
+    state.family = orv::SensorFamily::Digital;
     form.setText(orv::Field::maximum, QStringLiteral("4095"));
     for (int n = 1; n <= kSteadyRowLimit; ++n) {
       state.level = 1000 + n;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "hold") == 0) {
-    state.family = orv::SensorFamily::ANALOG;
+    state.family = orv::SensorFamily::Analog;
     form.setText(orv::Field::outputType, QStringLiteral("Аналоговый"));
     form.setText(orv::Field::analogMinimum, QStringLiteral("4.0"));
     form.setText(orv::Field::analogMaximum, QStringLiteral("20.0"));
