@@ -1,7 +1,7 @@
 // Search, poll period and CPU use of the monitor, end to end over a pseudo-terminal with the
 // simulator, the real serial port and real waits.
 //
-// For each family: time from the search request to banner 2 ("Подключен"), against the waits the
+// For each family: time from the search request to Banner::Connected ("Подключен"), against the waits the
 // protocol itself imposes on that path (read timeouts that must run out, fixed pauses, and the
 // answers' time on the wire, which the simulator paces at the line speed); then the poll period
 // from the simulator's log against the poll pause plus one pass's exchanges. Last, the CPU time of
@@ -161,9 +161,9 @@ struct SearchRun {
   std::size_t requests = 0;  // requests the sensor heard before the connection
   double before = 0;         // search request to the first request heard (port list, open)
   double simulatorLate = 0;  // answers that left later than their wire time
-  double after = 0;          // last answer sent to banner 2
-  double linkCpu = 0;        // CPU of the link thread up to banner 2
-  int displayCalls = 0;      // display calls up to banner 2 and the time inside them
+  double after = 0;          // last answer sent to Banner::Connected
+  double linkCpu = 0;        // CPU of the link thread up to Banner::Connected
+  int displayCalls = 0;      // display calls up to Banner::Connected and the time inside them
   double displaySeconds = 0;
   std::vector<double> periods;
 };

@@ -38,7 +38,7 @@ SettingsInput readSettingsInput(Display& ui, SensorFamily family);
 
 // Checks and writes the input in the way of the connected family. Entries that fail their checks
 // fall back to what the sensor holds; only an invalid ADDRESSED network address is reported
-// (banner 4). A port error, a set-parameters answer under 5 bytes or a page-2 image too short for
+// (Banner::WrongParameter). A port error, a set-parameters answer under 5 bytes or a page-2 image too short for
 // the fields taken from it ends the connection (onSensorLost).
 WriteOutcome writeSettings(Link& link, const SettingsInput& input);
 

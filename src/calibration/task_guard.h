@@ -27,7 +27,7 @@ enum class WriteOutcome {
                  // DIGITAL: no page-3 confirmation, the form refilled from the sensor)
   Refused,       // the sensor refused the access password: nothing written, connection kept
   Unreadable,    // page 2 came back incomplete: nothing written, connection kept
-  BadAddress,    // ADDRESSED: settings written, the address entry refused (banner 4)
+  BadAddress,    // ADDRESSED: settings written, the address entry refused (Banner::WrongParameter)
   BadEntry,      // the typed calibration value is none: nothing sent, connection ended
   SensorLost,    // a port error or an answer too short to go on: connection ended
   NoSensor,      // no sensor family: nothing done

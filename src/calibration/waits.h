@@ -13,9 +13,9 @@ inline constexpr std::chrono::milliseconds kBeforePageRead = 100ms;
 inline constexpr std::chrono::milliseconds kAddressedStoreWait = 4s;
 // After a new network address has been sent, before the banner says so.
 inline constexpr std::chrono::milliseconds kAddressChangeWait = 2s;
-// How long banner 4 or 14 stays before banner 6 returns.
+// How long Banner::WrongParameter or Banner::AddressChange stays before Banner::Stable returns.
 inline constexpr std::chrono::milliseconds kBannerHold = 1s;
-// After an ANALOG settings save, before banner 6.
+// After an ANALOG settings save, before Banner::Stable.
 inline constexpr std::chrono::milliseconds kAnalogSettleWait = 2s;
 
 }  // namespace orv

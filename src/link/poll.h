@@ -66,7 +66,7 @@ void showLevelBar(Link& link, double value, const PollOptions& options);
 // The same, reading the options first when they count (ADDRESSED).
 void showLevelBar(Link& link, double value);
 
-// The disconnect routine: banner 1, port closed, connected 0, queued tasks other than "status"
+// The disconnect routine: Banner::NotConnected, port closed, `connected` false, queued tasks other than "status"
 // dropped, idle look, empty bar, readouts "0".
 void onSensorLost(Link& link);
 

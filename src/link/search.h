@@ -17,11 +17,11 @@ namespace orv {
 // Shown in the service tab's port list when no port can be opened.
 inline constexpr const char* kNoPortEntry = "Non COM";
 
-// The find-device action: does nothing while connected; otherwise busy look, formFilled 0, leftover
+// The find-device action: does nothing while connected; otherwise busy look, `formFilled` false, leftover
 // tasks other than "status" dropped, then searchPorts. Gives what com gives (None while connected).
 PortError findSensor(Link& link);
 
-// Lists the openable ports and identifies the sensor on them (banner 13 when there are none).
+// Lists the openable ports and identifies the sensor on them (Banner::NoPorts when there are none).
 // Gives the error of the port that would not open for the scan, which ends the search quietly;
 // None when every port tried opened.
 PortError searchPorts(Link& link);

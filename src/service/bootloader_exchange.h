@@ -24,8 +24,8 @@ inline constexpr std::chrono::milliseconds kRecordAnswerTimeout = kReadTimeout;
 
 enum class SyncResult { Synchronised, Cancelled };
 
-// Sends 0x7F until the bootloader answers 0x79 (banner 7, or 4 for 2 s after each 0x1F), then
-// shows banner 8, restores the 1 s timeout, drops late answers and drains the output. Cancel is
+// Sends 0x7F until the bootloader answers 0x79 (Banner::ReconnectDevice, or Banner::WrongParameter for 2 s after each 0x1F), then
+// shows Banner::PleaseWait, restores the 1 s timeout, drops late answers and drains the output. Cancel is
 // looked at before every synchronisation byte; a cancelled wait also restores the 1 s timeout.
 // Port failures rise as PortFailure.
 SyncResult synchroniseBootloader(Link& link, const std::atomic<bool>& cancel);

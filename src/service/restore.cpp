@@ -77,7 +77,7 @@ RestoreRequestOutcome requestRestore(Display& ui, AppState& state, const Setting
     restoreJob(link, name, *cancel, report);
   });
   if (!taken) {
-    // Only a search or a connection begun since the test above gets here; banner 7 must not stay.
+    // Only a search or a connection begun since the test above gets here; Banner::ReconnectDevice must not stay.
     report(RestorePhase::Idle);
     diag("restore refused: the link is busy");
     ui.showBanner(Banner::Error);

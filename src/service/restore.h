@@ -54,12 +54,12 @@ class RestoreControl {
 };
 
 enum class RestoreRequestOutcome {
-  NoPort,         // banner 13
-  Connected,      // banner 11
+  NoPort,         // Banner::NoPorts
+  Connected,      // Banner::DisconnectDevice
   Busy,           // a search or a restore runs: nothing shown, their banners stay
-  WrongPassword,  // banner 12
-  Started,        // banner 7, job queued
-  Refused,        // the link thread would not take the job after all: banner 9
+  WrongPassword,  // Banner::WrongPassword
+  Started,        // Banner::ReconnectDevice, job queued
+  Refused,        // the link thread would not take the job after all: Banner::Error
 };
 
 inline constexpr const char* kFlashFailed = "Ошибка при прошивке!";
@@ -72,15 +72,15 @@ RestoreRequestOutcome requestRestore(Display& ui, AppState& state, const Setting
                      const QString& typed, RestoreControl& control);
 
 // The job requestRestore queues: closes the port, gives it the chosen name, reads and checks the firmware
-// file (a bad one: banner 9 and a diagnostic line with the reason, no byte sent), then flashFirmware.
+// file (a bad one: Banner::Error and a diagnostic line with the reason, no byte sent), then flashFirmware.
 void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>& cancel,
                 const RestorePhaseReport& report = {});
 
 // Opens the port, synchronises, sends the image with the level bar at i*100/141, then reads the
 // status once as an addressed sensor, closes the port and runs the search. A port failure
 // anywhere (the open included), or a search that cannot open its port: diagnostic
-// "Ошибка при прошивке!", banner 9, read timeout 1 s, find-device button idle if the search had
-// begun, port left as it is. A cancelled wait: banner 1, read timeout 1 s, port closed.
+// "Ошибка при прошивке!", Banner::Error, read timeout 1 s, find-device button idle if the search had
+// begun, port left as it is. A cancelled wait: Banner::NotConnected, read timeout 1 s, port closed.
 // Reports Transferring once synchronised and Reconnecting once the sending has ended.
 void flashFirmware(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel,
            const RestorePhaseReport& report = {});

@@ -1,6 +1,6 @@
 #pragma once
 // A simulated sensor as a finished search leaves it: the real QtSerialPort open on its line, the
-// family and address known, connected 1, and the settings form filled from what it holds. The
+// family and address known, `connected` true, and the settings form filled from what it holds. The
 // operations run on the test thread; waits are shortened, read timeouts are real.
 
 #include <gtest/gtest.h>

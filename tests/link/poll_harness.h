@@ -36,7 +36,7 @@ struct LinkHarness {
   // The ports the search finds, in this order.
   void usePorts(std::vector<std::string> ports) { settings.extraPorts = std::move(ports); }
 
-  // As a finished search leaves a sensor: port open on it, family known, connected 1, form filled.
+  // As a finished search leaves a sensor: port open on it, family known, `connected` true, form filled.
   void attach(SensorSimulator& sim, SensorFamily family) {
     port.setName(sim.portPath());
     ASSERT_EQ(port.open(), PortError::None);

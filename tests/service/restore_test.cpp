@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "неверная контрольная сумма записи, строка 1"}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
-// The whole restore as the button starts it: banner 7 at once, the transfer with the level bar,
+// The whole restore as the button starts it: Banner::ReconnectDevice at once, the transfer with the level bar,
 // then the status read and the search that connect the freshly started sensor.
 TEST_F(Restore, RightPasswordFlashesAndReconnects) {
   ui.setText(Field::restorePort, QString::fromStdString(simPort()));
@@ -220,7 +220,7 @@ TEST_F(Restore, RefusedRecordStillReadsStatusAndSearches) {
   EXPECT_FALSE(diags.contains(kFlashFailed));
 }
 
-// A port failure ends the restore with banner 9; no search follows and the line is left at its
+// A port failure ends the restore with Banner::Error; no search follows and the line is left at its
 // usual timeout.
 enum class Failure { OpenFails, LineGoneWhileWaiting, LineGoneDuringTransfer };
 
