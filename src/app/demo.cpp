@@ -41,7 +41,7 @@ void startDemo(Monitor& monitor) {
   MainWindow& window = monitor.window();
   window.setWindowTitle(window.windowTitle() + kDemoTitleSuffix);
   // The same press a user makes, so the demo shows the search as it is.
-  QTimer::singleShot(0, window.btnFindCom(), &QPushButton::click);
+  QTimer::singleShot(0, window.findButton(), &QPushButton::click);
 }
 
 }  // namespace orv

@@ -144,20 +144,20 @@ QAction* MainWindow::addViewWindow(const QString& objectName, const QString& tex
 }
 
 void MainWindow::buildHeader(QWidget* client) {
-  textConnect_ = new QLabel(client);
-  textConnect_->setObjectName(QStringLiteral("textConnect"));
-  textConnect_->setGeometry(kBannerPlace);
-  textConnect_->setAlignment(Qt::AlignCenter);
-  QFont bannerFont = textConnect_->font();
+  bannerLabel_ = new QLabel(client);
+  bannerLabel_->setObjectName(QStringLiteral("textConnect"));
+  bannerLabel_->setGeometry(kBannerPlace);
+  bannerLabel_->setAlignment(Qt::AlignCenter);
+  QFont bannerFont = bannerLabel_->font();
   bannerFont.setPointSize(kBannerFontSize);
-  textConnect_->setFont(bannerFont);
-  paintBanner(textConnect_, kBannerAtStart);
+  bannerLabel_->setFont(bannerFont);
+  paintBanner(bannerLabel_, kBannerAtStart);
 
-  btnFindCom_ = new QPushButton(QStringLiteral("Поиск устройства"), client);
-  btnFindCom_->setObjectName(QStringLiteral("btnFindCom"));
-  btnFindCom_->setGeometry(kFindPlace);
-  btnFindCom_->setFlat(true);
-  btnFindCom_->setCursor(Qt::PointingHandCursor);
+  findButton_ = new QPushButton(QStringLiteral("Поиск устройства"), client);
+  findButton_->setObjectName(QStringLiteral("btnFindCom"));
+  findButton_->setGeometry(kFindPlace);
+  findButton_->setFlat(true);
+  findButton_->setCursor(Qt::PointingHandCursor);
   setFindLook(FindLook::Start);
 }
 
@@ -182,19 +182,19 @@ void MainWindow::buildLeftColumn(QWidget* client) {
 }
 
 void MainWindow::showBanner(Banner state) {
-  if (const auto s = bannerState(state)) paintBanner(textConnect_, *s);
+  if (const auto s = bannerState(state)) paintBanner(bannerLabel_, *s);
 }
 
 void MainWindow::setFindLook(FindLook look) {
   switch (look) {
     case FindLook::Start:
-      setButtonLook(btnFindCom_, QColor(colours::kAccent), QColor(colours::kActive));
+      setButtonLook(findButton_, QColor(colours::kAccent), QColor(colours::kActive));
       break;
     case FindLook::Busy:
-      setButtonLook(btnFindCom_, QColor(colours::kIdle), QColor(colours::kIdle));
+      setButtonLook(findButton_, QColor(colours::kIdle), QColor(colours::kIdle));
       break;
     case FindLook::Idle:
-      setButtonLook(btnFindCom_, QColor(colours::kFindIdle), QColor(colours::kActive));
+      setButtonLook(findButton_, QColor(colours::kFindIdle), QColor(colours::kActive));
       break;
   }
 }
@@ -214,11 +214,11 @@ QLabel* MainWindow::label(Label which) const {
     case Label::levelUnit:
       return levelUnit_;
     case Label::tankReadingUnit:
-      return tankPage()->textN();
+      return tankPage()->tankReadingUnit();
     case Label::maximumCaption:
-      return settingsPage()->textMaxD();
+      return settingsPage()->maximumCaption();
     case Label::minimumCaption:
-      return settingsPage()->textMinD();
+      return settingsPage()->minimumCaption();
   }
   return nullptr;
 }

@@ -56,8 +56,8 @@ class MainWindow : public QMainWindow {
   CalibrationPage* calibrationPage() const;
   TankPage* tankPage() const;
   ServicePage* servicePage() const;
-  QLabel* textConnect() const { return textConnect_; }
-  QPushButton* btnFindCom() const { return btnFindCom_; }
+  QLabel* bannerLabel() const { return bannerLabel_; }
+  QPushButton* findButton() const { return findButton_; }
   QProgressBar* levelBar() const { return levelBar_; }
   QMenu* speedMenu() const { return speedMenu_; }
   QMenu* settingsMenu() const { return settingsMenu_; }
@@ -83,8 +83,8 @@ class MainWindow : public QMainWindow {
   void buildLeftColumn(QWidget* client);
 
   TabForms* notebook_ = nullptr;
-  QLabel* textConnect_ = nullptr;
-  QPushButton* btnFindCom_ = nullptr;
+  QLabel* bannerLabel_ = nullptr;
+  QPushButton* findButton_ = nullptr;
   QLabel* portLabel_ = nullptr;
   QLabel* speedLabel_ = nullptr;
   QLabel* counterLabel_ = nullptr;

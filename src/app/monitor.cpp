@@ -72,16 +72,16 @@ void Monitor::wire() {
   Display& ui = *display_;
   AppState& state = state_;
 
-  QObject::connect(w.btnFindCom(), &QPushButton::clicked, [this] { link_->requestSearch(); });
-  QObject::connect(w.settingsPage()->btnInstall(), &QPushButton::clicked,
+  QObject::connect(w.findButton(), &QPushButton::clicked, [this] { link_->requestSearch(); });
+  QObject::connect(w.settingsPage()->writeSettingsButton(), &QPushButton::clicked,
                    [&state] { addWriteSettingsTask(state); });
 
   CalibrationPage* calibrationTab = w.calibrationPage();
-  QObject::connect(calibrationTab->btnFullCurrent(), &QPushButton::clicked,
+  QObject::connect(calibrationTab->setFullButton(), &QPushButton::clicked,
                    [&ui, &state] { pressCalibrationButton(ui, state, CalibrationButton::Full); });
-  QObject::connect(calibrationTab->btnEmptyCurrent(), &QPushButton::clicked,
+  QObject::connect(calibrationTab->setEmptyButton(), &QPushButton::clicked,
                    [&ui, &state] { pressCalibrationButton(ui, state, CalibrationButton::Empty); });
-  QObject::connect(calibrationTab->btnCalculation(), &QPushButton::clicked,
+  QObject::connect(calibrationTab->calculateButton(), &QPushButton::clicked,
                    [&ui] { calculateFullEmpty(ui); });
 
   tank_->connectButtons();
@@ -120,15 +120,15 @@ void Monitor::wire() {
       ->setObjectName(QStringLiteral("actionLoadSensorSettings"));
 
   ServicePage* service = w.servicePage();
-  QObject::connect(service->btnInstallCOM(), &QPushButton::clicked, [&ui] { fixSearchPort(ui); });
-  QObject::connect(service->btnUpdateCOM(), &QPushButton::clicked, [this] { link_->requestPortList(); });
-  QObject::connect(service->btnRestoreFirmware(), &QPushButton::clicked, [this] { restorePressed(); });
-  QObject::connect(service->btnGeneration(), &QPushButton::clicked, [this] { createRequest(); });
-  QObject::connect(service->btnDecode(), &QPushButton::clicked, [this] { decodeAnswer(); });
+  QObject::connect(service->fixPortButton(), &QPushButton::clicked, [&ui] { fixSearchPort(ui); });
+  QObject::connect(service->refreshPortsButton(), &QPushButton::clicked, [this] { link_->requestPortList(); });
+  QObject::connect(service->restoreButton(), &QPushButton::clicked, [this] { restorePressed(); });
+  QObject::connect(service->buildRequestButton(), &QPushButton::clicked, [this] { createRequest(); });
+  QObject::connect(service->decodeButton(), &QPushButton::clicked, [this] { decodeAnswer(); });
 
   // The phase changes on the link thread; the caption follows on the UI thread. The button
   // outlives the link thread, which is joined before the window goes.
-  restore_.setObserver([this, button = service->btnRestoreFirmware()] {
+  restore_.setObserver([this, button = service->restoreButton()] {
     QMetaObject::invokeMethod(button, [this] { followRestore(); }, Qt::QueuedConnection);
   });
 
@@ -150,7 +150,7 @@ void Monitor::restorePressed() {
 
 void Monitor::followRestore() {
   const bool canCancel = restore_.phase() == RestorePhase::WaitingForBootloader;
-  window_->servicePage()->btnRestoreFirmware()->setText(canCancel ? kCancelCaption : kRestoreCaption);
+  window_->servicePage()->restoreButton()->setText(canCancel ? kCancelCaption : kRestoreCaption);
 }
 
 void Monitor::createRequest() {

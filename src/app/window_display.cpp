@@ -119,7 +119,7 @@ void WindowDisplay::showBanner(Banner state) {
 
 void WindowDisplay::searchReport(const QStringList& lines) {
   onUiThread([this, lines](MainWindow& w) {
-    w.textConnect()->setToolTip(lines.join(QLatin1Char('\n')));
+    w.bannerLabel()->setToolTip(lines.join(QLatin1Char('\n')));
     if (watch_.searchReport) watch_.searchReport(lines);
   });
 }

@@ -35,14 +35,14 @@ CalibrationPage::CalibrationPage(FormModel& form, QWidget* parent) : QWidget(par
   auto* fullEntry = makeEntry(this, "FullEntry", {kFieldX, kFullY, kFieldWidth, kFieldHeight});
   tie(textFull, fullEntry);
   form_.bindText(Field::fullValue, fullEntry);
-  btnFullCurrent_ = makeButton(this, "btnFullCurrent", "Установить",
+  setFullButton_ = makeButton(this, "btnFullCurrent", "Установить",
                                {kRightHalfX, kFullButtonY, kButtonWidth, kButtonHeight});
 
   auto* textEmpty = makeCaption(this, "textEmpty", "Пустой:", {kCaptionX, kEmptyY, kCaptionWidth, kFieldHeight});
   auto* emptyEntry = makeEntry(this, "EmptyEntry", {kFieldX, kEmptyY, kFieldWidth, kFieldHeight});
   tie(textEmpty, emptyEntry);
   form_.bindText(Field::emptyValue, emptyEntry);
-  btnEmptyCurrent_ = makeButton(this, "btnEmptyCurrent", "Установить",
+  setEmptyButton_ = makeButton(this, "btnEmptyCurrent", "Установить",
                                 {kRightHalfX, kEmptyButtonY, kButtonWidth, kButtonHeight});
 
   edit_ = makeCheck(this, "EditCheckbutton", "Редактировать", {kRightHalfX, kEditY});
@@ -52,7 +52,7 @@ CalibrationPage::CalibrationPage(FormModel& form, QWidget* parent) : QWidget(par
   auto* lengthEntry = makeEntry(this, "LengthEntry", {kFieldX, kLengthY, kFieldWidth, kFieldHeight});
   tie(textLength, lengthEntry);
   form_.bindText(Field::probeLength, lengthEntry);
-  btnCalculation_ = makeButton(this, "btnCalculation", "Рассчитать",
+  calculateButton_ = makeButton(this, "btnCalculation", "Рассчитать",
                                {kRightHalfX, kCalculateY, kButtonWidth, kButtonHeight});
 
   // The mode follows the value, whoever sets it.
@@ -62,8 +62,8 @@ CalibrationPage::CalibrationPage(FormModel& form, QWidget* parent) : QWidget(par
 
 void CalibrationPage::followEditMode() {
   const bool editing = form_.number(Field::editMode) == 1;
-  btnFullCurrent_->setVisible(!editing);
-  btnCalculation_->setVisible(editing);
+  setFullButton_->setVisible(!editing);
+  calculateButton_->setVisible(editing);
 }
 
 }  // namespace orv

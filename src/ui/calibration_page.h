@@ -21,16 +21,16 @@ class CalibrationPage : public QWidget {
   // Edit mode swaps the full row's button for "Рассчитать"; the empty row's button stays.
   void followEditMode();
 
-  QPushButton* btnFullCurrent() const { return btnFullCurrent_; }
-  QPushButton* btnEmptyCurrent() const { return btnEmptyCurrent_; }
-  QPushButton* btnCalculation() const { return btnCalculation_; }
-  QCheckBox* editCheckbutton() const { return edit_; }
+  QPushButton* setFullButton() const { return setFullButton_; }
+  QPushButton* setEmptyButton() const { return setEmptyButton_; }
+  QPushButton* calculateButton() const { return calculateButton_; }
+  QCheckBox* editModeCheck() const { return edit_; }
 
  private:
   FormModel& form_;
-  QPushButton* btnFullCurrent_ = nullptr;
-  QPushButton* btnEmptyCurrent_ = nullptr;
-  QPushButton* btnCalculation_ = nullptr;
+  QPushButton* setFullButton_ = nullptr;
+  QPushButton* setEmptyButton_ = nullptr;
+  QPushButton* calculateButton_ = nullptr;
   QCheckBox* edit_ = nullptr;
 };
 

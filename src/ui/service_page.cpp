@@ -71,9 +71,9 @@ void ServicePage::buildNormalMode(FormModel& form) {
   optionRestorePort_ = makeCombo(this, "optionfw", {}, {kFieldX, kPortY, kFieldWidth, kFieldHeight});
   tie(textPort, optionRestorePort_);
   form.bindCombo(Field::restorePort, optionRestorePort_);
-  btnInstallCOM_ = makeButton(this, "btnInstallCOM", "Установить",
+  fixPortButton_ = makeButton(this, "btnInstallCOM", "Установить",
                               {kPortButtonsX, kPortButtonsY, kSmallButtonWidth, kButtonHeight});
-  btnUpdateCOM_ = makeButton(this, "btnUpdateCOM", "Обновить",
+  refreshPortsButton_ = makeButton(this, "btnUpdateCOM", "Обновить",
                              {kPortButtonsX + kSmallButtonWidth + 10, kPortButtonsY, kSmallButtonWidth,
                               kButtonHeight});
 
@@ -84,9 +84,9 @@ void ServicePage::buildNormalMode(FormModel& form) {
   tie(textPassword, password_);
   form.bindText(Field::restorePassword, password_);
 
-  btnRestoreFirmware_ = makeButton(this, "btnInstallFrimware", "Восстановить ПО",
+  restoreButton_ = makeButton(this, "btnInstallFrimware", "Восстановить ПО",
                                    {kRightHalfX, kRestoreY, kButtonWidth, kButtonHeight});
-  normal_ = {textPort, optionRestorePort_, btnInstallCOM_, btnUpdateCOM_, textPassword, password_, btnRestoreFirmware_};
+  normal_ = {textPort, optionRestorePort_, fixPortButton_, refreshPortsButton_, textPassword, password_, restoreButton_};
 }
 
 void ServicePage::buildRemoteMode(FormModel& form) {
@@ -109,9 +109,9 @@ void ServicePage::buildRemoteMode(FormModel& form) {
   tie(textRequest, request);
   form.bindText(Field::requestText, request);
 
-  btnGeneration_ = makeButton(this, "btnGeneration", "Создать запрос",
+  buildRequestButton_ = makeButton(this, "btnGeneration", "Создать запрос",
                               {kRightHalfX, kGenerateY, kButtonWidth, kButtonHeight});
-  remoteMode_ = {textTarget, target, textType, optionRequestType_, textRequest, request, btnGeneration_};
+  remoteMode_ = {textTarget, target, textType, optionRequestType_, textRequest, request, buildRequestButton_};
 }
 
 void ServicePage::buildGroups(FormModel& form) {
@@ -121,9 +121,9 @@ void ServicePage::buildGroups(FormModel& form) {
   decode_ = small(makeEntry(this, "DecodeEntry", {kLeftX, kGroupY + 28, kFullWidth, kFieldHeight}, Qt::AlignLeft));
   tie(textDecode, decode_);
   form.bindText(Field::answerText, decode_);
-  btnDecode_ = makeButton(this, "btnDecode", "Декодирование",
+  decodeButton_ = makeButton(this, "btnDecode", "Декодирование",
                           {kRightHalfX, kGroupY + 70, kButtonWidth, kButtonHeight});
-  answerGroup_ = {textDecode, decode_, btnDecode_};
+  answerGroup_ = {textDecode, decode_, decodeButton_};
 
   // Level group.
   auto* textLevel = makeCaption(this, "textNewlevel", "Уровень:", {kLeftX, kGroupY + 10, kCaptionWidth, kFieldHeight});

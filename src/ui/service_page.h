@@ -26,16 +26,16 @@ class ServicePage : public QWidget {
   void followRemoteMode();
   void followRequestType();
 
-  QCheckBox* remoteCheckbutton() const { return remote_; }
+  QCheckBox* remoteModeCheck() const { return remote_; }
   FlatCombo* optionRestorePort() const { return optionRestorePort_; }
-  QPushButton* btnInstallCOM() const { return btnInstallCOM_; }
-  QPushButton* btnUpdateCOM() const { return btnUpdateCOM_; }
+  QPushButton* fixPortButton() const { return fixPortButton_; }
+  QPushButton* refreshPortsButton() const { return refreshPortsButton_; }
   QLineEdit* passwordEntry() const { return password_; }
-  QPushButton* btnRestoreFirmware() const { return btnRestoreFirmware_; }
+  QPushButton* restoreButton() const { return restoreButton_; }
   FlatCombo* optionRequestType() const { return optionRequestType_; }
-  QPushButton* btnGeneration() const { return btnGeneration_; }
+  QPushButton* buildRequestButton() const { return buildRequestButton_; }
   QLineEdit* decodeEntry() const { return decode_; }
-  QPushButton* btnDecode() const { return btnDecode_; }
+  QPushButton* decodeButton() const { return decodeButton_; }
 
  private:
   void buildNormalMode(FormModel& form);
@@ -46,14 +46,14 @@ class ServicePage : public QWidget {
   FormModel& form_;
   QCheckBox* remote_ = nullptr;
   FlatCombo* optionRestorePort_ = nullptr;
-  QPushButton* btnInstallCOM_ = nullptr;
-  QPushButton* btnUpdateCOM_ = nullptr;
+  QPushButton* fixPortButton_ = nullptr;
+  QPushButton* refreshPortsButton_ = nullptr;
   QLineEdit* password_ = nullptr;
-  QPushButton* btnRestoreFirmware_ = nullptr;
+  QPushButton* restoreButton_ = nullptr;
   FlatCombo* optionRequestType_ = nullptr;
-  QPushButton* btnGeneration_ = nullptr;
+  QPushButton* buildRequestButton_ = nullptr;
   QLineEdit* decode_ = nullptr;
-  QPushButton* btnDecode_ = nullptr;
+  QPushButton* decodeButton_ = nullptr;
 
   std::vector<QWidget*> normal_, remoteMode_, answerGroup_, levelGroup_, settingsGroup_;
 };

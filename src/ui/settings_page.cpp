@@ -63,12 +63,12 @@ void SettingsPage::build() {
 
   auto* textTypeA = makeCaption(this, "textTypeA", "Тип выходного сигнала:", tallCaption(1, kShortCaptionWidth));
   textTypeA->setWordWrap(true);
-  optionTypeA_ = makeCombo(this, "optionTypeA", outputTypeEntries(), fullField(1));
-  tie(textTypeA, optionTypeA_);
-  form_.bindCombo(Field::outputType, optionTypeA_);
+  optionOutputType_ = makeCombo(this, "optionTypeA", outputTypeEntries(), fullField(1));
+  tie(textTypeA, optionOutputType_);
+  form_.bindCombo(Field::outputType, optionOutputType_);
   // Only a pick by the user rearranges; a value set by the fill does not.
-  connect(optionTypeA_, &QComboBox::activated, this, [this] { followOutputType(); });
-  typeRow_ = {textTypeA, optionTypeA_};
+  connect(optionOutputType_, &QComboBox::activated, this, [this] { followOutputType(); });
+  typeRow_ = {textTypeA, optionOutputType_};
 
   // Rows 2 to 5 of the ADDRESSED arrangement: mode choices.
   auto* wide = makeRadio(this, "Diapazon4095Radio", "Диапазон показаний от 1 до 4095", buttonRow(2));
@@ -87,26 +87,26 @@ void SettingsPage::build() {
   modeChecks_ = {thermal, frequency, selfGeneration};
 
   // Rows 2 to 5 of the paged families.
-  textMaxD_ = makeCaption(this, "textMaxD", "Максимальное показание:", tallCaption(2, kLongCaptionWidth));
+  maximumCaption_ = makeCaption(this, "textMaxD", "Максимальное показание:", tallCaption(2, kLongCaptionWidth));
   auto* maxEntry = makeEntry(this, "MaxDEntry", narrowField(2));
-  tie(textMaxD_, maxEntry);
+  tie(maximumCaption_, maxEntry);
   form_.bindText(Field::maximum, maxEntry);
   form_.setText(Field::maximum, QStringLiteral("4095"));
-  maxRow_ = {textMaxD_, maxEntry};
+  maxRow_ = {maximumCaption_, maxEntry};
 
-  textMinD_ = makeCaption(this, "textMinD", "Минимальное показание:", tallCaption(3, kLongCaptionWidth));
+  minimumCaption_ = makeCaption(this, "textMinD", "Минимальное показание:", tallCaption(3, kLongCaptionWidth));
   auto* minEntry = makeEntry(this, "MinDEntry", narrowField(3));
-  tie(textMinD_, minEntry);
+  tie(minimumCaption_, minEntry);
   form_.bindText(Field::minimum, minEntry);
   form_.setText(Field::minimum, QStringLiteral("0"));
-  minRow_ = {textMinD_, minEntry};
+  minRow_ = {minimumCaption_, minEntry};
 
   auto* textGenType =
       makeCaption(this, "textTypeAutoGen", "Режим генерации данных:", tallCaption(4, kLongCaptionWidth));
   textGenType->setWordWrap(true);
-  optionTypeAutoGen_ = makeCombo(this, "optionTypeAutoGen", generationModeEntries(), narrowField(4));
-  tie(textGenType, optionTypeAutoGen_);
-  form_.bindCombo(Field::generationMode, optionTypeAutoGen_);
+  optionGenerationMode_ = makeCombo(this, "optionTypeAutoGen", generationModeEntries(), narrowField(4));
+  tie(textGenType, optionGenerationMode_);
+  form_.bindCombo(Field::generationMode, optionGenerationMode_);
 
   auto* textGenInterval =
       makeCaption(this, "textAutoGenint", "Интервал генерации данных:", tallCaption(5, kLongCaptionWidth));
@@ -114,7 +114,7 @@ void SettingsPage::build() {
   auto* intervalEntry = makeEntry(this, "AutoGenintEntry", narrowField(5));
   tie(textGenInterval, intervalEntry);
   form_.bindText(Field::generationInterval, intervalEntry);
-  generationRows_ = {textGenType, optionTypeAutoGen_, textGenInterval, intervalEntry};
+  generationRows_ = {textGenType, optionGenerationMode_, textGenInterval, intervalEntry};
 
   pullUp_ = makeCheck(this, "RezPodtCheckbutton", "Резистор подтяжки", {kPullUpX, kPullUpY});
   form_.bindCheck(Field::pullUp, pullUp_);
@@ -128,15 +128,15 @@ void SettingsPage::build() {
 
   // Row 7: link speed of a DIGITAL sensor.
   auto* textSpeed = makeCaption(this, "textCOMSpeed", "Скорость COM:", shortCaption(7));
-  optionCOMSpeed_ =
+  optionLineSpeed_ =
       makeCombo(this, "optionCOMSpeed", {"115200", "57600", "38400", "19200", "9600"}, fullField(7));
-  tie(textSpeed, optionCOMSpeed_);
-  form_.bindCombo(Field::lineSpeed, optionCOMSpeed_);
+  tie(textSpeed, optionLineSpeed_);
+  form_.bindCombo(Field::lineSpeed, optionLineSpeed_);
   form_.setNumber(Field::lineSpeed, 19200);
-  speedRow_ = {textSpeed, optionCOMSpeed_};
+  speedRow_ = {textSpeed, optionLineSpeed_};
 
   // Row 8, in every layout.
-  btnInstall_ = makeButton(this, "btnInstall", "Установить", {kRightHalfX, rowY(8), kButtonWidth, kButtonHeight});
+  writeSettingsButton_ = makeButton(this, "btnInstall", "Установить", {kRightHalfX, rowY(8), kButtonWidth, kButtonHeight});
 }
 
 void SettingsPage::showAll(const std::vector<QWidget*>& widgets, bool shown) {
@@ -178,8 +178,8 @@ void SettingsPage::arrange(SensorFamily family) {
       showAll(minRow_, true);
       showAll(generationRows_, true);
       showAll(speedRow_, true);
-      textMaxD_->setText(QStringLiteral("Максимальное показание:\n(1000 - 4095)"));
-      textMinD_->setText(QStringLiteral("Минимальное показание:\n(0 - 4094)"));
+      maximumCaption_->setText(QStringLiteral("Максимальное показание:\n(1000 - 4095)"));
+      minimumCaption_->setText(QStringLiteral("Минимальное показание:\n(0 - 4094)"));
       break;
     case SensorFamily::Analog:
       showAll(addressRow_, false);
@@ -201,14 +201,14 @@ void SettingsPage::followOutputType() {
     form_.setText(Field::maximum, form_.text(Field::frequencyMaximum));
     form_.setText(Field::minimum, form_.text(Field::frequencyMinimum));
     pullUp_->show();
-    textMaxD_->setText(QStringLiteral("Максимальное показание:\n(100 - 2000)"));
-    textMinD_->setText(QStringLiteral("Минимальное показание:\n(30 - 1900)"));
+    maximumCaption_->setText(QStringLiteral("Максимальное показание:\n(100 - 2000)"));
+    minimumCaption_->setText(QStringLiteral("Минимальное показание:\n(30 - 1900)"));
   } else {
     form_.setText(Field::maximum, form_.text(Field::analogMaximum));
     form_.setText(Field::minimum, form_.text(Field::analogMinimum));
     pullUp_->hide();
-    textMaxD_->setText(QStringLiteral("Максимальное показание:\n(5 - 20)"));
-    textMinD_->setText(QStringLiteral("Минимальное показание:\n(0 - 15)"));
+    maximumCaption_->setText(QStringLiteral("Максимальное показание:\n(5 - 20)"));
+    minimumCaption_->setText(QStringLiteral("Минимальное показание:\n(0 - 15)"));
   }
 }
 

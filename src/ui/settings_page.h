@@ -35,14 +35,14 @@ class SettingsPage : public QWidget {
   // The arrangement on screen; the start arrangement is the ADDRESSED one.
   SensorFamily arrangement() const { return arrangement_; }
 
-  QPushButton* btnInstall() const { return btnInstall_; }
-  FlatCombo* optionTypeA() const { return optionTypeA_; }
-  FlatCombo* optionCOMSpeed() const { return optionCOMSpeed_; }
-  FlatCombo* optionTypeAutoGen() const { return optionTypeAutoGen_; }
+  QPushButton* writeSettingsButton() const { return writeSettingsButton_; }
+  FlatCombo* optionOutputType() const { return optionOutputType_; }
+  FlatCombo* optionLineSpeed() const { return optionLineSpeed_; }
+  FlatCombo* optionGenerationMode() const { return optionGenerationMode_; }
   FlatCombo* optionFilter() const { return optionFilter_; }
   QCheckBox* pullUpCheck() const { return pullUp_; }
-  QLabel* textMaxD() const { return textMaxD_; }
-  QLabel* textMinD() const { return textMinD_; }
+  QLabel* maximumCaption() const { return maximumCaption_; }
+  QLabel* minimumCaption() const { return minimumCaption_; }
 
  private:
   void build();
@@ -52,14 +52,14 @@ class SettingsPage : public QWidget {
   FormModel& form_;
   SensorFamily arrangement_ = SensorFamily::Addressed;
 
-  QPushButton* btnInstall_ = nullptr;
-  FlatCombo* optionTypeA_ = nullptr;
-  FlatCombo* optionCOMSpeed_ = nullptr;
-  FlatCombo* optionTypeAutoGen_ = nullptr;
+  QPushButton* writeSettingsButton_ = nullptr;
+  FlatCombo* optionOutputType_ = nullptr;
+  FlatCombo* optionLineSpeed_ = nullptr;
+  FlatCombo* optionGenerationMode_ = nullptr;
   FlatCombo* optionFilter_ = nullptr;
   QCheckBox* pullUp_ = nullptr;
-  QLabel* textMaxD_ = nullptr;
-  QLabel* textMinD_ = nullptr;
+  QLabel* maximumCaption_ = nullptr;
+  QLabel* minimumCaption_ = nullptr;
 
   // Rows and controls that the layouts show and hide, captions with their fields.
   std::vector<QWidget*> addressRow_, typeRow_, rangeRadios_, modeChecks_, maxRow_, minRow_,

@@ -48,7 +48,7 @@ TabForms::TabForms(QWidget* parent)
   addTab(service_, QStringLiteral("Сервис"));
   setCurrentIndex(0);
   // The restore button starts blue, as for an ADDRESSED sensor.
-  setButtonLook(service_->btnRestoreFirmware(), QColor(colours::kAccent), QColor(colours::kActive));
+  setButtonLook(service_->restoreButton(), QColor(colours::kAccent), QColor(colours::kActive));
 }
 
 TabForms::~TabForms() = default;
@@ -63,7 +63,7 @@ void TabForms::applyFamilyLayout(SensorFamily family) {
   settings_->applyFamilyLayout(family);
   const bool addressed = family == SensorFamily::Addressed;
   // A paged family cannot be restored; the button stays pressable but looks idle.
-  setButtonLook(service_->btnRestoreFirmware(), QColor(addressed ? colours::kAccent : colours::kIdle),
+  setButtonLook(service_->restoreButton(), QColor(addressed ? colours::kAccent : colours::kIdle),
                 QColor(addressed ? colours::kActive : colours::kIdle));
   const bool temperature = family != SensorFamily::Analog;
   if (temperatureCaption_) temperatureCaption_->setVisible(temperature);

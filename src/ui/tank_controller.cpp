@@ -50,9 +50,9 @@ TankController::TankController(TankPage& page, FormModel& form, const AppState& 
 }
 
 void TankController::connectButtons() {
-  connect(page_.btnPortion(), &QPushButton::clicked, this, &TankController::addRow);
-  connect(page_.btnPortionDel(), &QPushButton::clicked, this, &TankController::deleteLastRow);
-  connect(page_.btnSaveLog(), &QPushButton::clicked, this, &TankController::saveTable);
+  connect(page_.addRowButton(), &QPushButton::clicked, this, &TankController::addRow);
+  connect(page_.deleteRowButton(), &QPushButton::clicked, this, &TankController::deleteLastRow);
+  connect(page_.saveTableButton(), &QPushButton::clicked, this, &TankController::saveTable);
 }
 
 int TankController::rowCount() const { return page_.portionList()->count(); }
@@ -224,15 +224,15 @@ QString TankController::platformSaveDialog(QWidget* parent, const TankSaveReques
 }
 
 void TankController::showEmptyLook() {
-  page_.btnPortion()->setText(QStringLiteral("Начать"));
-  setButtonLook(page_.btnPortion(), QColor(colours::kAccent), QColor(colours::kActive));
-  setButtonLook(page_.btnPortionDel(), QColor(colours::kIdle), QColor(colours::kIdle));
+  page_.addRowButton()->setText(QStringLiteral("Начать"));
+  setButtonLook(page_.addRowButton(), QColor(colours::kAccent), QColor(colours::kActive));
+  setButtonLook(page_.deleteRowButton(), QColor(colours::kIdle), QColor(colours::kIdle));
 }
 
 void TankController::showRecordingLook() {
-  page_.btnPortion()->setText(QStringLiteral("Добавить"));
-  setButtonLook(page_.btnPortion(), QColor(kRecordingAdd), QColor(kRecordingAddActive));
-  setButtonLook(page_.btnPortionDel(), QColor(kRecordingDelete), QColor(kRecordingDeleteActive));
+  page_.addRowButton()->setText(QStringLiteral("Добавить"));
+  setButtonLook(page_.addRowButton(), QColor(kRecordingAdd), QColor(kRecordingAddActive));
+  setButtonLook(page_.deleteRowButton(), QColor(kRecordingDelete), QColor(kRecordingDeleteActive));
 }
 
 bool TankController::holdForAnalog() {

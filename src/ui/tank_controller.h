@@ -47,7 +47,7 @@ class TankController : public QObject {
   // The page, the form and the state must outlive the controller; it becomes a child of the page.
   TankController(TankPage& page, FormModel& form, const AppState& state);
 
-  // Connects btnPortion, btnPortionDel and btnSaveLog to the three handlers.
+  // Connects addRowButton, deleteRowButton and saveTableButton to the three handlers.
   void connectButtons();
 
   void addRow();

@@ -56,7 +56,7 @@ TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TankPage"));
 
   makeCaption(this, "textLitres", "Литры", {kListX + 5, kHeadingY, 80, kFieldHeight});
-  textN_ = makeCaption(this, "textN", "N", {kReadingHeadingX, kHeadingY, 50, kFieldHeight});
+  tankReadingUnit_ = makeCaption(this, "textN", "N", {kReadingHeadingX, kHeadingY, 50, kFieldHeight});
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Portion_listbox"));
@@ -90,12 +90,12 @@ TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
   tie(textPortion, portionEntry);
   form.bindText(Field::portionLitres, portionEntry);
 
-  btnPortion_ = makeButton(this, "btnPortion", "Начать", {kRightX, kFirstButtonY, kButtonWidth, kButtonHeight});
-  btnPortionDel_ = makeButton(this, "btnPortionDel", "Удалить",
+  addRowButton_ = makeButton(this, "btnPortion", "Начать", {kRightX, kFirstButtonY, kButtonWidth, kButtonHeight});
+  deleteRowButton_ = makeButton(this, "btnPortionDel", "Удалить",
                               {kRightX, kFirstButtonY + kButtonPitch, kButtonWidth, kButtonHeight});
   // Grey while the table is empty: nothing to delete.
-  setButtonLook(btnPortionDel_, QColor(colours::kIdle), QColor(colours::kIdle));
-  btnSaveLog_ = makeButton(this, "btnSaveLog", "Сохранить",
+  setButtonLook(deleteRowButton_, QColor(colours::kIdle), QColor(colours::kIdle));
+  saveTableButton_ = makeButton(this, "btnSaveLog", "Сохранить",
                            {kRightX, kFirstButtonY + 2 * kButtonPitch, kButtonWidth, kButtonHeight});
 }
 

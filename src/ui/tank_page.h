@@ -24,19 +24,19 @@ class TankPage : public QWidget {
   QListWidget* portionList() const { return list_; }
   QScrollBar* listScrollBar() const { return scrollBar_; }
   ChartCanvas* chart() const { return chart_; }
-  QLabel* textN() const { return textN_; }
-  QPushButton* btnPortion() const { return btnPortion_; }
-  QPushButton* btnPortionDel() const { return btnPortionDel_; }
-  QPushButton* btnSaveLog() const { return btnSaveLog_; }
+  QLabel* tankReadingUnit() const { return tankReadingUnit_; }
+  QPushButton* addRowButton() const { return addRowButton_; }
+  QPushButton* deleteRowButton() const { return deleteRowButton_; }
+  QPushButton* saveTableButton() const { return saveTableButton_; }
 
  private:
   QListWidget* list_ = nullptr;
   QScrollBar* scrollBar_ = nullptr;
   ChartCanvas* chart_ = nullptr;
-  QLabel* textN_ = nullptr;
-  QPushButton* btnPortion_ = nullptr;
-  QPushButton* btnPortionDel_ = nullptr;
-  QPushButton* btnSaveLog_ = nullptr;
+  QLabel* tankReadingUnit_ = nullptr;
+  QPushButton* addRowButton_ = nullptr;
+  QPushButton* deleteRowButton_ = nullptr;
+  QPushButton* saveTableButton_ = nullptr;
 };
 
 }  // namespace orv

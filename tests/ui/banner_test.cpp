@@ -39,7 +39,7 @@ const BannerCase kBannerCases[] = {
 };
 
 TEST_F(StatusBanner, EachStateSetsTextAndColours) {
-  QLabel* banner = window().textConnect();
+  QLabel* banner = window().bannerLabel();
   for (const BannerCase& c : kBannerCases) {
     SCOPED_TRACE(c.state);
     window().showBanner(Banner::Error);  // from a different state each time
@@ -52,11 +52,11 @@ TEST_F(StatusBanner, EachStateSetsTextAndColours) {
 
 TEST_F(StatusBanner, StabilisingStartsWithLatinC) {
   window().showBanner(Banner::Stabilising);
-  EXPECT_EQ(window().textConnect()->text().front(), QChar(u'C'));
+  EXPECT_EQ(window().bannerLabel()->text().front(), QChar(u'C'));
 }
 
 TEST_F(StatusBanner, TwoLineTextsFitTheBanner) {
-  QLabel* banner = window().textConnect();
+  QLabel* banner = window().bannerLabel();
   for (const BannerCase& c : kBannerCases) {
     window().showBanner(c.state);
     const QSize needed = banner->fontMetrics().size(0, banner->text());
@@ -66,7 +66,7 @@ TEST_F(StatusBanner, TwoLineTextsFitTheBanner) {
 }
 
 TEST_F(StatusBanner, NumbersOutsideTheTableChangeNothing) {
-  QLabel* banner = window().textConnect();
+  QLabel* banner = window().bannerLabel();
   for (int state : {0, 15, -1, 100}) {
     window().showBanner(static_cast<Banner>(state));
     EXPECT_EQ(banner->text(), QStringLiteral("Нет подключения")) << state;
@@ -88,7 +88,7 @@ TEST_F(StatusBanner, FindButtonLooks) {
       {FindLook::Idle, QColor("#0070ca"), QColor("#2f3c8b")},
       {FindLook::Start, QColor("#0062ae"), QColor("#2f3c8b")},
   };
-  QPushButton* find = window().btnFindCom();
+  QPushButton* find = window().findButton();
   for (const Case& c : cases) {
     window().setFindLook(c.look);
     EXPECT_EQ(pixelAt(find, {3, 3}), c.background);

@@ -46,7 +46,7 @@ TEST_P(DemoTest, ConnectsTheSimulatedSensorBeforeTheUsersPorts) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.state().connected.load(); }, kConnectTimeoutMs));
   EXPECT_EQ(monitor.state().family.load(), c.connected);
   EXPECT_EQ(w.label(Label::port)->text().toStdString(), demo.port());
-  EXPECT_EQ(w.textConnect()->text(), QStringLiteral("Подключен"));
+  EXPECT_EQ(w.bannerLabel()->text(), QStringLiteral("Подключен"));
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvanta Monitor 6.1 — демо"));
   EXPECT_FALSE(demo.simulator().framesReceived().empty());
   EXPECT_TRUE(usersSensor->framesReceived().empty()) << "the search reached the user's port first";

@@ -55,7 +55,7 @@ class WindowSubject : public Subject {
  public:
   WindowSubject() : window_((ensureApplication(), std::make_unique<MainWindow>())), display_(*window_) {}
   Display& display() override { return display_; }
-  QString banner() override { return window_->textConnect()->text(); }
+  QString banner() override { return window_->bannerLabel()->text(); }
   QString label(Label label) override { return window_->label(label)->text(); }
   bool shown(Control control) override {
     switch (control) {
@@ -66,7 +66,7 @@ class WindowSubject : public Subject {
   }
   QStringList entries(Field field) override { return window_->form().entries(field); }
   QString layout() override {
-    QString trace = buttonBackground(window_->servicePage()->btnRestoreFirmware()).name();
+    QString trace = buttonBackground(window_->servicePage()->restoreButton()).name();
     for (const QWidget* w : window_->findChildren<QWidget*>()) trace += w->isHidden() ? u'0' : u'1';
     return trace;
   }

@@ -53,7 +53,7 @@ class ExchangeLogTest : public ::testing::Test {
   }
 
   void connect() {
-    QTest::mouseClick(monitor_->window().btnFindCom(), Qt::LeftButton);
+    QTest::mouseClick(monitor_->window().findButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
   }
 
@@ -153,9 +153,9 @@ TEST(SearchReasonsInTheWindow, BannerTooltipAndLogTellEachPort) {
   auto* log = m.window().findChild<ExchangeLogWindow*>("exchangeLogWindow");
   ASSERT_NE(log, nullptr);
 
-  QTest::mouseClick(m.window().btnFindCom(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !m.window().textConnect()->toolTip().isEmpty(); }, kWaitMs));
-  EXPECT_EQ(m.window().textConnect()->toolTip(), "/nonexistent/ttyGONE: порт исчез");
+  QTest::mouseClick(m.window().findButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m.window().bannerLabel()->toolTip().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(m.window().bannerLabel()->toolTip(), "/nonexistent/ttyGONE: порт исчез");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !log->shownLines().isEmpty(); }, kWaitMs));
   EXPECT_TRUE(log->shownLines().last().endsWith("поиск  /nonexistent/ttyGONE: порт исчез"))
       << log->shownLines().last().toStdString();

@@ -81,7 +81,7 @@ TEST_F(FormBinding, ComboBoxes) {
   EXPECT_EQ(form.text(Field::filterLevel), "Отключена");
 
   // The speed reads as a number.
-  pickEntry(window().settingsPage()->optionCOMSpeed(), "57600");
+  pickEntry(window().settingsPage()->optionLineSpeed(), "57600");
   EXPECT_EQ(form.number(Field::lineSpeed), 57600);
   EXPECT_EQ(form.text(Field::lineSpeed), "57600");
 }
@@ -101,9 +101,9 @@ TEST_F(FormBinding, ComboHoldsATextThatIsNoEntry) {
   FormModel& form = window().form();
   form.setText(Field::generationMode, "7");
   EXPECT_EQ(form.text(Field::generationMode), "7");
-  EXPECT_EQ(window().settingsPage()->optionTypeAutoGen()->currentIndex(), -1);
+  EXPECT_EQ(window().settingsPage()->optionGenerationMode()->currentIndex(), -1);
   form.setText(Field::generationMode, "Бинарная");
-  EXPECT_EQ(window().settingsPage()->optionTypeAutoGen()->currentText(), "Бинарная");
+  EXPECT_EQ(window().settingsPage()->optionGenerationMode()->currentText(), "Бинарная");
 }
 
 TEST_F(FormBinding, ChangesAreAnnounced) {

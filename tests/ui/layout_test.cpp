@@ -63,12 +63,12 @@ TEST_F(Layout, EachFamilyFromStart) {
     for (const QString& name : kAllSettingsControls) {
       EXPECT_EQ(shownOnPage(child(page, name)), c.shown.contains(name)) << name.toStdString();
     }
-    EXPECT_EQ(pixelAt(window().servicePage()->btnRestoreFirmware(), {3, 3}), c.restoreButton);
+    EXPECT_EQ(pixelAt(window().servicePage()->restoreButton(), {3, 3}), c.restoreButton);
     EXPECT_EQ(!child(&window(), "textT")->isHidden(), c.temperature);
     EXPECT_EQ(!window().label(Label::temperature)->isHidden(), c.temperature);
     EXPECT_EQ(window().form().entries(Field::lineSpeed), c.speedEntries);
-    EXPECT_EQ(page->textMaxD()->text(), QString::fromUtf8(c.maxCaption));
-    EXPECT_EQ(page->textMinD()->text(), QString::fromUtf8(c.minCaption));
+    EXPECT_EQ(page->maximumCaption()->text(), QString::fromUtf8(c.maxCaption));
+    EXPECT_EQ(page->minimumCaption()->text(), QString::fromUtf8(c.minCaption));
   }
 }
 
@@ -77,7 +77,7 @@ TEST_F(Layout, NoneChangesNothing) {
   window().applyFamilyLayout(SensorFamily::None);
   EXPECT_EQ(window().settingsPage()->arrangement(), SensorFamily::Digital);
   EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "optionCOMSpeed")));
-  EXPECT_EQ(pixelAt(window().servicePage()->btnRestoreFirmware(), {3, 3}), QColor("#e3e4ee"));
+  EXPECT_EQ(pixelAt(window().servicePage()->restoreButton(), {3, 3}), QColor("#e3e4ee"));
 }
 
 // Finding a DIGITAL or ADDRESSED sensor after an ANALOG one brings back the address row with its
@@ -90,7 +90,7 @@ TEST_F(Layout, AfterAnalogTheAddressRowAndTemperatureReturn) {
     EXPECT_TRUE(shownOnPage(address));
     EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "IPEntryUnderline")));
     EXPECT_FALSE(window().label(Label::temperature)->isHidden());
-    EXPECT_EQ(pixelAt(window().servicePage()->btnRestoreFirmware(), {3, 3}),
+    EXPECT_EQ(pixelAt(window().servicePage()->restoreButton(), {3, 3}),
               next == SensorFamily::Addressed ? QColor("#0062ae") : QColor("#e3e4ee"));
   }
 }
@@ -151,34 +151,34 @@ TEST_F(OutputType, PickingEachTypeReplacesTheLimits) {
   form.setText(Field::analogMinimum, "4.0");
   QTest::keyClicks(child<QLineEdit>(page(), "MaxDEntry"), "99");  // typed by the user, then replaced
 
-  pickEntry(page()->optionTypeA(), "Частотный");
+  pickEntry(page()->optionOutputType(), "Частотный");
   EXPECT_EQ(form.text(Field::maximum), "2000");
   EXPECT_EQ(form.text(Field::minimum), "30");
   EXPECT_TRUE(shownOnPage(page()->pullUpCheck()));
-  EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(100 - 2000)");
-  EXPECT_EQ(page()->textMinD()->text(), "Минимальное показание:\n(30 - 1900)");
+  EXPECT_EQ(page()->maximumCaption()->text(), "Максимальное показание:\n(100 - 2000)");
+  EXPECT_EQ(page()->minimumCaption()->text(), "Минимальное показание:\n(30 - 1900)");
 
-  pickEntry(page()->optionTypeA(), "Аналоговый");
+  pickEntry(page()->optionOutputType(), "Аналоговый");
   EXPECT_EQ(form.text(Field::maximum), "20.0");
   EXPECT_EQ(form.text(Field::minimum), "4.0");
   EXPECT_FALSE(shownOnPage(page()->pullUpCheck()));
-  EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(5 - 20)");
-  EXPECT_EQ(page()->textMinD()->text(), "Минимальное показание:\n(0 - 15)");
+  EXPECT_EQ(page()->maximumCaption()->text(), "Максимальное показание:\n(5 - 20)");
+  EXPECT_EQ(page()->minimumCaption()->text(), "Минимальное показание:\n(0 - 15)");
 }
 
 // The current entry picked again still rearranges, as any pick does.
 TEST_F(OutputType, PickingTheCurrentTypeAgainApplies) {
   window().form().setText(Field::analogMaximum, "20.0");
-  pickEntry(page()->optionTypeA(), "Аналоговый");
+  pickEntry(page()->optionOutputType(), "Аналоговый");
   EXPECT_EQ(window().form().text(Field::maximum), "20.0");
-  EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:\n(5 - 20)");
+  EXPECT_EQ(page()->maximumCaption()->text(), "Максимальное показание:\n(5 - 20)");
 }
 
 TEST_F(OutputType, BeforeAnyFillTheLimitsBecomeEmpty) {
-  pickEntry(page()->optionTypeA(), "Частотный");
+  pickEntry(page()->optionOutputType(), "Частотный");
   EXPECT_EQ(window().form().text(Field::maximum), "");
   EXPECT_EQ(window().form().text(Field::minimum), "");
-  pickEntry(page()->optionTypeA(), "Аналоговый");
+  pickEntry(page()->optionOutputType(), "Аналоговый");
   EXPECT_EQ(window().form().text(Field::maximum), "");
   EXPECT_EQ(window().form().text(Field::minimum), "");
 }
@@ -188,7 +188,7 @@ TEST_F(OutputType, SettingTheValueDoesNotRearrange) {
   window().form().setText(Field::outputType, "Частотный");
   EXPECT_EQ(window().form().text(Field::maximum), "4095");
   EXPECT_FALSE(shownOnPage(page()->pullUpCheck()));
-  EXPECT_EQ(page()->textMaxD()->text(), "Максимальное показание:");
+  EXPECT_EQ(page()->maximumCaption()->text(), "Максимальное показание:");
 }
 
 // Every underline and edge mask sits on its field and is on screen exactly while the field is.

@@ -119,7 +119,7 @@ class LevelChart : public ::testing::Test {
   }
 
   void connectSensor() {
-    QTest::mouseClick(monitor_->window().btnFindCom(), Qt::LeftButton);
+    QTest::mouseClick(monitor_->window().findButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
   }
   const LevelHistory& history() const { return monitor_->levelHistory(); }

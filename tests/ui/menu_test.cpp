@@ -36,7 +36,7 @@ TEST_F(Menu, SpeedEntrySetsLabelAndValue) {
   entry->trigger();
   EXPECT_EQ(window().label(Label::speed)->text(), QStringLiteral("9600"));
   EXPECT_EQ(window().form().number(Field::lineSpeed), 9600);
-  EXPECT_EQ(window().settingsPage()->optionCOMSpeed()->shownText(), QStringLiteral("9600"));
+  EXPECT_EQ(window().settingsPage()->optionLineSpeed()->shownText(), QStringLiteral("9600"));
 }
 
 // After the addressed layout has left the box only "19200", a menu speed is still kept and shown.
@@ -45,7 +45,7 @@ TEST_F(Menu, SpeedEntryAfterEntriesWereReduced) {
   window().speedMenu()->actions().at(2)->trigger();
   EXPECT_EQ(window().form().number(Field::lineSpeed), 38400);
   window().applyFamilyLayout(SensorFamily::Digital);
-  EXPECT_EQ(window().settingsPage()->optionCOMSpeed()->shownText(), QStringLiteral("38400"));
+  EXPECT_EQ(window().settingsPage()->optionLineSpeed()->shownText(), QStringLiteral("38400"));
 }
 
 TEST_F(Menu, AboutBox) {

@@ -51,7 +51,7 @@ class MonitorTest : public WindowTest {
     return *monitor_;
   }
 
-  QString banner() const { return monitor_->window().textConnect()->text(); }
+  QString banner() const { return monitor_->window().bannerLabel()->text(); }
 
   void TearDown() override {
     monitor_.reset();
@@ -70,7 +70,7 @@ TEST_F(MonitorTest, FindDeviceConnectsAndPollsUntilTheWindowCloses) {
   Monitor& m = start(sim_->portPath());
   MainWindow& w = m.window();
 
-  QTest::mouseClick(w.btnFindCom(), Qt::LeftButton);
+  QTest::mouseClick(w.findButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().connected.load(); }, kConnectTimeoutMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.label(Label::temperature)->text() == "25"; }, kConnectTimeoutMs));
   EXPECT_EQ(w.label(Label::port)->text().toStdString(), sim_->portPath());
@@ -92,7 +92,7 @@ TEST_F(MonitorTest, ClosingWithUnsavedTankRowsAsksFirst) {
   m.state().family = SensorFamily::Digital;
   m.state().level = 1500;
   w.form().setText(Field::portionLitres, "0");
-  QTest::mouseClick(w.tankPage()->btnPortion(), Qt::LeftButton);
+  QTest::mouseClick(w.tankPage()->addRowButton(), Qt::LeftButton);
   ASSERT_EQ(m.tank().rowCount(), 1);
 
   answer_ = false;
@@ -103,7 +103,7 @@ TEST_F(MonitorTest, ClosingWithUnsavedTankRowsAsksFirst) {
   QTemporaryDir dir;
   const QString path = dir.filePath("table.txt");
   m.tank().setSaveDialog([&](QWidget*, const TankSaveRequest&) { return path; });
-  QTest::mouseClick(w.tankPage()->btnSaveLog(), Qt::LeftButton);
+  QTest::mouseClick(w.tankPage()->saveTableButton(), Qt::LeftButton);
   ASSERT_TRUE(QFile::exists(path));
 
   EXPECT_TRUE(w.close());
@@ -114,16 +114,16 @@ TEST_F(MonitorTest, RemoteRequestAndDecodeWorkWithoutASensor) {
   Monitor& m = start("/nonexistent/orvanta-port");
   MainWindow& w = m.window();
   ServicePage* service = w.servicePage();
-  QTest::mouseClick(service->remoteCheckbutton(), Qt::LeftButton);
+  QTest::mouseClick(service->remoteModeCheck(), Qt::LeftButton);
   pickEntry(service->optionRequestType(), QStringLiteral("Текущие настройки и сотояние"));
   QLineEdit* address = child<QLineEdit>(&w, "IPforGen");
   ASSERT_NE(address, nullptr);
   QTest::keyClicks(address, "2");
-  QTest::mouseClick(service->btnGeneration(), Qt::LeftButton);
+  QTest::mouseClick(service->buildRequestButton(), Qt::LeftButton);
   EXPECT_EQ(w.form().text(Field::requestText), "3102F090");
 
   QTest::keyClicks(service->decodeEntry(), "xx3E02F01D6419722000001F43000017580000530080000002");
-  QTest::mouseClick(service->btnDecode(), Qt::LeftButton);
+  QTest::mouseClick(service->decodeButton(), Qt::LeftButton);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].first, QStringLiteral("Текущие настройки"));
   EXPECT_EQ(messages_[0].second.split('\n').size(), 8);
@@ -145,19 +145,19 @@ TEST_F(MonitorTest, SecondRestorePressGivesUpWaitingForTheBootloader) {
   MainWindow& w = m.window();
   ServicePage* service = w.servicePage();
 
-  QTest::mouseClick(service->btnUpdateCOM(), Qt::LeftButton);
+  QTest::mouseClick(service->refreshPortsButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return w.form().text(Field::restorePort).toStdString() == sim_->portPath(); }, kConnectTimeoutMs));
   QTest::keyClicks(service->passwordEntry(), "31415926");
-  QTest::mouseClick(service->btnRestoreFirmware(), Qt::LeftButton);
+  QTest::mouseClick(service->restoreButton(), Qt::LeftButton);
   EXPECT_EQ(banner(), QStringLiteral("Переподключите\nустройство"));
-  EXPECT_EQ(service->btnRestoreFirmware()->text(), QStringLiteral("Отменить"));
+  EXPECT_EQ(service->restoreButton()->text(), QStringLiteral("Отменить"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->framesReceived().size() >= 2; }, kConnectTimeoutMs));
 
-  QTest::mouseClick(service->btnRestoreFirmware(), Qt::LeftButton);
+  QTest::mouseClick(service->restoreButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !m.link().busy(); }, kConnectTimeoutMs));
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return service->btnRestoreFirmware()->text() == QStringLiteral("Восстановить ПО"); }, 2000));
+      [&] { return service->restoreButton()->text() == QStringLiteral("Восстановить ПО"); }, 2000));
   EXPECT_EQ(banner(), QStringLiteral("нет подключения"));
   for (const Bytes& frame : sim_->framesReceived())
     for (std::uint8_t byte : frame) EXPECT_EQ(byte, 0x7F) << "only synchronisation bytes may go out";

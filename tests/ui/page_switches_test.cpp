@@ -25,18 +25,18 @@ using PageSwitches = WindowTest;
 
 TEST_F(PageSwitches, EditModeSwapsTheFullButtonForCalculate) {
   CalibrationPage* page = window().calibrationPage();
-  page->editCheckbutton()->click();
+  page->editModeCheck()->click();
   EXPECT_EQ(window().form().number(Field::editMode), 1);
-  EXPECT_FALSE(shownOnPage(page->btnFullCurrent()));
-  EXPECT_TRUE(shownOnPage(page->btnCalculation()));
-  EXPECT_TRUE(shownOnPage(page->btnEmptyCurrent()));
-  EXPECT_EQ(page->btnCalculation()->geometry(), QRect(210, 330, 190, 30));
+  EXPECT_FALSE(shownOnPage(page->setFullButton()));
+  EXPECT_TRUE(shownOnPage(page->calculateButton()));
+  EXPECT_TRUE(shownOnPage(page->setEmptyButton()));
+  EXPECT_EQ(page->calculateButton()->geometry(), QRect(210, 330, 190, 30));
   EXPECT_TRUE(shownOnPage(child(page, "LengthEntry")));
 
-  page->editCheckbutton()->click();
-  EXPECT_TRUE(shownOnPage(page->btnFullCurrent()));
-  EXPECT_FALSE(shownOnPage(page->btnCalculation()));
-  EXPECT_EQ(page->btnFullCurrent()->geometry(), QRect(210, 100, 190, 30));
+  page->editModeCheck()->click();
+  EXPECT_TRUE(shownOnPage(page->setFullButton()));
+  EXPECT_FALSE(shownOnPage(page->calculateButton()));
+  EXPECT_EQ(page->setFullButton()->geometry(), QRect(210, 100, 190, 30));
 }
 
 const QStringList kNormalMode{"textfw", "optionfw", "btnInstallCOM", "btnUpdateCOM", "textPassword", "PasswordEntry",
@@ -54,12 +54,12 @@ void expectShown(QWidget* page, const QStringList& names, bool shown) {
 
 TEST_F(PageSwitches, RemoteModeSwapsTheControls) {
   ServicePage* page = window().servicePage();
-  page->remoteCheckbutton()->click();
+  page->remoteModeCheck()->click();
   EXPECT_EQ(window().form().number(Field::remoteMode), 1);
   expectShown(page, kNormalMode, false);
   expectShown(page, kRemoteMode, true);
   expectShown(page, kAnswerGroup + kLevelGroup + kSettingsGroup, false);
-  page->remoteCheckbutton()->click();
+  page->remoteModeCheck()->click();
   expectShown(page, kNormalMode, true);
   expectShown(page, kRemoteMode + kAnswerGroup + kLevelGroup + kSettingsGroup, false);
 }
@@ -76,7 +76,7 @@ TEST_F(PageSwitches, RequestTypeShowsItsGroup) {
       {"Изменение настроек", false, false, true},
   };
   ServicePage* page = window().servicePage();
-  page->remoteCheckbutton()->click();
+  page->remoteModeCheck()->click();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     pickEntry(page->optionRequestType(), QString::fromUtf8(c.type));
@@ -92,12 +92,12 @@ TEST_F(PageSwitches, RequestTypeShowsItsGroup) {
 TEST_F(PageSwitches, ModeSwitchHidesGroupsAndKeepsValues) {
   ServicePage* page = window().servicePage();
   FormModel& form = window().form();
-  page->remoteCheckbutton()->click();
+  page->remoteModeCheck()->click();
   pickEntry(page->optionRequestType(), "Установить полный");
   form.setText(Field::requestLevel, "1234");
   form.setText(Field::requestAddress, "5");
-  page->remoteCheckbutton()->click();
-  page->remoteCheckbutton()->click();
+  page->remoteModeCheck()->click();
+  page->remoteModeCheck()->click();
   expectShown(page, kAnswerGroup + kLevelGroup + kSettingsGroup, false);
   EXPECT_EQ(form.text(Field::requestType), "Установить полный");
   EXPECT_EQ(form.text(Field::requestLevel), "1234");
@@ -106,7 +106,7 @@ TEST_F(PageSwitches, ModeSwitchHidesGroupsAndKeepsValues) {
 
 TEST_F(PageSwitches, SettingTheRequestTypeIsNoPick) {
   ServicePage* page = window().servicePage();
-  page->remoteCheckbutton()->click();
+  page->remoteModeCheck()->click();
   window().form().setText(Field::requestType, "Изменение настроек");
   expectShown(page, kSettingsGroup, false);
 }
@@ -128,15 +128,15 @@ TEST_F(PageSwitches, TankTabControls) {
   const QRect list = page->portionList()->geometry();
   EXPECT_EQ(page->listScrollBar()->geometry(), QRect(list.right() + 1, list.y(), 20, 333));
   EXPECT_EQ(page->chart()->size(), QSize(185, 180));
-  EXPECT_EQ(page->textN()->text(), "N");
-  EXPECT_EQ(page->btnPortion()->text(), "Начать");
-  EXPECT_EQ(pixelAt(page->btnPortionDel(), {3, 3}), QColor("#e3e4ee"));
+  EXPECT_EQ(page->tankReadingUnit()->text(), "N");
+  EXPECT_EQ(page->addRowButton()->text(), "Начать");
+  EXPECT_EQ(pixelAt(page->deleteRowButton(), {3, 3}), QColor("#e3e4ee"));
   EXPECT_EQ(child(page, "PortionEntry")->width(), 130);
   // The chart sits above the portion row, the buttons below it in order.
   EXPECT_LT(page->chart()->geometry().bottom(), child(page, "PortionEntry")->y());
-  EXPECT_LT(child(page, "PortionEntry")->geometry().bottom(), page->btnPortion()->y());
-  EXPECT_LT(page->btnPortion()->y(), page->btnPortionDel()->y());
-  EXPECT_LT(page->btnPortionDel()->y(), page->btnSaveLog()->y());
+  EXPECT_LT(child(page, "PortionEntry")->geometry().bottom(), page->addRowButton()->y());
+  EXPECT_LT(page->addRowButton()->y(), page->deleteRowButton()->y());
+  EXPECT_LT(page->deleteRowButton()->y(), page->saveTableButton()->y());
 }
 
 TEST_F(PageSwitches, ListAndItsScrollBarFollowEachOther) {

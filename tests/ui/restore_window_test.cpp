@@ -116,14 +116,14 @@ class RestoreWindow : public ::testing::Test {
   }
 
   MainWindow& window() { return monitor_->window(); }
-  QPushButton* restoreButton() { return window().servicePage()->btnRestoreFirmware(); }
+  QPushButton* restoreButton() { return window().servicePage()->restoreButton(); }
   QString caption() { return restoreButton()->text(); }
-  QString banner() { return window().textConnect()->text(); }
+  QString banner() { return window().bannerLabel()->text(); }
 
   // "Обновить", the password, "Восстановить ПО", as the technician does it.
   void startRestore() {
     ServicePage* service = window().servicePage();
-    QTest::mouseClick(service->btnUpdateCOM(), Qt::LeftButton);
+    QTest::mouseClick(service->refreshPortsButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return window().form().text(Field::restorePort).toStdString() == sim_->portPath(); }, kWaitMs));
     QTest::keyClicks(service->passwordEntry(), "31415926");
@@ -153,7 +153,7 @@ class RestoreWindow : public ::testing::Test {
     monitor_->state().family = SensorFamily::Digital;
     monitor_->state().level = 1500;
     window().form().setText(Field::portionLitres, "0");
-    QTest::mouseClick(window().tankPage()->btnPortion(), Qt::LeftButton);
+    QTest::mouseClick(window().tankPage()->addRowButton(), Qt::LeftButton);
     ASSERT_TRUE(monitor_->tank().hasUnsavedRows());
   }
 

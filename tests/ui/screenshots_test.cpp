@@ -63,17 +63,17 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   form.setText(Field::analogMinimum, "4.0");
   form.setText(Field::frequencyMaximum, "2000");
   form.setText(Field::frequencyMinimum, "30");
-  pickEntry(window().settingsPage()->optionTypeA(), "Аналоговый");
+  pickEntry(window().settingsPage()->optionOutputType(), "Аналоговый");
   window().setLevelBar(120);
   shoot("04_analog_analog_output", window().settingsPage());
-  pickEntry(window().settingsPage()->optionTypeA(), "Частотный");
+  pickEntry(window().settingsPage()->optionOutputType(), "Частотный");
   shoot("05_analog_frequency_output", window().settingsPage());
 
   window().showBanner(Banner::PleaseWait);
   form.setText(Field::fullValue, "4095000");
   form.setText(Field::emptyValue, "12000");
   shoot("06_calibration", window().calibrationPage());
-  window().calibrationPage()->editCheckbutton()->click();
+  window().calibrationPage()->editModeCheck()->click();
   form.setText(Field::probeLength, "70");
   shoot("07_calibration_edit", window().calibrationPage());
 
@@ -91,7 +91,7 @@ TEST_F(Screenshots, EveryLayoutAndMode) {
   shoot("09_service_normal", window().servicePage());
 
   ServicePage* service = window().servicePage();
-  service->remoteCheckbutton()->click();
+  service->remoteModeCheck()->click();
   form.setText(Field::requestAddress, "1");
   pickEntry(service->optionRequestType(), "Текущие настройки и сотояние");
   form.setText(Field::requestText, "3101F0A4");

@@ -64,7 +64,7 @@ class SettingsFilesMenu : public ::testing::Test {
   void connectTo(SimFamily family) {
     sim_ = startSimulator(family);
     start(sim_->portPath());
-    QTest::mouseClick(monitor_->window().btnFindCom(), Qt::LeftButton);
+    QTest::mouseClick(monitor_->window().findButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
     // The first status read has filled the form.
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().formFilled.load(); }, kWaitMs));

@@ -44,14 +44,14 @@ TEST_F(StartState, TabsInOrderWithSettingsFirst) {
 }
 
 TEST_F(StartState, HeaderShowsNoConnectionAndBlueFindButton) {
-  QLabel* banner = window().textConnect();
+  QLabel* banner = window().bannerLabel();
   EXPECT_EQ(banner->text(), QStringLiteral("Нет подключения"));
   EXPECT_EQ(banner->geometry(), QRect(40, 25, 180, 46));
   EXPECT_EQ(banner->font().pointSize(), 14);
   EXPECT_EQ(pixelAt(banner, {2, 2}), QColor(Qt::white));
   EXPECT_TRUE(rendersColour(banner, Qt::black));
 
-  QPushButton* find = window().btnFindCom();
+  QPushButton* find = window().findButton();
   EXPECT_EQ(find->text(), QStringLiteral("Поиск устройства"));
   EXPECT_EQ(find->geometry(), QRect(255, 25, 275, 42));
   EXPECT_EQ(pixelAt(find, {3, 3}), QColor("#0062ae"));
@@ -113,7 +113,7 @@ TEST_F(StartState, SettingsTabInAddressedArrangement) {
   EXPECT_FALSE(child<QRadioButton>(page, "Diapazon4095Radio")->isChecked());
   EXPECT_EQ(window().form().entries(Field::lineSpeed),
             (QStringList{"115200", "57600", "38400", "19200", "9600"}));
-  EXPECT_EQ(buttonBackground(window().servicePage()->btnRestoreFirmware()), QColor("#0062ae"));
+  EXPECT_EQ(buttonBackground(window().servicePage()->restoreButton()), QColor("#0062ae"));
 }
 
 TEST_F(StartState, FormDefaults) {
@@ -142,10 +142,10 @@ TEST_F(StartState, FormDefaults) {
 
 TEST_F(StartState, CalibrationAndServiceTabsInNormalMode) {
   CalibrationPage* calibration = window().calibrationPage();
-  EXPECT_TRUE(shownOnPage(calibration->btnFullCurrent()));
-  EXPECT_TRUE(shownOnPage(calibration->btnEmptyCurrent()));
-  EXPECT_FALSE(shownOnPage(calibration->btnCalculation()));
-  EXPECT_EQ(calibration->btnFullCurrent()->geometry(), QRect(210, 100, 190, 30));
+  EXPECT_TRUE(shownOnPage(calibration->setFullButton()));
+  EXPECT_TRUE(shownOnPage(calibration->setEmptyButton()));
+  EXPECT_FALSE(shownOnPage(calibration->calculateButton()));
+  EXPECT_EQ(calibration->setFullButton()->geometry(), QRect(210, 100, 190, 30));
 
   ServicePage* service = window().servicePage();
   for (const char* name : {"optionfw", "btnInstallCOM", "btnUpdateCOM", "PasswordEntry", "btnInstallFrimware"}) {
@@ -156,12 +156,12 @@ TEST_F(StartState, CalibrationAndServiceTabsInNormalMode) {
     EXPECT_FALSE(shownOnPage(child(service, name))) << name;
   }
   EXPECT_EQ(service->passwordEntry()->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(service->btnInstallCOM()->size(), QSize(100, 30));
+  EXPECT_EQ(service->fixPortButton()->size(), QSize(100, 30));
 }
 
 // The common font reaches the widgets made first too (header, left column, tabs).
 TEST_F(StartState, ArialTwelveEverywhere) {
-  QWidget* early[] = {window().btnFindCom(), window().label(Label::port), window().label(Label::levelUnit),
+  QWidget* early[] = {window().findButton(), window().label(Label::port), window().label(Label::levelUnit),
                       window().notebook()->tabBar(), child(window().settingsPage(), "textIP")};
   for (QWidget* w : early) {
     EXPECT_EQ(w->font().family(), "Arial") << w->objectName().toStdString();

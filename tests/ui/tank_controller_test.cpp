@@ -43,7 +43,7 @@ class TankTab : public ::testing::Test {
   void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void add(const QString& portion) {
     form.setText(Field::portionLitres, portion);
-    click(page.btnPortion());
+    click(page.addRowButton());
   }
   void addAt(int level, const QString& portion) {
     state.level = level;
@@ -54,19 +54,19 @@ class TankTab : public ::testing::Test {
   QListWidget* list() const { return page.portionList(); }
 
   void expectEmptyLook() const {
-    EXPECT_EQ(page.btnPortion()->text(), "Начать");
-    EXPECT_EQ(buttonBackground(page.btnPortion()), QColor("#0062ae"));
-    EXPECT_EQ(buttonActiveBackground(page.btnPortion()), QColor("#2f3c8b"));
-    EXPECT_EQ(buttonBackground(page.btnPortionDel()), QColor("#e3e4ee"));
-    EXPECT_EQ(buttonActiveBackground(page.btnPortionDel()), QColor("#e3e4ee"));
+    EXPECT_EQ(page.addRowButton()->text(), "Начать");
+    EXPECT_EQ(buttonBackground(page.addRowButton()), QColor("#0062ae"));
+    EXPECT_EQ(buttonActiveBackground(page.addRowButton()), QColor("#2f3c8b"));
+    EXPECT_EQ(buttonBackground(page.deleteRowButton()), QColor("#e3e4ee"));
+    EXPECT_EQ(buttonActiveBackground(page.deleteRowButton()), QColor("#e3e4ee"));
   }
   void expectRecordingLook() const {
-    EXPECT_EQ(page.btnPortion()->text(), "Добавить");
-    EXPECT_TRUE(buttonBackground(page.btnPortion()).isValid());
-    EXPECT_EQ(buttonBackground(page.btnPortion()), QColor("GREEN"));
-    EXPECT_EQ(buttonActiveBackground(page.btnPortion()), QColor("#21b316"));
-    EXPECT_EQ(buttonBackground(page.btnPortionDel()), QColor("#ff6f18"));
-    EXPECT_EQ(buttonActiveBackground(page.btnPortionDel()), QColor("#ff2e18"));
+    EXPECT_EQ(page.addRowButton()->text(), "Добавить");
+    EXPECT_TRUE(buttonBackground(page.addRowButton()).isValid());
+    EXPECT_EQ(buttonBackground(page.addRowButton()), QColor("GREEN"));
+    EXPECT_EQ(buttonActiveBackground(page.addRowButton()), QColor("#21b316"));
+    EXPECT_EQ(buttonBackground(page.deleteRowButton()), QColor("#ff6f18"));
+    EXPECT_EQ(buttonActiveBackground(page.deleteRowButton()), QColor("#ff2e18"));
   }
 
   struct Application {
@@ -125,7 +125,7 @@ TEST_F(TankTab, FirstRowTakesTheReadingOfTheFamily) {
     addAt(c.level, "0");  // the first row takes no portion, so 0 is accepted
     EXPECT_EQ(rows(), QStringList{c.expected});
     EXPECT_EQ(state.level.load(), c.level);
-    click(page.btnPortionDel());
+    click(page.deleteRowButton());
   }
 }
 
@@ -208,7 +208,7 @@ TEST_F(TankTab, ScaleDecidesWhetherARowAndSegmentAreAdded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    click(page.btnPortionDel());
+    click(page.deleteRowButton());
     state.family = c.family;
     form.setText(Field::maximum, c.maxD);
     addAt(1000, "0");
@@ -216,7 +216,7 @@ TEST_F(TankTab, ScaleDecidesWhetherARowAndSegmentAreAdded) {
     addAt(2000, "50");
     EXPECT_EQ(rows().size(), c.rowAdded ? 2 : 1);
     EXPECT_EQ(segments().size(), segmentsBefore + (c.segmentDrawn ? 1 : 0));
-    click(page.btnPortionDel());
+    click(page.deleteRowButton());
   }
 }
 
@@ -242,7 +242,7 @@ TEST_F(TankTab, AnalogRowsHoldOneSecondAndConvertTheStoredPercentEachTime) {
   int pressesDuringHold = 0;
   QTimer::singleShot(200, [&] {
     ++pressesDuringHold;
-    click(page.btnPortion());
+    click(page.addRowButton());
   });
   QElapsedTimer elapsed;
   elapsed.start();
@@ -259,20 +259,20 @@ TEST_F(TankTab, AnalogRowsHoldOneSecondAndConvertTheStoredPercentEachTime) {
 }
 
 TEST_F(TankTab, DeletingToEmptyStartsANewTableAndKeepsTheChart) {
-  click(page.btnPortionDel());  // nothing to delete
+  click(page.deleteRowButton());  // nothing to delete
   expectEmptyLook();
   EXPECT_EQ(controller->rowCount(), 0);
 
   addAt(1000, "0");
   addAt(2000, "50");
   addAt(3000, "50");
-  click(page.btnPortionDel());
+  click(page.deleteRowButton());
   EXPECT_EQ(rows().size(), 2);
   expectRecordingLook();
   addAt(2500, "10");  // continues from the row that is last now
   EXPECT_EQ(rows().back(), row("60", 15, "2500"));
 
-  for (int i = 0; i < 3; ++i) click(page.btnPortionDel());
+  for (int i = 0; i < 3; ++i) click(page.deleteRowButton());
   EXPECT_TRUE(rows().isEmpty());
   expectEmptyLook();
   ASSERT_EQ(segments().size(), 3u);
@@ -322,15 +322,15 @@ TEST_F(TankTab, EveryChangeIsInTheRecoveryFileAtOnce) {
   addAt(2000, "50");
   EXPECT_EQ(recovered(), rows());
   EXPECT_DOUBLE_EQ(TankRecovery(path).read()->chartScale, 4.095);
-  click(page.btnPortionDel());
+  click(page.deleteRowButton());
   EXPECT_EQ(recovered(), QStringList{row("0", 17, "1000")});
 
   controller->setSaveDialog([&](QWidget*, const TankSaveRequest&) { return dir.filePath("table.txt"); });
-  click(page.btnSaveLog());
+  click(page.saveTableButton());
   EXPECT_FALSE(QFile::exists(path)) << "a saved table leaves nothing to recover";
   addAt(3000, "10");
   EXPECT_EQ(recovered(), rows()) << "rows added after a save are unsaved again";
-  click(page.btnPortionDel());
+  click(page.deleteRowButton());
   EXPECT_FALSE(QFile::exists(path)) << "back to what was saved";
 }
 
@@ -386,7 +386,7 @@ TEST_F(TankSaving, ConfirmedNameGetsTheRowsAndTheDialogIsAskedProperly) {
   addAt(1000, "0");
   addAt(2000, "50");
   answer = dir.filePath("table.txt");
-  click(page.btnSaveLog());
+  click(page.saveTableButton());
 
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].title, "Сохранение таблицы калибровки датчика уровня топлива");
@@ -408,7 +408,7 @@ TEST_F(TankSaving, ConfirmedNameGetsTheRowsAndTheDialogIsAskedProperly) {
 TEST_F(TankSaving, CancelledDialogWritesNothing) {
   addAt(1000, "0");
   answer.clear();
-  click(page.btnSaveLog());
+  click(page.saveTableButton());
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   EXPECT_TRUE(diagnostics.contains("file not found"));
@@ -422,20 +422,20 @@ TEST_F(TankSaving, UnsavedRowsFollowChangesSinceTheLastSave) {
   EXPECT_TRUE(controller->hasUnsavedRows());
 
   answer = dir.filePath("table.txt");
-  click(page.btnSaveLog());
+  click(page.saveTableButton());
   EXPECT_FALSE(controller->hasUnsavedRows());
 
   addAt(2000, "50");
   EXPECT_TRUE(controller->hasUnsavedRows());
-  click(page.btnSaveLog());
+  click(page.saveTableButton());
   EXPECT_FALSE(controller->hasUnsavedRows());
 
-  click(page.btnPortionDel());
+  click(page.deleteRowButton());
   EXPECT_TRUE(controller->hasUnsavedRows());
 
   // A save that fails keeps the question.
   answer = dir.filePath("no such folder/table.txt");
-  click(page.btnSaveLog());
+  click(page.saveTableButton());
   EXPECT_TRUE(controller->hasUnsavedRows());
 }
 

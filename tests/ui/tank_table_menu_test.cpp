@@ -79,7 +79,7 @@ class TankTableMenu : public ::testing::Test {
   void addAt(int level, const QString& portion) {
     monitor->state().level = level;
     window().form().setText(Field::portionLitres, portion);
-    QTest::mouseClick(window().tankPage()->btnPortion(), Qt::LeftButton);
+    QTest::mouseClick(window().tankPage()->addRowButton(), Qt::LeftButton);
   }
   void openFile(const QString& path) {
     chosen = path;
@@ -136,7 +136,7 @@ TEST_F(TankTableMenu, OpenedTableReplacesUnsavedRowsOnlyWhenAllowed) {
   answer = true;
   openFile(path);
   EXPECT_EQ(tank().rows(), saved);
-  EXPECT_EQ(window().tankPage()->btnPortion()->text(), "Добавить");
+  EXPECT_EQ(window().tankPage()->addRowButton()->text(), "Добавить");
   ASSERT_EQ(segments().size(), 2u);
   EXPECT_NEAR(segments()[1].line.x2(), 2900 / 5.6 / 4.095, 1e-9);
   EXPECT_FALSE(QFile::exists(recoveryPath())) << "an opened table is on disk already";
@@ -148,7 +148,7 @@ TEST_F(TankTableMenu, OpenedTableReplacesUnsavedRowsOnlyWhenAllowed) {
 
   // A saved table is replaced without a question.
   tank().setSaveDialog([&](QWidget*, const TankSaveRequest&) { return dir.filePath("second.txt"); });
-  QTest::mouseClick(window().tankPage()->btnSaveLog(), Qt::LeftButton);
+  QTest::mouseClick(window().tankPage()->saveTableButton(), Qt::LeftButton);
   questions.clear();
   openFile(path);
   EXPECT_TRUE(questions.empty());
@@ -195,7 +195,7 @@ TEST_F(TankTableMenu, CsvExportOpensBackAsTheSameTable) {
   EXPECT_EQ(contents(chosen), "litres;reading\r\n0;1000\r\n50;2000\r\n100;2900\r\n");
   EXPECT_TRUE(tank().hasUnsavedRows()) << "a CSV export is no save of the table";
 
-  for (int i = 0; i < 3; ++i) QTest::mouseClick(window().tankPage()->btnPortionDel(), Qt::LeftButton);
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(window().tankPage()->deleteRowButton(), Qt::LeftButton);
   ASSERT_TRUE(tank().rows().isEmpty());
   openFile(chosen);
   EXPECT_EQ(tank().rows(), recorded);
@@ -215,7 +215,7 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].second, "Найдена несохранённая таблица тарирования (3 строк). Восстановить?");
   EXPECT_EQ(tank().rows(), rows);
-  EXPECT_EQ(window().tankPage()->btnPortion()->text(), "Добавить");
+  EXPECT_EQ(window().tankPage()->addRowButton()->text(), "Добавить");
   EXPECT_EQ(segments().size(), 2u);
   EXPECT_EQ(window().tankPage()->portionList()->item(2)->foreground().color(), QColor("#ff3c00"));
   EXPECT_TRUE(tank().hasUnsavedRows());

@@ -39,7 +39,7 @@ class DisplayHandOver : public WindowTest {
 
 TEST_F(DisplayHandOver, CallsOnTheUiThreadActAtOnce) {
   display_->showBanner(Banner::Connected);
-  EXPECT_EQ(window().textConnect()->text(), "Подключен");
+  EXPECT_EQ(window().bannerLabel()->text(), "Подключен");
   display_->setNumber(Field::range, 1);
   EXPECT_EQ(display_->number(Field::range), 1);
   display_->setLevelBar(150.5);
@@ -113,7 +113,7 @@ TEST_F(DisplayHandOver, AfterCloseEveryCallThrowsAtOnce) {
   });
   ASSERT_EQ(fromWorker.wait_for(kDeadline), std::future_status::ready);
   EXPECT_TRUE(fromWorker.get());
-  EXPECT_NE(window().textConnect()->text(), "Подключен");
+  EXPECT_NE(window().bannerLabel()->text(), "Подключен");
 }
 
 // Destroying the window without closing it also releases the worker, and no call touches it.

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   orv::Monitor monitor(settings);
   orv::MainWindow& window = monitor.window();
   orv::FormModel& form = window.form();
-  QPushButton* add = window.tankPage()->btnPortion();
+  QPushButton* add = window.tankPage()->addRowButton();
   orv::AppState& state = monitor.state();
 
   if (std::strcmp(argv[1], "steady") == 0) {
