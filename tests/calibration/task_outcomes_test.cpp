@@ -59,30 +59,30 @@ std::function<void(SensorSimulator&, RecordingDisplay&)> entry(Field field, cons
 INSTANTIATE_TEST_SUITE_P(
     Paths, QueuedTask,
     ::testing::Values(
-        TaskCase{"AddressedInstall", SimFamily::Addressed, Task::WriteSettings, {}, WriteOutcome::Written, {3, 6}, true, 1},
+        TaskCase{"AddressedWriteSettings", SimFamily::Addressed, Task::WriteSettings, {}, WriteOutcome::Written, {Banner::SettingsWritten, Banner::Stable}, true, 1},
         TaskCase{"AddressedBadAddress", SimFamily::Addressed, Task::WriteSettings, entry(Field::address, "0"),
-                 WriteOutcome::BadAddress, {3, 6, 4, 6}, true, 1},
+                 WriteOutcome::BadAddress, {Banner::SettingsWritten, Banner::Stable, Banner::WrongParameter, Banner::Stable}, true, 1},
         TaskCase{"AddressedUnconfirmed", SimFamily::Addressed, Task::WriteSettings, wrongCheckByte,
-                 WriteOutcome::NotConfirmed, {3, 6}, true, 1},
+                 WriteOutcome::NotConfirmed, {Banner::SettingsWritten, Banner::Stable}, true, 1},
         // The second read is the disconnect's: its empty level bar takes off the frequency offset.
         TaskCase{"AddressedShortAnswer", SimFamily::Addressed, Task::WriteSettings, shortAnswers,
-                 WriteOutcome::SensorLost, {1}, false, 2},
-        TaskCase{"DigitalInstall", SimFamily::Digital, Task::WriteSettings, {}, WriteOutcome::Written, {}, true, 1},
+                 WriteOutcome::SensorLost, {Banner::NotConnected}, false, 2},
+        TaskCase{"DigitalWriteSettings", SimFamily::Digital, Task::WriteSettings, {}, WriteOutcome::Written, {}, true, 1},
         TaskCase{"DigitalRefused", SimFamily::Digital, Task::WriteSettings, wrongPassword, WriteOutcome::Refused, {},
                  true, 1},
-        TaskCase{"AnalogInstall", SimFamily::Analog, Task::WriteSettings, {}, WriteOutcome::Written, {3, 6}, true, 1},
-        TaskCase{"AddressedFullforced", SimFamily::Addressed, Task::FullFromEntry, entry(Field::fullValue, "30000"),
-                 WriteOutcome::Written, {3, 6}, true, 1},
-        TaskCase{"DigitalEmptyforcedBadEntry", SimFamily::Digital, Task::EmptyFromEntry, entry(Field::emptyValue, "-5"),
-                 WriteOutcome::BadEntry, {1}, false, 1},
-        TaskCase{"AnalogEmptyforced", SimFamily::Analog, Task::EmptyFromEntry, entry(Field::emptyValue, "1200"),
+        TaskCase{"AnalogWriteSettings", SimFamily::Analog, Task::WriteSettings, {}, WriteOutcome::Written, {Banner::SettingsWritten, Banner::Stable}, true, 1},
+        TaskCase{"AddressedFullFromEntry", SimFamily::Addressed, Task::FullFromEntry, entry(Field::fullValue, "30000"),
+                 WriteOutcome::Written, {Banner::SettingsWritten, Banner::Stable}, true, 1},
+        TaskCase{"DigitalEmptyFromEntryBadEntry", SimFamily::Digital, Task::EmptyFromEntry, entry(Field::emptyValue, "-5"),
+                 WriteOutcome::BadEntry, {Banner::NotConnected}, false, 1},
+        TaskCase{"AnalogEmptyFromEntry", SimFamily::Analog, Task::EmptyFromEntry, entry(Field::emptyValue, "1200"),
                  WriteOutcome::Written, {}, true, 1},
-        TaskCase{"DigitalEmptyCurrentUnreadable", SimFamily::Digital, Task::EmptyFromCounter, shortPage2,
+        TaskCase{"DigitalEmptyFromCounterUnreadable", SimFamily::Digital, Task::EmptyFromCounter, shortPage2,
                  WriteOutcome::Unreadable, {}, true, 0},
-        TaskCase{"AnalogFullCurrentRefused", SimFamily::Analog, Task::FullFromCounter, wrongPassword,
-                 WriteOutcome::Refused, {8}, true, 0},
-        TaskCase{"AddressedEmptyCurrent", SimFamily::Addressed, Task::EmptyFromCounter, {}, WriteOutcome::Written,
-                 {3, 6}, true, 0}),
+        TaskCase{"AnalogFullFromCounterRefused", SimFamily::Analog, Task::FullFromCounter, wrongPassword,
+                 WriteOutcome::Refused, {Banner::PleaseWait}, true, 0},
+        TaskCase{"AddressedEmptyFromCounter", SimFamily::Addressed, Task::EmptyFromCounter, {}, WriteOutcome::Written,
+                 {Banner::SettingsWritten, Banner::Stable}, true, 0}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Edits the address entry when the write shows "installed", as a user typing while it runs.
@@ -90,7 +90,7 @@ class EditingDisplay : public RecordingDisplay {
  public:
   void showBanner(Banner state) override {
     RecordingDisplay::showBanner(state);
-    if (state == 3 && !edited_) {
+    if (state == Banner::SettingsWritten && !edited_) {
       edited_ = true;
       setText(Field::address, "77");
     }
