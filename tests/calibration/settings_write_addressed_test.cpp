@@ -50,7 +50,7 @@ TEST_F(AddressedWrite, FrequencyOutputWinsOverSelfGeneration) {
 
 class InvalidAddressEntry : public AddressedWrite, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(InvalidAddressEntry, ShowsBanner4AndTheOldAddressAndSendsNothing) {
+TEST_P(InvalidAddressEntry, ShowsWrongParameterAndTheOldAddressAndSendsNothing) {
   connectAt(9);
   ui.setText(Field::address, u8(GetParam()));
 

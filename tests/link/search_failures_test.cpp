@@ -9,7 +9,7 @@
 namespace orv {
 namespace {
 
-TEST(SearchEnds, NoOpenablePortShowsBanner13AndTheIdleLook) {
+TEST(SearchEnds, NoOpenablePortShowsNoPortsAndTheIdleLook) {
   LinkHarness h;
   h.usePorts({});
   findSensor(h.link);

@@ -94,7 +94,7 @@ TEST(SearchReport, FoundSensorClearsTheReport) {
   EXPECT_TRUE(h.lastReport().isEmpty());
 }
 
-TEST(SearchReport, NamedPortThatIsGoneLeavesBanner13WithItsReason) {
+TEST(SearchReport, NamedPortThatIsGoneLeavesNoPortsWithItsReason) {
   ReportHarness h;
   h.usePorts({"/nonexistent/ttyGONE"});
   findSensor(h.link);
