@@ -1,11 +1,11 @@
 // Search, poll period and CPU use of the monitor, end to end over a pseudo-terminal with the
 // simulator, the real serial port and real waits.
 //
-// For each family: time from the search request to Banner::Connected ("Подключен"), against the waits the
-// protocol itself imposes on that path (read timeouts that must run out, fixed pauses, and the
-// answers' time on the wire, which the simulator paces at the line speed); then the poll period
-// from the simulator's log against the poll pause plus one pass's exchanges. Last, the CPU time of
-// this process over a stretch of polling a DIGITAL sensor served by orvanta-sensor-sim in a
+// For each family: time from the search request to Banner::Connected ("Подключен"), against the
+// waits the protocol itself imposes on that path (read timeouts that must run out, fixed pauses,
+// and the answers' time on the wire, which the simulator paces at the line speed); then the poll
+// period from the simulator's log against the poll pause plus one pass's exchanges. Last, the CPU
+// time of this process over a stretch of polling a DIGITAL sensor served by orvanta-sensor-sim in a
 // process of its own.
 //
 // usage: bench_search_poll [SECONDS] [--runs N] [--window] [--pace-writes] [--diag FILE]
@@ -71,7 +71,8 @@ using Path = std::vector<Exchange>;
 double protocolWaits(const Path& path, int baud, bool paceWrites) {
   double total = 0;
   for (const Exchange& e : path) {
-    // The read timeout starts once the request is written, so an answer inside it costs nothing more.
+    // The read timeout starts once the request is written, so an answer inside it costs nothing
+    // more.
     if (paceWrites) total += wireSeconds(e.request, baud);
     total += e.timesOut ? seconds(kReadTimeout) : wireSeconds(e.answer, baud);
     total += seconds(e.pauseAfter);
@@ -418,16 +419,18 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                        QStringLiteral("Searches per family; figures are medians."));
   options.addDisplayOptions();
   QCommandLineParser& parser = options.parser();
-  parser.addPositionalArgument(QStringLiteral("SECONDS"),
-                               QStringLiteral("Polling time of the CPU measurement (default %1).").arg(kDefaultCpuSeconds),
-                               QStringLiteral("[SECONDS]"));
+  parser.addPositionalArgument(
+      QStringLiteral("SECONDS"),
+      QStringLiteral("Polling time of the CPU measurement (default %1).").arg(kDefaultCpuSeconds),
+      QStringLiteral("[SECONDS]"));
   const QCommandLineOption paceWrites(QStringLiteral("pace-writes"),
                                       QStringLiteral("The monitor's own bytes also take their time on the wire."));
   const QCommandLineOption noSearch(QStringLiteral("no-search"), QStringLiteral("Leave the searches out."));
   const QCommandLineOption noCpu(QStringLiteral("no-cpu"), QStringLiteral("Leave the CPU measurement out."));
-  const QCommandLineOption only(QStringLiteral("only"),
-                                QStringLiteral("One case: \"addressed fw194\", \"addressed fw195\", \"digital\" or \"analog\"."),
-                                QStringLiteral("CASE"));
+  const QCommandLineOption only(
+      QStringLiteral("only"),
+      QStringLiteral("One case: \"addressed fw194\", \"addressed fw195\", \"digital\" or \"analog\"."),
+      QStringLiteral("CASE"));
   const QCommandLineOption log(QStringLiteral("log"),
                                QStringLiteral("The simulator's log of each search, in ms from the search request."));
   parser.addOptions({paceWrites, noSearch, noCpu, only, log});

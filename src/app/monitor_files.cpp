@@ -37,7 +37,8 @@ void Monitor::chooseFirmwareFile() {
   }
   // The restore reads the file name on the link thread; it is changed only while nothing runs there.
   if (link_->busy()) {
-    tell_(window_.get(), kFirmwareTitle, choice.text + QStringLiteral("\n\nСейчас идёт обмен с датчиком: выберите файл позже."));
+    tell_(window_.get(), kFirmwareTitle,
+          choice.text + QStringLiteral("\n\nСейчас идёт обмен с датчиком: выберите файл позже."));
     return;
   }
   const QString absolute = QFileInfo(path).absoluteFilePath();

@@ -208,7 +208,8 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
 
   const auto& rules = rulesOf(family);
   for (const QString& key : fields.keys()) {
-    const bool known = std::any_of(rules.begin(), rules.end(), [&](const FieldRule& r) { return key == QLatin1String(r.key); });
+    const bool known =
+        std::any_of(rules.begin(), rules.end(), [&](const FieldRule& r) { return key == QLatin1String(r.key); });
     if (!known) return QStringLiteral("Неизвестное поле «%1»").arg(key);
   }
 
@@ -231,7 +232,8 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
     return QString();
   };
   if (family != SensorFamily::Addressed && textOf(Field::minimum).toLongLong() >= textOf(Field::maximum).toLongLong()) {
-    const auto& minRule = *std::find_if(rules.begin(), rules.end(), [](const FieldRule& r) { return r.field == Field::minimum; });
+    const auto& minRule =
+        *std::find_if(rules.begin(), rules.end(), [](const FieldRule& r) { return r.field == Field::minimum; });
     return fieldError(minRule, QStringLiteral("должно быть меньше максимального"));
   }
 

@@ -258,7 +258,8 @@ SettingsInput readSettingsInput(Display& ui, SensorFamily family) {
   std::vector<Field> fields;
   switch (family) {
     case SensorFamily::Addressed:
-      fields = {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation, Field::filterLevel, Field::address};
+      fields = {Field::range,       Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation,
+                Field::filterLevel, Field::address};
       break;
     case SensorFamily::Digital:
       fields = {Field::address, Field::lineSpeed, Field::generationMode, Field::generationInterval,

@@ -14,23 +14,23 @@ namespace orv {
 // The form values the write takes, as the form held them. Each family reads only its own.
 struct SettingsInput {
   // ADDRESSED
-  bool wideRange = false;       // range 1
-  bool selfGeneration = false;  // the form's selfGeneration
-  bool frequencyOutput = false; // the form's frequencyOutput
-  bool thermalFilter = false;   // thermalCompensation
+  bool wideRange = false;  // range 1..4095, else 1..1023
+  bool selfGeneration = false;
+  bool frequencyOutput = false;
+  bool thermalFilter = false;  // the thermal compensation choice
   // ADDRESSED and DIGITAL
-  QString address;  // address
+  QString address;
   // all families
-  QString filter;  // filterLevel
+  QString filter;  // the filter level's text
   // DIGITAL
-  int speed = 0;                // lineSpeed
-  QString generationType;       // generationMode
-  QString generationInterval;   // generationInterval
+  int speed = 0;  // bit/s
+  QString generationType;
+  QString generationInterval;
   // DIGITAL and ANALOG
-  QString minimum, maximum;  // minimum, maximum
+  QString minimum, maximum;
   // ANALOG
-  QString outputType;  // outputType
-  bool pullUp = false; // pullUp
+  QString outputType;
+  bool pullUp = false;
 };
 
 // Reads the fields the family's write uses in one form read (none for NONE).
@@ -38,8 +38,8 @@ SettingsInput readSettingsInput(Display& ui, SensorFamily family);
 
 // Checks and writes the input in the way of the connected family. Entries that fail their checks
 // fall back to what the sensor holds; only an invalid ADDRESSED network address is reported
-// (Banner::WrongParameter). A port error, a set-parameters answer under 5 bytes or a page-2 image too short for
-// the fields taken from it ends the connection (onSensorLost).
+// (Banner::WrongParameter). A port error, a set-parameters answer under 5 bytes or a page-2 image
+// too short for the fields taken from it ends the connection (onSensorLost).
 WriteOutcome writeSettings(Link& link, const SettingsInput& input);
 
 // Reads the form, then writes it.

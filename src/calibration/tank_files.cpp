@@ -31,7 +31,8 @@ bool digitsAndSpacesOnly(const QString& line) {
 
 std::optional<std::int64_t> csvNumber(QString field) {
   field = field.trimmed();
-  if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"')) field = field.mid(1, field.size() - 2).trimmed();
+  if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
+    field = field.mid(1, field.size() - 2).trimmed();
   if (field.isEmpty() || field.size() > kMaxNumberDigits || !std::all_of(field.begin(), field.end(), isDigit)) {
     return std::nullopt;
   }

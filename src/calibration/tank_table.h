@@ -27,7 +27,8 @@ struct TankRow {
   friend bool operator==(const TankRow&, const TankRow&) = default;
 };
 
-// `outputType` is the text of the form's outputType field; only "Частотный" counts as frequency output.
+// `outputType` is the text of the form's outputType field; only "Частотный" counts as frequency
+// output.
 bool isFrequencyOutput(const QString& outputType);
 int rowSpacingBase(SensorFamily family, const QString& outputType);
 

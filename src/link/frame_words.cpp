@@ -169,7 +169,8 @@ FrameMeaning FrameReader::bootRecord(Span f) {
     }
   } else if (f.size() == 5 && xorOf(f.first(4)) == f[4]) {
     what = QStringLiteral("адрес ") + hexDigits(value32(f, 0), 4);
-  } else if (f.size() >= 3 && f.size() == static_cast<std::size_t>(f[0]) + 3 && xorOf(f.first(f.size() - 1)) == f.back()) {
+  } else if (f.size() >= 3 && f.size() == static_cast<std::size_t>(f[0]) + 3 &&
+             xorOf(f.first(f.size() - 1)) == f.back()) {
     what = QStringLiteral("данные, %1 байт").arg(f.size() - 2);
   } else {
     what = QStringLiteral("непонятная запись, %1 байт").arg(f.size());

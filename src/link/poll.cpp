@@ -263,7 +263,9 @@ PollOptions readPollOptions(Display& ui) {
   return {form.number(Field::frequencyOutput) == 1, filterLevelFromText(form.text(Field::filterLevel))};
 }
 
-void updateStabilisation(Link& link, std::uint32_t counter) { updateStabilisation(link, counter, readPollOptions(link.ui)); }
+void updateStabilisation(Link& link, std::uint32_t counter) {
+  updateStabilisation(link, counter, readPollOptions(link.ui));
+}
 
 void updateStabilisation(Link& link, std::uint32_t counter, const PollOptions& options) {
   const int value = static_cast<int>(counter);

@@ -36,8 +36,8 @@ inline constexpr std::uint32_t kNoCounter = 0xFFFFFF;
 // requests such as the port-list refresh there, between two exchanges).
 void pollLoop(Link& link, const std::function<void()>& betweenPasses = {});
 
-// Runs one queued task. Any task but "status" first clears formFilled so that the status read after it
-// refills the settings form with what the sensor now holds.
+// Runs one queued task. Any task but "status" first clears formFilled so that the status read after
+// it refills the settings form with what the sensor now holds.
 void processTask(Link& link, Task task);
 
 // Reads and shows the status of the connected sensor according to its family.
@@ -52,8 +52,8 @@ struct PollOptions {
 
 PollOptions readPollOptions(Display& ui);
 
-// Fills the settings form when formFilled is 0, then shows the ADDRESSED and DIGITAL readings (reading
-// the poll options once, after the fill).
+// Fills the settings form when formFilled is 0, then shows the ADDRESSED and DIGITAL readings
+// (reading the poll options once, after the fill).
 void showStatus(Link& link, std::span<const std::uint8_t> answer);
 
 // Updates the stability run with a new counter value and sets the banner.
@@ -66,8 +66,8 @@ void showLevelBar(Link& link, double value, const PollOptions& options);
 // The same, reading the options first when they count (ADDRESSED).
 void showLevelBar(Link& link, double value);
 
-// The disconnect routine: Banner::NotConnected, port closed, `connected` false, queued tasks other than "status"
-// dropped, idle look, empty bar, readouts "0".
+// The disconnect routine: Banner::NotConnected, port closed, `connected` false, queued tasks other
+// than "status" dropped, idle look, empty bar, readouts "0".
 void onSensorLost(Link& link);
 
 // UI thread: append the task only while a sensor is connected.

@@ -75,7 +75,8 @@ std::vector<std::string> openablePorts(const Settings& settings, std::vector<Por
       continue;
     }
     // The system lists serial ports without hardware behind them; only refusals are news there.
-    const bool named = std::find(settings.extraPorts.begin(), settings.extraPorts.end(), name) != settings.extraPorts.end();
+    const bool named =
+        std::find(settings.extraPorts.begin(), settings.extraPorts.end(), name) != settings.extraPorts.end();
     if (refused && (named || problem == PortError::Denied || problem == PortError::InUse))
       refused->push_back({name, problem});
   }

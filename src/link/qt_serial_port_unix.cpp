@@ -183,7 +183,8 @@ PortError QtSerialPort::openDevice() {
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   const speed_t code = speedCode(baud_);
-  if (code == B0 || ::cfsetispeed(&t, code) != 0 || ::cfsetospeed(&t, code) != 0 || ::tcsetattr(fd_, TCSANOW, &t) != 0) {
+  if (code == B0 || ::cfsetispeed(&t, code) != 0 || ::cfsetospeed(&t, code) != 0 ||
+      ::tcsetattr(fd_, TCSANOW, &t) != 0) {
     release();
     return PortError::Io;
   }

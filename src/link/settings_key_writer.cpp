@@ -7,7 +7,9 @@
 namespace orv {
 namespace {
 
-bool isSectionLine(const QString& trimmed) { return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')); }
+bool isSectionLine(const QString& trimmed) {
+  return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
+}
 
 bool isKeyLine(const QString& line, const QString& key) {
   const QString trimmed = line.trimmed();

@@ -40,7 +40,7 @@ SyncResult synchroniseBootloader(Link& link, const std::atomic<bool>& cancel) {
 }
 
 std::size_t sendFirmwareImage(Link& link, const FirmwareImage& image,
-                      const std::function<void(std::size_t)>& progress) {
+                              const std::function<void(std::size_t)>& progress) {
   std::size_t sent = 0;
   for (const BootRecord& record : image.records()) {
     const auto answer = exchange(link, record, 1);

@@ -24,16 +24,16 @@ inline constexpr std::chrono::milliseconds kRecordAnswerTimeout = kReadTimeout;
 
 enum class SyncResult { Synchronised, Cancelled };
 
-// Sends 0x7F until the bootloader answers 0x79 (Banner::ReconnectDevice, or Banner::WrongParameter for 2 s after each 0x1F), then
-// shows Banner::PleaseWait, restores the 1 s timeout, drops late answers and drains the output. Cancel is
-// looked at before every synchronisation byte; a cancelled wait also restores the 1 s timeout.
-// Port failures rise as PortFailure.
+// Sends 0x7F until the bootloader answers 0x79 (Banner::ReconnectDevice, or Banner::WrongParameter
+// for 2 s after each 0x1F), then shows Banner::PleaseWait, restores the 1 s timeout, drops late
+// answers and drains the output. Cancel is looked at before every synchronisation byte; a cancelled
+// wait also restores the 1 s timeout. Port failures rise as PortFailure.
 SyncResult synchroniseBootloader(Link& link, const std::atomic<bool>& cancel);
 
 // Sends the records in order; after each one reads one byte and reports the number sent so far,
 // then stops at the first answer that is not 0x79 (or no answer within 1 s). Returns the number of
 // records sent. Port failures rise as PortFailure.
 std::size_t sendFirmwareImage(Link& link, const FirmwareImage& image,
-                      const std::function<void(std::size_t)>& progress);
+                              const std::function<void(std::size_t)>& progress);
 
 }  // namespace orv

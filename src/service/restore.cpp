@@ -49,7 +49,7 @@ RestorePhaseReport RestoreControl::reporter() const {
 }
 
 RestoreRequestOutcome requestRestore(Display& ui, AppState& state, const Settings& settings, LinkThread& linkThread,
-                     const QString& typed, RestoreControl& control) {
+                                     const QString& typed, RestoreControl& control) {
   const QString port = ui.text(Field::restorePort);
   if (port.isEmpty() || port == QLatin1String(kNoPortEntry)) {
     ui.showBanner(Banner::NoPorts);
@@ -77,7 +77,8 @@ RestoreRequestOutcome requestRestore(Display& ui, AppState& state, const Setting
     restoreJob(link, name, *cancel, report);
   });
   if (!taken) {
-    // Only a search or a connection begun since the test above gets here; Banner::ReconnectDevice must not stay.
+    // Only a search or a connection begun since the test above gets here; Banner::ReconnectDevice
+    // must not stay.
     report(RestorePhase::Idle);
     diag("restore refused: the link is busy");
     ui.showBanner(Banner::Error);
@@ -110,7 +111,7 @@ void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>
 }
 
 void flashFirmware(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel,
-           const RestorePhaseReport& report) {
+                   const RestorePhaseReport& report) {
   const auto enter = [&report](RestorePhase phase) {
     if (report) report(phase);
   };

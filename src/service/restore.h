@@ -25,9 +25,9 @@ enum class RestorePhase { Idle, WaitingForBootloader, Transferring, Reconnecting
 using RestorePhaseReport = std::function<void(RestorePhase)>;
 
 // What the UI thread and one restore job share: the user's cancel of the wait for the bootloader
-// and the phase the job has reached. Thread rule: setObserver, cancel and requestRestore's reset run on
-// the UI thread; the job sets the phase and reads the flag on the link thread. The job holds its
-// own share, so a RestoreControl may go before the link thread does.
+// and the phase the job has reached. Thread rule: setObserver, cancel and requestRestore's reset
+// run on the UI thread; the job sets the phase and reads the flag on the link thread. The job holds
+// its own share, so a RestoreControl may go before the link thread does.
 class RestoreControl {
  public:
   // Called after every phase change, on the thread that made it. Set before the first restore.
@@ -69,20 +69,21 @@ inline constexpr const char* kFlashFailed = "Ошибка при прошивк�
 // closed and renamed by the job, on the link thread that owns it. A started restore is in
 // WaitingForBootloader on return and reports Idle when its job ends, however it ends.
 RestoreRequestOutcome requestRestore(Display& ui, AppState& state, const Settings& settings, LinkThread& linkThread,
-                     const QString& typed, RestoreControl& control);
+                                     const QString& typed, RestoreControl& control);
 
-// The job requestRestore queues: closes the port, gives it the chosen name, reads and checks the firmware
-// file (a bad one: Banner::Error and a diagnostic line with the reason, no byte sent), then flashFirmware.
+// The job requestRestore queues: closes the port, gives it the chosen name, reads and checks the
+// firmware file (a bad one: Banner::Error and a diagnostic line with the reason, no byte sent),
+// then flashFirmware.
 void restoreJob(Link& link, const std::string& portName, const std::atomic<bool>& cancel,
                 const RestorePhaseReport& report = {});
 
 // Opens the port, synchronises, sends the image with the level bar at i*100/141, then reads the
-// status once as an addressed sensor, closes the port and runs the search. A port failure
-// anywhere (the open included), or a search that cannot open its port: diagnostic
-// "Ошибка при прошивке!", Banner::Error, read timeout 1 s, find-device button idle if the search had
-// begun, port left as it is. A cancelled wait: Banner::NotConnected, read timeout 1 s, port closed.
-// Reports Transferring once synchronised and Reconnecting once the sending has ended.
+// status once as an addressed sensor, closes the port and runs the search. A port failure anywhere
+// (the open included), or a search that cannot open its port: diagnostic "Ошибка при прошивке!",
+// Banner::Error, read timeout 1 s, find-device button idle if the search had begun, port left as it
+// is. A cancelled wait: Banner::NotConnected, read timeout 1 s, port closed. Reports Transferring
+// once synchronised and Reconnecting once the sending has ended.
 void flashFirmware(Link& link, const FirmwareImage& image, const std::atomic<bool>& cancel,
-           const RestorePhaseReport& report = {});
+                   const RestorePhaseReport& report = {});
 
 }  // namespace orv

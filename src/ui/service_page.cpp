@@ -86,7 +86,8 @@ void ServicePage::buildNormalMode(FormModel& form) {
 
   restoreButton_ = makeButton(this, "btnInstallFrimware", "Восстановить ПО",
                                    {kRightHalfX, kRestoreY, kButtonWidth, kButtonHeight});
-  normal_ = {textPort, optionRestorePort_, fixPortButton_, refreshPortsButton_, textPassword, password_, restoreButton_};
+  normal_ = {textPort,     optionRestorePort_, fixPortButton_, refreshPortsButton_,
+             textPassword, password_,          restoreButton_};
 }
 
 void ServicePage::buildRemoteMode(FormModel& form) {
@@ -147,7 +148,8 @@ void ServicePage::buildGroups(FormModel& form) {
   form.bindCheck(Field::requestFrequency, frequency);
   form.bindCheck(Field::requestSelfGeneration, generation);
   const int filterY = kGroupY + 3 * kSmallRowPitch + 4;
-  auto* textFilter = small(makeCaption(this, "textNewFilter", "Фильтрация:", {kLeftX, filterY, kCaptionWidth, kFieldHeight}));
+  auto* textFilter =
+      small(makeCaption(this, "textNewFilter", "Фильтрация:", {kLeftX, filterY, kCaptionWidth, kFieldHeight}));
   auto* filter = small(makeCombo(this, "optionNewFilter", filterLevelEntries(),
                                  {kFieldX, filterY, kFieldWidth, kFieldHeight}));
   tie(textFilter, filter);

@@ -136,7 +136,8 @@ void SettingsPage::build() {
   speedRow_ = {textSpeed, optionLineSpeed_};
 
   // Row 8, in every layout.
-  writeSettingsButton_ = makeButton(this, "btnInstall", "Установить", {kRightHalfX, rowY(8), kButtonWidth, kButtonHeight});
+  writeSettingsButton_ =
+      makeButton(this, "btnInstall", "Установить", {kRightHalfX, rowY(8), kButtonWidth, kButtonHeight});
 }
 
 void SettingsPage::showAll(const std::vector<QWidget*>& widgets, bool shown) {

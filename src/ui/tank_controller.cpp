@@ -38,8 +38,8 @@ std::optional<std::int64_t> rowReading(int level, SensorFamily family, const QSt
                                        const FormModel& form) {
   if (family != SensorFamily::Analog) return level;
   return analogReading(level, outputType,
-                       {form.text(Field::analogMinimum), form.text(Field::analogMaximum), form.text(Field::frequencyMinimum),
-                        form.text(Field::frequencyMaximum)});
+                       {form.text(Field::analogMinimum), form.text(Field::analogMaximum),
+                        form.text(Field::frequencyMinimum), form.text(Field::frequencyMaximum)});
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ void TankController::markGrowth(int index) {
 
 void TankController::drawSegment(const TankSegment& segment) {
   page_.chart()->addSegment(segment.from.x(), segment.from.y(), segment.to.x(), segment.to.y(),
-                           segment.colour, kSegmentWidth);
+                            segment.colour, kSegmentWidth);
 }
 
 QString TankController::platformSaveDialog(QWidget* parent, const TankSaveRequest& request) {

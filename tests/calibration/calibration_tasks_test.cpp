@@ -54,15 +54,26 @@ TEST_P(AddressedCalibration, SendsOneGuardedFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tasks, AddressedCalibration,
-    ::testing::Values(
-        AddressedCase{"FullFromCounter", &fullFromCounter, fullFromCurrent, {Banner::PleaseWait, Banner::SettingsWritten, Banner::Stable}, {kStoredEmpty, kCounter}},
-        AddressedCase{"EmptyFromCounter", &emptyFromCounter, emptyFromCurrent, {Banner::SettingsWritten, Banner::Stable}, {kCounter, kStoredFull}},
-        AddressedCase{"FullFromEntry", &fullFromEntry,
-                      [](std::uint8_t a, const WriteGuard& g) { return fullToValue(a, g, 30000); },
-                      {Banner::SettingsWritten, Banner::Stable}, {kStoredEmpty, 30000}},
-        AddressedCase{"EmptyFromEntry", &emptyFromEntry,
-                      [](std::uint8_t a, const WriteGuard& g) { return emptyToValue(a, g, 1234); },
-                      {Banner::SettingsWritten, Banner::Stable}, {1234, kStoredFull}}),
+    ::testing::Values(AddressedCase{"FullFromCounter",
+                                    &fullFromCounter,
+                                    fullFromCurrent,
+                                    {Banner::PleaseWait, Banner::SettingsWritten, Banner::Stable},
+                                    {kStoredEmpty, kCounter}},
+                      AddressedCase{"EmptyFromCounter",
+                                    &emptyFromCounter,
+                                    emptyFromCurrent,
+                                    {Banner::SettingsWritten, Banner::Stable},
+                                    {kCounter, kStoredFull}},
+                      AddressedCase{"FullFromEntry",
+                                    &fullFromEntry,
+                                    [](std::uint8_t a, const WriteGuard& g) { return fullToValue(a, g, 30000); },
+                                    {Banner::SettingsWritten, Banner::Stable},
+                                    {kStoredEmpty, 30000}},
+                      AddressedCase{"EmptyFromEntry",
+                                    &emptyFromEntry,
+                                    [](std::uint8_t a, const WriteGuard& g) { return emptyToValue(a, g, 1234); },
+                                    {Banner::SettingsWritten, Banner::Stable},
+                                    {1234, kStoredFull}}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 class AddressedForced : public ConnectedSensor {};

@@ -34,7 +34,8 @@ TEST(SensorSettingsFile, DigitalRoundTrip) {
 
   RecordingDisplay to;
   ASSERT_EQ(loadSensorSettings(json, SensorFamily::Digital, to), std::nullopt);
-  for (Field f : {Field::address, Field::maximum, Field::minimum, Field::generationMode, Field::generationInterval, Field::filterLevel})
+  for (Field f : {Field::address, Field::maximum, Field::minimum, Field::generationMode, Field::generationInterval,
+                  Field::filterLevel})
     EXPECT_EQ(to.text(f), from.text(f)) << static_cast<int>(f);
   EXPECT_EQ(to.number(Field::lineSpeed), 57600);
 }

@@ -161,14 +161,15 @@ TEST_P(AnalogFill, FollowsTheOutputType) {
   EXPECT_EQ(ui.label(Label::maximumCaption), u8(c.maxCaption));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OutputTypes, AnalogFill,
-    ::testing::Values(
-        AnalogCase{"FrequencyPullUp", 21, "Частотный", "1500", "50", true, 1, "Максимальное показание:\n(100 - 2000)"},
-        AnalogCase{"FrequencyNoPullUp", 20, "Частотный", "1500", "50", true, 0, "Максимальное показание:\n(100 - 2000)"},
-        AnalogCase{"Analog", 10, "Аналоговый", "19.5", "1.0", false, 1, "Максимальное показание:\n(5 - 20)"},
-        AnalogCase{"WithoutRow", 15, "-", "4095", "0", std::nullopt, 1, ""}),
-    [](const auto& testParam) { return std::string(testParam.param.name); });
+INSTANTIATE_TEST_SUITE_P(OutputTypes, AnalogFill,
+                         ::testing::Values(AnalogCase{"FrequencyPullUp", 21, "Частотный", "1500", "50", true, 1,
+                                                      "Максимальное показание:\n(100 - 2000)"},
+                                           AnalogCase{"FrequencyNoPullUp", 20, "Частотный", "1500", "50", true, 0,
+                                                      "Максимальное показание:\n(100 - 2000)"},
+                                           AnalogCase{"Analog", 10, "Аналоговый", "19.5", "1.0", false, 1,
+                                                      "Максимальное показание:\n(5 - 20)"},
+                                           AnalogCase{"WithoutRow", 15, "-", "4095", "0", std::nullopt, 1, ""}),
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(SettingsFill, AnalogCaptionsMatchTheOutputType) {
   connect(SimFamily::Analog);

@@ -44,7 +44,8 @@ TEST_F(AddressedWrite, FrequencyOutputWinsOverSelfGeneration) {
   EXPECT_EQ(sim().modeByte(), 0x04);
   EXPECT_EQ(sim().filterByte(), 0x8A);
   EXPECT_TRUE(diags.contains(kAnswerRight));
-  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable}));  // the entry still shows 9: no change
+  EXPECT_EQ(ui.banners(),
+            (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable}));  // the entry still shows 9: no change
   expectConnected();
 }
 
@@ -58,7 +59,8 @@ TEST_P(InvalidAddressEntry, ShowsWrongParameterAndTheOldAddressAndSendsNothing) 
 
   ASSERT_EQ(heard().size(), 1u);
   EXPECT_EQ(heard()[0][2], kCmdSetParameters);
-  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::WrongParameter, Banner::Stable}));
+  EXPECT_EQ(ui.banners(),
+            (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::WrongParameter, Banner::Stable}));
   EXPECT_EQ(ui.text(Field::address), "9");
   EXPECT_EQ(state.sensorAddress, 9);
   EXPECT_EQ(sim().address(), 9);
@@ -85,7 +87,8 @@ TEST_P(ValidAddressEntry, SendsTheNewAddressAndTalksToIt) {
 
   ASSERT_EQ(heard().size(), 2u);
   EXPECT_EQ(heard()[1], setAddress(c.sensorAt, settings.writeGuard, c.sent));
-  EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
+  EXPECT_EQ(ui.banners(),
+            (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
   EXPECT_EQ(state.sensorAddress, c.sent);
   const Bytes status = statusAnswer();
   ASSERT_EQ(status.size(), kStatusRead);
@@ -122,7 +125,8 @@ TEST_P(SetParametersAnswer, DecidesWhetherTheWriteGoesOn) {
   const bool addressSent = !heardStartingWith({kRequestPrefix, 9, kCmdSetAddress}).empty();
   EXPECT_EQ(addressSent, c.connectionKept);
   if (c.connectionKept) {
-    EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
+    EXPECT_EQ(ui.banners(),
+              (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
     expectConnected();
   } else {
     EXPECT_EQ(ui.banners(), std::vector<Banner>{Banner::NotConnected});

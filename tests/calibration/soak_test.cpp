@@ -240,7 +240,8 @@ const char* actionName(Action a) {
 }
 
 bool isTask(Action a) {
-  return a == Action::WriteSettings || a == Action::FullFromCounter || a == Action::EmptyFromCounter || a == Action::ForcedPair;
+  return a == Action::WriteSettings || a == Action::FullFromCounter || a == Action::EmptyFromCounter ||
+         a == Action::ForcedPair;
 }
 
 bool userTaskQueued(const TaskQueue& queue) {
@@ -348,7 +349,8 @@ class Cycle {
         typist_.text(Field::filterLevel, filterText());
         typist_.text(Field::address, addressEntry());
         if (family_ == SensorFamily::Addressed) {
-          for (Field f : {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation}) ui_.setNumber(f, uniform(0, 1));
+          for (Field f : {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation})
+            ui_.setNumber(f, uniform(0, 1));
         } else if (family_ == SensorFamily::Digital) {
           ui_.setNumber(Field::lineSpeed,
                         chance(0.8) ? kDefaultBaud : pick<int>({9600, 38400, 57600, 115200, 4800}));
@@ -424,7 +426,8 @@ class Cycle {
     }
     if (!step("search", kStepBound, [this] { return !thread_->busy(); })) return false;
     const auto banners = ui_.banners();
-    return std::find(banners.begin() + static_cast<std::ptrdiff_t>(before), banners.end(), Banner::Connected) != banners.end();
+    return std::find(banners.begin() + static_cast<std::ptrdiff_t>(before), banners.end(), Banner::Connected) !=
+           banners.end();
   }
 
   // After a lost connection: the sensor, healthy again, must be found again unless it now listens
@@ -471,7 +474,8 @@ class Cycle {
           ADD_FAILURE() << "port-list refresh refused by an idle link thread [" << where() << "]";
           return;
         }
-        if (!step("port-list refresh", kStepBound, [this] { return !ui_.entries(Field::restorePort).isEmpty(); })) return;
+        if (!step("port-list refresh", kStepBound, [this] { return !ui_.entries(Field::restorePort).isEmpty(); }))
+          return;
         pollPasses(1);
         return;
       }

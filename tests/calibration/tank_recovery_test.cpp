@@ -74,7 +74,8 @@ TEST(TankRecoveryDamage, ValidRowsAreOfferedAndDroppedLinesCounted) {
       {"cut after the first row", lines[0] + '\n' + lines[1] + '\n' + lines[2] + '\n', 1, 2},
       {"cut inside the table line", whole.left(lines[0].size() + 6), 0, 1},
       {"header damaged", "orvanta?\n" + whole.mid(lines[0].size() + 1), 3, 1},
-      {"count edited", lines[0] + '\n' + editedCount + '\n' + lines[2] + '\n' + lines[3] + '\n' + lines[4] + '\n', 3, 1},
+      {"count edited", lines[0] + '\n' + editedCount + '\n' + lines[2] + '\n' + lines[3] + '\n' + lines[4] + '\n', 3,
+       1},
       {"a line repeated", whole + lines[4] + '\n', 3, 1},
       {"not a recovery file", "0 1000\n50 2000\n", 0, 2},
   };

@@ -120,7 +120,8 @@ void binary(std::span<const std::uint8_t> content) {
   programPromises(r);
   const bool fits = !content.empty() && content.size() <= kProgramBytes;
   require(r.ok() == fits, "raw bytes are taken when 1..5376 of them");
-  if (fits) require(std::equal(content.begin(), content.end(), r.program.begin(), r.program.end()), "raw bytes as given");
+  if (fits)
+    require(std::equal(content.begin(), content.end(), r.program.begin(), r.program.end()), "raw bytes as given");
   if (content.empty()) require(r.error == FirmwareFileError::Empty, "no bytes is Empty");
   if (content.size() > kProgramBytes) require(r.error == FirmwareFileError::TooLong, "too many bytes is TooLong");
 }

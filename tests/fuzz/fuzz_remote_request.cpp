@@ -125,8 +125,9 @@ void request(FuzzedDataProvider& in) {
     const ModeChoice expected{inputs.range == 1, inputs.selfGeneration != 0 && !bothTicked, inputs.frequency != 0};
     require(mode && *mode == expected, "mode byte decodes to the choice");
     const FilterDecoding filter = decodeFilterByte(f[7]);
-    require(filter.thermalOn == (inputs.thermal != 0) && filter.level == filterLevelFromText(inputs.filter.toStdString()),
-            "filter byte decodes to the choice");
+    require(
+        filter.thermalOn == (inputs.thermal != 0) && filter.level == filterLevelFromText(inputs.filter.toStdString()),
+        "filter byte decodes to the choice");
     return;
   }
   require(type == kRequestSetFull || type == kRequestSetEmpty, "only the four types build a request");

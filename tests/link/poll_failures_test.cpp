@@ -172,7 +172,8 @@ TEST_P(AnalogStatusFaults, ThreeFaultsReopenEachTimeThenDisconnect) {
 
   readStatus(link);
 
-  EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::SettingsWritten, Banner::SettingsWritten, Banner::NotConnected}));
+  EXPECT_EQ(h.ui.banners(), (std::vector<Banner>{Banner::SettingsWritten, Banner::SettingsWritten,
+                                                 Banner::SettingsWritten, Banner::NotConnected}));
   expectDisconnected(h);
   EXPECT_EQ(heardCount(sim, kReadPage2), 3u);
 }

@@ -25,7 +25,8 @@ TEST_P(StableRun, StableBannerOnceAtTheRunLength) {
   ASSERT_EQ(h.ui.banners(), std::vector<Banner>{Banner::Stabilising});
   for (int i = 1; i <= c.run + 3; ++i) {
     updateStabilisation(h.link, 5000 + (i % 2) * 99);
-    const std::vector<Banner> expected = i < c.run ? std::vector{Banner::Stabilising} : std::vector{Banner::Stabilising, Banner::Stable};
+    const std::vector<Banner> expected =
+        i < c.run ? std::vector{Banner::Stabilising} : std::vector{Banner::Stabilising, Banner::Stable};
     ASSERT_EQ(h.ui.banners(), expected) << "reading " << i;
   }
 }

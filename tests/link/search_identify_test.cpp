@@ -116,10 +116,11 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, SearchConnects,
-    ::testing::Values(FamilyCase{"Addressed195", SimFamily::Addressed, 195, SensorFamily::Addressed, {Banner::Connected}},
-                      FamilyCase{"Addressed194", SimFamily::Addressed, 194, SensorFamily::Addressed, {Banner::Connected}},
-                      FamilyCase{"Digital", SimFamily::Digital, 195, SensorFamily::Digital, {Banner::Stabilising, Banner::Connected}},
-                      FamilyCase{"Analog", SimFamily::Analog, 195, SensorFamily::Analog, {Banner::Stabilising, Banner::Connected}}),
+    ::testing::Values(
+        FamilyCase{"Addressed195", SimFamily::Addressed, 195, SensorFamily::Addressed, {Banner::Connected}},
+        FamilyCase{"Addressed194", SimFamily::Addressed, 194, SensorFamily::Addressed, {Banner::Connected}},
+        FamilyCase{"Digital", SimFamily::Digital, 195, SensorFamily::Digital, {Banner::Stabilising, Banner::Connected}},
+        FamilyCase{"Analog", SimFamily::Analog, 195, SensorFamily::Analog, {Banner::Stabilising, Banner::Connected}}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

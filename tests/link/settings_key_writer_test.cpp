@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IniKeyWriter, QSettingsReadsTheValueBack) {
   QTemporaryDir dir;
   const QString path = dir.filePath("s.ini");
-  for (const QString& value : {QStringLiteral("/home/техник/прошивки/v2, final.hex"), QStringLiteral("C:\\fw\\\"new\".hex"),
-                              QStringLiteral("a;b=c")}) {
+  for (const QString& value : {QStringLiteral("/home/техник/прошивки/v2, final.hex"),
+                               QStringLiteral("C:\\fw\\\"new\".hex"), QStringLiteral("a;b=c")}) {
     ASSERT_EQ(writeIniKey(path, "service", "firmware_file", value), std::nullopt);
     QSettings s(path, QSettings::IniFormat);
     EXPECT_EQ(s.value("service/firmware_file").toString(), value);

@@ -86,7 +86,8 @@ TEST_P(SyncWait, WaitsUntilCancelled) {
     // 4 for the pause after each refusal, then 7 again: always in pairs.
     ASSERT_GE(banners.size(), 4u);
     ASSERT_EQ(banners.size() % 2, 0u);
-    for (std::size_t i = 0; i < banners.size(); ++i) EXPECT_EQ(banners[i], i % 2 ? Banner::ReconnectDevice : Banner::WrongParameter) << i;
+    for (std::size_t i = 0; i < banners.size(); ++i)
+      EXPECT_EQ(banners[i], i % 2 ? Banner::ReconnectDevice : Banner::WrongParameter) << i;
   } else {
     EXPECT_TRUE(banners.empty());
   }

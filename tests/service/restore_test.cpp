@@ -96,18 +96,22 @@ TEST_P(RestoreRequestChecks, RefusesWithItsBanner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Restore, RestoreRequestChecks,
-    ::testing::Values(
-        RestoreRequestCase{"PortListNotFilled", "", false, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
-        RestoreRequestCase{"NoPortCanBeOpened", "Non COM", false, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
-        RestoreRequestCase{"NoPortWinsOverConnected", "", true, kPassword, RestoreRequestOutcome::NoPort, Banner::NoPorts},
-        RestoreRequestCase{"SensorConnected", std::nullopt, true, kPassword, RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
-        RestoreRequestCase{"ConnectedWinsOverWrongPassword", std::nullopt, true, "x",
-                   RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
-        RestoreRequestCase{"WrongPassword", std::nullopt, false, "31415927",
-                   RestoreRequestOutcome::WrongPassword, Banner::WrongPassword},
-        RestoreRequestCase{"TrailingBlank", std::nullopt, false, "31415926 ",
-                   RestoreRequestOutcome::WrongPassword, Banner::WrongPassword},
-        RestoreRequestCase{"EmptyPassword", std::nullopt, false, "", RestoreRequestOutcome::WrongPassword, Banner::WrongPassword}),
+    ::testing::Values(RestoreRequestCase{"PortListNotFilled", "", false, kPassword, RestoreRequestOutcome::NoPort,
+                                         Banner::NoPorts},
+                      RestoreRequestCase{"NoPortCanBeOpened", "Non COM", false, kPassword,
+                                         RestoreRequestOutcome::NoPort, Banner::NoPorts},
+                      RestoreRequestCase{"NoPortWinsOverConnected", "", true, kPassword, RestoreRequestOutcome::NoPort,
+                                         Banner::NoPorts},
+                      RestoreRequestCase{"SensorConnected", std::nullopt, true, kPassword,
+                                         RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
+                      RestoreRequestCase{"ConnectedWinsOverWrongPassword", std::nullopt, true, "x",
+                                         RestoreRequestOutcome::Connected, Banner::DisconnectDevice},
+                      RestoreRequestCase{"WrongPassword", std::nullopt, false, "31415927",
+                                         RestoreRequestOutcome::WrongPassword, Banner::WrongPassword},
+                      RestoreRequestCase{"TrailingBlank", std::nullopt, false, "31415926 ",
+                                         RestoreRequestOutcome::WrongPassword, Banner::WrongPassword},
+                      RestoreRequestCase{"EmptyPassword", std::nullopt, false, "", RestoreRequestOutcome::WrongPassword,
+                                         Banner::WrongPassword}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Restore, BusyLinkRefusesWithoutTouchingTheBanner) {
@@ -172,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "неверная контрольная сумма записи, строка 1"}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
-// The whole restore as the button starts it: Banner::ReconnectDevice at once, the transfer with the level bar,
-// then the status read and the search that connect the freshly started sensor.
+// The whole restore as the button starts it: Banner::ReconnectDevice at once, the transfer with the
+// level bar, then the status read and the search that connect the freshly started sensor.
 TEST_F(Restore, RightPasswordFlashesAndReconnects) {
   ui.setText(Field::restorePort, QString::fromStdString(simPort()));
   recordPhases();

@@ -243,7 +243,8 @@ inline bool isPageWrite(std::span<const std::uint8_t> frame) {
 inline std::string pageWriteDefect(std::span<const std::uint8_t> frame) {
   if (frame.size() != kPageFrameLength)
     return "page write of " + std::to_string(frame.size()) + " bytes: " + hex(frame);
-  if (crc8OfFirst(frame, kPageCheckAt) != frame[kPageCheckAt]) return "page write with a wrong check byte: " + hex(frame);
+  if (crc8OfFirst(frame, kPageCheckAt) != frame[kPageCheckAt])
+    return "page write with a wrong check byte: " + hex(frame);
   return {};
 }
 

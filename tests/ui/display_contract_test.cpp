@@ -191,8 +191,9 @@ TEST_P(DisplayContract, EntriesFillComboBoxesAndTheFirstBecomesTheValue) {
 }
 
 TEST_P(DisplayContract, LabelsShowTheirText) {
-  const Label labels[] = {Label::port, Label::speed, Label::counter, Label::level,
-                          Label::temperature, Label::levelUnit, Label::tankReadingUnit, Label::maximumCaption, Label::minimumCaption};
+  const Label labels[] = {Label::port,          Label::speed,     Label::counter,         Label::level,
+                          Label::temperature,   Label::levelUnit, Label::tankReadingUnit, Label::maximumCaption,
+                          Label::minimumCaption};
   for (const Label l : labels) {
     const QString text = QStringLiteral("подпись %1").arg(int(l));
     display().setLabel(l, text);

@@ -189,7 +189,8 @@ TEST_F(RestoreWindow, CancelCaptionOnlyWhileWaitingForTheBootloader) {
   EXPECT_EQ(caption(), kCancelCaption) << "still waiting for the bootloader";
 
   sim_->setRefuseSync(false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return banner() == QStringLiteral("Подключен"); }, kWaitMs)) << banner().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return banner() == QStringLiteral("Подключен"); }, kWaitMs))
+      << banner().toStdString();
   EXPECT_TRUE(programWritten());
   EXPECT_EQ(caption(), kRestoreCaption);
 
@@ -236,7 +237,8 @@ TEST_P(CloseDuringTransfer, AsksFirst) {
   }
 
   // Kept open: the transfer runs on to its end and the sensor is connected again.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return banner() == QStringLiteral("Подключен"); }, kWaitMs)) << banner().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return banner() == QStringLiteral("Подключен"); }, kWaitMs))
+      << banner().toStdString();
   EXPECT_EQ(boxes.asked(), c.questions);
   EXPECT_TRUE(window().isVisible());
   EXPECT_TRUE(programWritten());
@@ -269,7 +271,8 @@ TEST_F(RestoreWindow, ClosingWhileWaitingForTheBootloaderAsksNothing) {
 TEST_F(RestoreWindow, ClosingAfterTheRestoreAsksNothing) {
   BoxAnswers boxes({});
   startRestore();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return banner() == QStringLiteral("Подключен"); }, kWaitMs)) << banner().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return banner() == QStringLiteral("Подключен"); }, kWaitMs))
+      << banner().toStdString();
   EXPECT_TRUE(window().close());
   EXPECT_TRUE(boxes.asked().empty());
 }

@@ -134,18 +134,19 @@ TEST_P(FirmwareRefusal, ReasonIsToldAndNothingIsKept) {
   EXPECT_FALSE(QFile::exists(dir_.filePath("orvanta-monitor.ini")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FirmwareRefusal,
-    ::testing::Values(BadFirmware{"missing.hex", {}, "файл не найден"},
-                      BadFirmware{"bad_sum.hex", ":048A000001020304FF\n:00000001FF\n",
-                                  "неверная контрольная сумма записи (строка 1)"},
-                      BadFirmware{"too_long.bin", QByteArray(5377, '\x01'), "программа длиннее 5376 байт"},
-                      BadFirmware{"low.hex", ":0400000001020304F2\n:00000001FF\n", "данные вне области 0x8A00..0x9EFF (строка 1)"}),
-    [](const auto& row) {
-      std::string name = row.param.name;
-      std::replace(name.begin(), name.end(), '.', '_');
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, FirmwareRefusal,
+                         ::testing::Values(BadFirmware{"missing.hex", {}, "файл не найден"},
+                                           BadFirmware{"bad_sum.hex", ":048A000001020304FF\n:00000001FF\n",
+                                                       "неверная контрольная сумма записи (строка 1)"},
+                                           BadFirmware{"too_long.bin", QByteArray(5377, '\x01'),
+                                                       "программа длиннее 5376 байт"},
+                                           BadFirmware{"low.hex", ":0400000001020304F2\n:00000001FF\n",
+                                                       "данные вне области 0x8A00..0x9EFF (строка 1)"}),
+                         [](const auto& row) {
+                           std::string name = row.param.name;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
 
 TEST_F(SettingsFilesMenu, SensorSettingsWithoutASensorAreRefused) {
   start();

@@ -131,10 +131,12 @@ TEST_F(StartState, FormDefaults) {
       {Field::requestLevel, ""},        {Field::requestFilter, "Максимальная"}, {Field::requestText, ""},
       {Field::analogMaximum, ""},         {Field::frequencyMinimum, ""},
   };
-  for (const TextCase& c : texts) EXPECT_EQ(form.text(c.field), QString::fromUtf8(c.value)) << fieldName(c.field).toStdString();
+  for (const TextCase& c : texts)
+    EXPECT_EQ(form.text(c.field), QString::fromUtf8(c.value)) << fieldName(c.field).toStdString();
 
-  for (Field f : {Field::range, Field::thermalCompensation, Field::frequencyOutput, Field::selfGeneration, Field::pullUp, Field::editMode,
-                  Field::remoteMode, Field::requestRange, Field::requestThermal, Field::requestFrequency, Field::requestSelfGeneration}) {
+  for (Field f : {Field::range, Field::thermalCompensation, Field::frequencyOutput, Field::selfGeneration,
+                  Field::pullUp, Field::editMode, Field::remoteMode, Field::requestRange, Field::requestThermal,
+                  Field::requestFrequency, Field::requestSelfGeneration}) {
     EXPECT_EQ(form.number(f), 0) << fieldName(f).toStdString();
   }
   EXPECT_EQ(form.number(Field::lineSpeed), 19200);
