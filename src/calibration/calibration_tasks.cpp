@@ -15,7 +15,6 @@
 namespace orv {
 namespace {
 
-
 using Point = CalibrationPoint;
 
 // Where the new value of the point comes from.
@@ -79,7 +78,7 @@ CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point) {
 
 WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point) {
   const bool full = point == Point::Full;
-  return runGuarded(link, full ? "FullCurrent" : "EmptyCurrent", [&link, full] {
+  return runGuarded(link, full ? "FullCurrent" : "EmptyCurrent", [&link, full, point] {
     if (full) link.ui.showBanner(Banner::PleaseWait);  // stays for the paged families until the counter settles
     const SensorFamily family = link.state.family;
     if (family == SensorFamily::None) return WriteOutcome::NoSensor;
@@ -89,8 +88,7 @@ WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point) {
       if (full) return addressedSequence(link, fullFromCurrent(address, guard), kFullCurrentRead);
       return addressedSequence(link, emptyFromCurrent(address, guard), kEmptyCurrentRead);
     }
-    return pagedSequence(link, {full ? Point::Full : Point::Empty, std::nullopt,
-                                full && family == SensorFamily::Analog});
+    return pagedSequence(link, {point, std::nullopt, full && family == SensorFamily::Analog});
   });
 }
 

@@ -23,7 +23,6 @@
 namespace orv {
 namespace {
 
-
 // A combo box offers only its rows, so the fallback level is never expected to be used.
 constexpr FilterLevel kDefaultFilterLevel = FilterLevel::Maximum;
 
@@ -258,7 +257,7 @@ SettingsInput readSettingsInput(Display& ui, SensorFamily family) {
   std::vector<Field> fields;
   switch (family) {
     case SensorFamily::Addressed:
-      fields = {Field::range,       Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation,
+      fields = {Field::range, Field::selfGeneration, Field::frequencyOutput, Field::thermalCompensation,
                 Field::filterLevel, Field::address};
       break;
     case SensorFamily::Digital:

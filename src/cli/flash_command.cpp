@@ -26,7 +26,6 @@
 namespace orv::cli {
 namespace {
 
-
 // Gives up the wait for the bootloader once the time is over. The restore looks at the flag only
 // before each synchronisation byte, so a late flag cannot cut a transfer that has begun.
 // Thread rule: the flag is written by the deadline's own thread and read by the command's thread.

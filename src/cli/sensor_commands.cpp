@@ -11,7 +11,6 @@
 namespace orv::cli {
 namespace {
 
-
 // A session connected to its sensor, or why there is none.
 std::variant<std::unique_ptr<Session>, Failure> connected(const Invocation& in) {
   auto opened = Session::open(in);

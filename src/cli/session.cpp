@@ -15,7 +15,6 @@
 namespace orv::cli {
 namespace {
 
-
 // A readout or an entry as a number; "57%" (the analog level) reads as 57. Null when unset or
 // not a number.
 Value numberOf(const std::optional<QString>& text) {

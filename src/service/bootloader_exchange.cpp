@@ -6,7 +6,6 @@
 namespace orv {
 namespace {
 
-
 void check(PortError e) {
   if (e != PortError::None) throw PortFailure(e);
 }

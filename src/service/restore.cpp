@@ -10,7 +10,6 @@
 namespace orv {
 namespace {
 
-
 void flashFailed(Link& link) {
   diag(kFlashFailed);
   link.ui.showBanner(Banner::Error);

@@ -10,7 +10,6 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-
 namespace orv {
 namespace {
 
