@@ -162,10 +162,13 @@ TEST_P(ExchangeLogSecret, AccessPasswordBytesNeverShown) {
   auto* log = m.window().findChild<ExchangeLogWindow*>("exchangeLogWindow");
   ASSERT_NE(log, nullptr);
   QTest::mouseClick(m.window().findButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().connected.load(); }, kWaitMs));
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().formFilled.load(); }, kWaitMs));
 
-  QTest::mouseClick(m.window().settingsPage()->writeSettingsButton(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return anyLine(log->shownLines(), "доступ разрешён"); }, kWaitMs));
+  // The settings tab is not the one shown: the button is pressed as a screen reader would.
+  m.window().settingsPage()->writeSettingsButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return anyLine(log->shownLines(), "доступ разрешён"); }, kWaitMs))
+      << log->shownLines().join('\n').toStdString();
   ASSERT_TRUE(sim->accessGranted());
 
   const QString bytes = QString::fromLatin1(QByteArray::fromStdString(password).toHex(' ').toUpper());
