@@ -3,7 +3,7 @@
 
 ORVANTA_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-serialport-dev libgl-dev
+  qt6-base-dev qt6-serialport-dev libgl-dev libssl-dev zlib1g-dev
   libgtest-dev
   fonts-liberation
   srecord binutils

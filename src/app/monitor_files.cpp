@@ -19,6 +19,16 @@ const QString kFirmwareTitle = QStringLiteral("Файл прошивки");
 const QString kSensorSettingsTitle = QStringLiteral("Настройки датчика");
 const QString kSettingsFilter = QStringLiteral("Настройки датчика (*.json)");
 
+QString iniWriteErrorText(IniWriteError error, const QString& path) {
+  switch (error) {
+    case IniWriteError::Unreadable: return QStringLiteral("не удалось прочитать файл %1").arg(path);
+    case IniWriteError::FolderNotMade:
+      return QStringLiteral("не удалось создать папку %1").arg(QFileInfo(path).absolutePath());
+    case IniWriteError::Unwritable: return QStringLiteral("не удалось записать файл %1").arg(path);
+  }
+  return {};
+}
+
 }  // namespace
 
 void Monitor::chooseFirmwareFile() {
@@ -49,7 +59,7 @@ void Monitor::chooseFirmwareFile() {
                               QStringLiteral("orvanta-monitor")).fileName();
   }
   if (auto error = writeIniKey(settingsFile_, QStringLiteral("service"), QStringLiteral("firmware_file"), absolute))
-    text += QStringLiteral("\n\nВыбор не сохранён в файле настроек: ") + *error;
+    text += QStringLiteral("\n\nВыбор не сохранён в файле настроек: ") + iniWriteErrorText(*error, settingsFile_);
   tell_(window_.get(), kFirmwareTitle, text);
 }
 

@@ -32,7 +32,7 @@ WriteOutcome runGuarded(Link& link, const char* taskName, const std::function<Wr
 }
 
 std::vector<std::uint8_t> sendAccessPassword(Link& link) {
-  return exchange(link, accessPasswordFrame(link.settings.accessPassword), kPasswordRead);
+  return exchangeSecret(link, accessPasswordFrame(link.settings.accessPassword), kPasswordRead);
 }
 
 bool accessGranted(Link& link) { return passwordGranted(sendAccessPassword(link)); }

@@ -15,5 +15,6 @@ PortError ForwardingPort::write(std::span<const std::uint8_t> bytes) { return in
 PortError ForwardingPort::read(std::size_t n, std::vector<std::uint8_t>& out) { return inner_.read(n, out); }
 PortError ForwardingPort::readBuffered(std::vector<std::uint8_t>& out) { return inner_.readBuffered(out); }
 PortError ForwardingPort::drain() { return inner_.drain(); }
+void ForwardingPort::setSecretWrites(bool secret) { inner_.setSecretWrites(secret); }
 
 }  // namespace orv

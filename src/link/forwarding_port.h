@@ -28,6 +28,7 @@ class ForwardingPort : public SerialPort {
   PortError read(std::size_t n, std::vector<std::uint8_t>& out) override;
   PortError readBuffered(std::vector<std::uint8_t>& out) override;
   PortError drain() override;
+  void setSecretWrites(bool secret) override;
 
  protected:
   SerialPort& inner() const { return inner_; }

@@ -1,7 +1,5 @@
 #include "link/frame_words.h"
 
-#include <algorithm>
-
 #include <QStringList>
 
 #include "protocol/bootloader.h"
@@ -86,12 +84,13 @@ FrameMeaning FrameReader::sent(Span frame) {
   return request(frame);
 }
 
+FrameMeaning FrameReader::sentSecret(Span) {
+  inBootloader_ = false;
+  expect_ = Expect::Password;
+  return {QStringLiteral("пароль доступа"), true};
+}
+
 FrameMeaning FrameReader::request(Span f) {
-  if (f.size() == kAccessPasswordLength && !isRequestFrame(f) &&
-      std::all_of(f.begin(), f.end(), [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; })) {
-    expect_ = Expect::Password;
-    return {QStringLiteral("пароль доступа"), true};
-  }
   if (!isRequestFrame(f)) {
     expect_ = Expect::Nothing;
     if (f.size() >= 3 && f[0] == kRequestPrefix) return kWrongCheck;

@@ -18,7 +18,7 @@ namespace orv {
 
 struct FrameMeaning {
   QString words;
-  bool secret = false;  // the access password: its bytes are not shown
+  bool secret = false;  // marked secret where it was sent: its bytes are not shown
 };
 
 // "31 FF 23 02 3D"; a secret frame shows "**" for every byte.
@@ -29,6 +29,8 @@ QString secondsText(std::chrono::milliseconds wait);
 class FrameReader {
  public:
   FrameMeaning sent(std::span<const std::uint8_t> frame);
+  // A frame its sender marked secret: the access password, the one secret of the line.
+  FrameMeaning sentSecret(std::span<const std::uint8_t> frame);
   // What one read returned: `asked` bytes were asked for within `wait`.
   FrameMeaning received(std::span<const std::uint8_t> answer, std::size_t asked,
                         std::chrono::milliseconds wait);

@@ -49,5 +49,8 @@ void send(Link& link, std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> receive(Link& link, std::size_t n);
 // send, then receive.
 std::vector<std::uint8_t> exchange(Link& link, std::span<const std::uint8_t> request, std::size_t n);
+// send of a secret (the access password), then receive: the exchange log and the trace show none
+// of its bytes.
+std::vector<std::uint8_t> exchangeSecret(Link& link, std::span<const std::uint8_t> secret, std::size_t n);
 
 }  // namespace orv

@@ -26,10 +26,7 @@ void saveAnalogPages(Link& link, const AnalogBody& body, std::span<const std::ui
   const auto restore = analogRestoreFrame(page1Answer);
   link.pause(kPasswordPause);
   const Bytes password = accessPasswordFrame(link.settings.accessPassword);
-  for (int i = 0; i < kPasswordSends; ++i) {
-    send(link, password);
-    receive(link, kPasswordRead);
-  }
+  for (int i = 0; i < kPasswordSends; ++i) exchangeSecret(link, password, kPasswordRead);
   if (restore) {
     send(link, *restore);
     receive(link, kPageWriteRead);

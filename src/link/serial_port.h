@@ -52,6 +52,9 @@ class SerialPort {
   virtual PortError readBuffered(std::vector<std::uint8_t>& out) = 0;
   // Waits until every written byte has left.
   virtual PortError drain() = 0;
+  // While on, the frames written are secrets (the access password): a port that shows the line's
+  // traffic hides their bytes. The sender marks them; nobody guesses a secret from its bytes.
+  virtual void setSecretWrites(bool secret) { static_cast<void>(secret); }
 };
 
 }  // namespace orv

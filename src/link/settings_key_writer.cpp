@@ -1,21 +1,64 @@
 #include "link/settings_key_writer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
+
+#include <vector>
 
 namespace orv {
 namespace {
 
-bool isSectionLine(const QString& trimmed) {
-  return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
+// One line of the file: its bytes and the line end that followed them (empty on a last line
+// without one).
+struct Line {
+  QByteArray text;
+  QByteArray end;
+};
+
+// LF, CRLF and a lone CR all end a line, as QSettings reads them.
+std::vector<Line> splitLines(const QByteArray& text) {
+  std::vector<Line> lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') continue;
+    const qsizetype endLength = (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    lines.push_back({text.mid(start, i - start), text.mid(i, endLength)});
+    i += endLength - 1;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back({text.mid(start), {}});
+  return lines;
 }
 
-bool isKeyLine(const QString& line, const QString& key) {
-  const QString trimmed = line.trimmed();
-  if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'))) return false;
-  const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+bool isSectionLine(const QByteArray& trimmed) { return trimmed.startsWith('[') && trimmed.endsWith(']'); }
+
+bool isKeyLine(const QByteArray& line, const QByteArray& key) {
+  const QByteArray trimmed = line.trimmed();
+  if (trimmed.startsWith(';') || trimmed.startsWith('#')) return false;
+  const qsizetype eq = trimmed.indexOf('=');
   return eq > 0 && trimmed.left(eq).trimmed() == key;
+}
+
+// The line end for a line the file did not have: the one of the line it follows, else the
+// file's first, else LF.
+QByteArray endFor(const std::vector<Line>& lines, qsizetype after) {
+  if (after >= 0 && !lines[static_cast<std::size_t>(after)].end.isEmpty())
+    return lines[static_cast<std::size_t>(after)].end;
+  for (const Line& line : lines)
+    if (!line.end.isEmpty()) return line.end;
+  return QByteArrayLiteral("\n");
+}
+
+// Inserts a line after index `after` (-1: at the start); the line before it gets a line end if it
+// was the file's unterminated last line.
+void insertAfter(std::vector<Line>& lines, qsizetype after, const QByteArray& text) {
+  const QByteArray end = endFor(lines, after);
+  if (after >= 0 && lines[static_cast<std::size_t>(after)].end.isEmpty())
+    lines[static_cast<std::size_t>(after)].end = end;
+  lines.insert(lines.begin() + (after + 1), Line{text, end});
 }
 
 }  // namespace
@@ -26,53 +69,64 @@ QString iniQuoted(const QString& value) {
   return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-std::optional<QString> writeIniKey(const QString& path, const QString& section, const QString& key,
-                                   const QString& value) {
-  QString text;
-  if (QFile in(path); in.exists()) {
-    if (!in.open(QIODevice::ReadOnly)) return in.errorString();
-    text = QString::fromUtf8(in.readAll());
-  }
-  const QString newline = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-  const bool endedWithNewline = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
-  QStringList lines = text.split(newline);
-  if (endedWithNewline && !lines.isEmpty()) lines.removeLast();  // the empty piece after the last newline
+QByteArray withIniKey(const QByteArray& text, const QString& section, const QString& key, const QString& value) {
+  std::vector<Line> lines = splitLines(text);
+  const QByteArray header = '[' + section.toUtf8() + ']';
+  const QByteArray keyBytes = key.toUtf8();
+  const QByteArray keyLine = keyBytes + '=' + iniQuoted(value).toUtf8();
 
-  const QString header = QLatin1Char('[') + section + QLatin1Char(']');
-  const QString keyLine = key + QLatin1Char('=') + iniQuoted(value);
-  qsizetype sectionAt = -1;
-  qsizetype lastInSection = -1;  // last non-blank line of the section
+  // QSettings joins every part of a section that appears more than once, and the last copy of a
+  // key wins: each part is looked at, and a new key goes at the end of the last part.
+  bool inSection = false;
+  qsizetype lastInSection = -1;  // last non-blank line of the section's last part; -1: no section
   bool replaced = false;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QString trimmed = lines[i].trimmed();
+  for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i) {
+    Line& line = lines[static_cast<std::size_t>(i)];
+    const QByteArray trimmed = line.text.trimmed();
     if (isSectionLine(trimmed)) {
-      if (sectionAt >= 0 && trimmed != header) break;  // past our section
-      if (trimmed == header) {
-        sectionAt = lastInSection = i;
-      }
+      inSection = trimmed == header;
+      if (inSection) lastInSection = i;
       continue;
     }
-    if (sectionAt < 0) continue;
+    if (!inSection) continue;
     if (!trimmed.isEmpty()) lastInSection = i;
     // Every copy of the key gets the value: QSettings would take the last one.
-    if (isKeyLine(lines[i], key)) {
-      lines[i] = keyLine;
+    if (isKeyLine(line.text, keyBytes)) {
+      line.text = keyLine;
       replaced = true;
     }
   }
   if (!replaced) {
-    if (sectionAt >= 0) {
-      lines.insert(lastInSection + 1, keyLine);
+    if (lastInSection >= 0) {
+      insertAfter(lines, lastInSection, keyLine);
     } else {
-      if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
-      lines << header << keyLine;
+      auto last = static_cast<qsizetype>(lines.size()) - 1;
+      if (last >= 0 && !lines.back().text.trimmed().isEmpty()) insertAfter(lines, last++, {});
+      insertAfter(lines, last, header);
+      insertAfter(lines, last + 1, keyLine);
     }
   }
 
+  QByteArray out;
+  out.reserve(text.size() + keyLine.size() + header.size() + 8);
+  for (const Line& line : lines) out += line.text + line.end;
+  return out;
+}
+
+std::optional<IniWriteError> writeIniKey(const QString& path, const QString& section, const QString& key,
+                                         const QString& value) {
+  QByteArray text;
+  if (QFile in(path); in.exists()) {
+    if (!in.open(QIODevice::ReadOnly)) return IniWriteError::Unreadable;
+    text = in.readAll();
+    if (in.error() != QFileDevice::NoError) return IniWriteError::Unreadable;
+  } else if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    return IniWriteError::FolderNotMade;
+  }
+  const QByteArray bytes = withIniKey(text, section, key, value);
   QSaveFile out(path);
-  const QByteArray bytes = (lines.join(newline) + newline).toUtf8();
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    return out.errorString();
+    return IniWriteError::Unwritable;
   return std::nullopt;
 }
 

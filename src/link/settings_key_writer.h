@@ -1,22 +1,33 @@
 #pragma once
 // Sets one key of an INI settings file and leaves every other line, comment and blank as it
-// stands (QSettings would rewrite the whole file). The file is replaced atomically.
+// stands, byte for byte (QSettings would rewrite the whole file): each line keeps its own line end
+// (CRLF, LF or CR, mixed as the file has them) and its bytes whatever their encoding. The file is
+// replaced atomically; its folder is made when missing.
 //
 // Plain functions over a file path: callable from any thread, one writer per file at a time.
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
 
 namespace orv {
 
+enum class IniWriteError {
+  Unreadable,      // the file is there but cannot be read
+  FolderNotMade,   // the file's folder is missing and cannot be made
+  Unwritable,      // the new file cannot be written or put in place
+};
+
 // The value as QSettings reads it back unchanged: in double quotes, with \ and " escaped.
 QString iniQuoted(const QString& value);
 
-// Sets section/key to value: the key's line is replaced where it stands, or added at the end of
-// its section, or the section is added at the end of the file (made if missing). Returns the
-// reason when the file cannot be read or written.
-std::optional<QString> writeIniKey(const QString& path, const QString& section, const QString& key,
-                                   const QString& value);
+// The text of the file after the change: section/key set to value, the key's line replaced where
+// it stands, or added after the last line of its section, or the section added at the end.
+QByteArray withIniKey(const QByteArray& text, const QString& section, const QString& key, const QString& value);
+
+// Sets section/key to value in the file at path (made if missing).
+std::optional<IniWriteError> writeIniKey(const QString& path, const QString& section, const QString& key,
+                                         const QString& value);
 
 }  // namespace orv

@@ -14,8 +14,14 @@ PortError TapPort::open() {
 
 PortError TapPort::write(std::span<const std::uint8_t> bytes) {
   const PortError e = ForwardingPort::write(bytes);
-  if (e == PortError::None && tap_->listening()) tell(FrameDirection::Sent, bytes, reader_.sent(bytes));
+  if (e == PortError::None && tap_->listening())
+    tell(FrameDirection::Sent, bytes, secretWrites_ ? reader_.sentSecret(bytes) : reader_.sent(bytes));
   return e;
+}
+
+void TapPort::setSecretWrites(bool secret) {
+  secretWrites_ = secret;
+  ForwardingPort::setSecretWrites(secret);
 }
 
 PortError TapPort::read(std::size_t n, std::vector<std::uint8_t>& out) {

@@ -20,12 +20,14 @@ class TapPort : public ForwardingPort {
   PortError write(std::span<const std::uint8_t> bytes) override;
   PortError read(std::size_t n, std::vector<std::uint8_t>& out) override;
   PortError readBuffered(std::vector<std::uint8_t>& out) override;
+  void setSecretWrites(bool secret) override;
 
  private:
   void tell(FrameDirection direction, std::span<const std::uint8_t> bytes, FrameMeaning meaning);
 
   std::shared_ptr<ExchangeTap> tap_;
   FrameReader reader_;  // follows the line only while somebody listens
+  bool secretWrites_ = false;
 };
 
 }  // namespace orv

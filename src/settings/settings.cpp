@@ -2,12 +2,13 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringList>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 #include <optional>
 
@@ -46,10 +47,14 @@ struct HashLine {
   QByteArray key;
 };
 
+// PBKDF2-HMAC-SHA256 from libcrypto; an empty result when it fails (it does not for these sizes).
 QByteArray deriveKey(const std::string& password, const QByteArray& salt, int iterations, qsizetype length) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                            QByteArray::fromStdString(password), salt, iterations,
-                                            static_cast<quint64>(length));
+  QByteArray key(length, '\0');
+  const int ok = PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                                   reinterpret_cast<const unsigned char*>(salt.constData()),
+                                   static_cast<int>(salt.size()), iterations, EVP_sha256(),
+                                   static_cast<int>(length), reinterpret_cast<unsigned char*>(key.data()));
+  return ok == 1 ? key : QByteArray();
 }
 
 std::string formatHashLine(int iterations, const QByteArray& salt, const QByteArray& key) {
@@ -167,10 +172,7 @@ bool checkRestorePassword(const std::string& typed, const std::string& hashLine)
   const QByteArray derived = deriveKey(typed, stored->salt, stored->iterations, stored->key.size());
   if (derived.size() != stored->key.size()) return false;
   // Every byte is looked at, so the time taken says nothing about how much matched.
-  unsigned char difference = 0;
-  for (qsizetype i = 0; i < derived.size(); ++i)
-    difference |= static_cast<unsigned char>(derived[i] ^ stored->key[i]);
-  return difference == 0;
+  return CRYPTO_memcmp(derived.constData(), stored->key.constData(), static_cast<std::size_t>(derived.size())) == 0;
 }
 
 }  // namespace orv

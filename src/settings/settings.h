@@ -1,5 +1,6 @@
 #pragma once
-// The settings file: read once at start-up, never written by the monitor.
+// The settings file: read once at start-up. The monitor writes one key of it, the chosen firmware
+// file (link/settings_key_writer.h), and leaves the rest as it stands.
 
 #include <array>
 #include <cstdint>

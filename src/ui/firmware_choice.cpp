@@ -2,25 +2,13 @@
 
 #include <QFileInfo>
 
-#include <array>
+#include <zlib.h>
 
 #include "protocol/bootloader.h"
 #include "service/firmware_file.h"
 
 namespace orv {
 namespace {
-
-constexpr std::uint32_t kCrc32Polynomial = 0xEDB88320;
-
-const std::array<std::uint32_t, 256> kCrc32Table = [] {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? kCrc32Polynomial ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}();
 
 QString hex(std::uint32_t v, int width) {
   return QStringLiteral("0x") + QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0')).toUpper();
@@ -29,9 +17,7 @@ QString hex(std::uint32_t v, int width) {
 }  // namespace
 
 std::uint32_t crc32Of(std::span<const std::uint8_t> bytes) {
-  std::uint32_t c = 0xFFFFFFFF;
-  for (std::uint8_t b : bytes) c = kCrc32Table[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFF;
+  return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
 }
 
 FirmwareChoice checkFirmwareChoice(const QString& path) {

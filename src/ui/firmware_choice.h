@@ -12,7 +12,7 @@
 
 namespace orv {
 
-// CRC-32 as zip and Ethernet use it (reflected 0xEDB88320, start and final XOR 0xFFFFFFFF).
+// CRC-32 as zip and Ethernet use it (reflected 0xEDB88320, start and final XOR 0xFFFFFFFF), from zlib.
 std::uint32_t crc32Of(std::span<const std::uint8_t> bytes);
 
 struct FirmwareChoice {

@@ -67,6 +67,32 @@ TEST_F(CliTest, TraceHoldsEveryFrameInBothDirections) {
   EXPECT_EQ(received, answered);
 }
 
+// The access password is marked secret where it is sent, so the trace hides it whatever it looks
+// like: "10000236" and "1234567w" begin with the request prefix and end in their own check byte.
+class CliTraceSecret : public CliTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CliTraceSecret, AccessPasswordBytesNeverWritten) {
+  const QByteArray password = GetParam();
+  startSim(SimFamily::Digital);
+  sim().setPassword(password.toStdString());
+  writeSettings("[sensor]\naccess_password=" + password + "\n");
+  const QString trace = tempPath("trace.txt");
+  const CliRun r = runOnSim({"--trace", trace, "set", "filter=off"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  ASSERT_TRUE(sim().accessGranted());
+
+  QFile f(trace);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray text = f.readAll();
+  EXPECT_TRUE(text.contains("  ** ** ** ** ** ** ** **  пароль доступа\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("ответ: доступ разрешён"));
+  EXPECT_FALSE(text.contains(password.toHex(' ').toUpper())) << text.toStdString();
+  EXPECT_FALSE(text.contains(password)) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, CliTraceSecret, ::testing::Values("12345678", "10000236", "1234567w"),
+                         [](const auto& row) { return std::string(row.param); });
+
 TEST_F(CliTest, RemoteRequestIsTheServiceTabsString) {
   const CliRun r = run({"--json", "remote", "request", "settings", "address=3", "filter=low", "thermal=1",
                         "range=1023"});

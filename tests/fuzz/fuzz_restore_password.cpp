@@ -5,8 +5,8 @@
 // checked: only the reading of the line is fuzzed, never 50,000 rounds per input.
 
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
+
+#include <openssl/evp.h>
 
 #include <string>
 #include <string_view>
@@ -64,8 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // comes from the input, the rounds are one so that this stays cheap.
   const QByteArray salt = QByteArray::fromStdString(line.substr(0, 16));
   if (salt.isEmpty()) return 0;
-  QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArray::fromStdString(typed),
-                                                      salt, 1, 32);
+  QByteArray key(32, '\0');
+  require(PKCS5_PBKDF2_HMAC(typed.data(), static_cast<int>(typed.size()),
+                            reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                            1, EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key.data())) == 1,
+          "the key for the line is derived");
   require(checkRestorePassword(typed, lineFor("1", salt, key)), "the line of a password grants it");
   key[static_cast<qsizetype>(size % 32)] = static_cast<char>(key[static_cast<qsizetype>(size % 32)] ^ 0x01);
   require(!checkRestorePassword(typed, lineFor("1", salt, key)), "a different key refuses");

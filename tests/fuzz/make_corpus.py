@@ -223,6 +223,48 @@ def restore_password():
     }
 
 
+def settings_key_writer():
+    return {
+        "empty.ini": b"",
+        "unix.ini": b"; bench 4\n[sensor]\naccess_password=87654321\n\n[service]\nfirmware_file=old.hex ; was\n"
+                    b"restore_password=abc\n",
+        "windows_then_unix.ini": b"[sensor]\r\naccess_password=87654321\r\n[service]\nrestore_password=abc\n"
+                                 b"[ports]\nextra=/dev/ttyV0\n",
+        "old_mac.ini": b"[ports]\rextra=x\r[service]\rfirmware_file=a\r",
+        "cp1251_no_last_end.ini": "\ufeff; стенд 4\r\n[service]\r\nfirmware_file=a ; старый\r\n; конец".encode("cp1251",
+                                                                                                       "replace"),
+        "two_parts.ini": b"[service]\nrestore_password=abc\n[ports]\nextra=x\n[service]\nfirmware_file=b\n",
+        "commented.ini": b"[service]\n;firmware_file=keep.hex\n  firmware_file = spaced\t\n# x=y\n",
+    }
+
+
+def event(kind, data, asked=0):
+    """One event of the frame reader's input: kind and length bytes, then the bytes."""
+    data = bytes(data)
+    return bytes([asked * 4 + kind, len(data)]) + data
+
+
+def frame_words():
+    sent, secret, received = 0, 1, 2
+    page0 = sealed([0x31, 0xFF, 0x23, 0x00])
+    page2 = sealed([0x31, 0xFF, 0x23, 0x02])
+    digital0 = page_answer(0, {4: b"D"})
+    digital2 = page_answer(2, {55: le(123456, 3)})
+    status = sealed(status_body(5, 1538, 30015, 500, 3500, 0x80, 0x0F, 24))
+    return {
+        "paged_search.bin": event(sent, page0) + event(received, digital0[:63], 63) + event(sent, page2)
+        + event(received, digital2[:63], 63),
+        "password.bin": event(secret, b"10000236") + event(received, b"OK", 2) + event(secret, b"1234567w")
+        + event(received, b"NO", 2),
+        "addressed_status.bin": event(sent, sealed([0x31, 0x05, 0x06])) + event(received, status[:24], 25)
+        + event(sent, [0x31, 0xFF, 0xDC]) + event(received, [7], 1),
+        "bootloader.bin": event(sent, [0x7F]) + event(received, [0x79], 1) + event(sent, [0x43, 0xBC])
+        + event(received, [0x79], 1) + event(sent, [0xFF, 0x00]) + event(received, [0x1F], 1)
+        + event(sent, [0x08, 0x00, 0x8A, 0x00, 0x82]) + event(received, [0x79], 1),
+        "dropped.bin": event(3, b"\x3e\x01") + event(received, b"", 5),
+    }
+
+
 TARGETS = {
     "status_record": status_record,
     "pages": pages,
@@ -233,6 +275,8 @@ TARGETS = {
     "remote_request": remote_request,
     "settings": settings,
     "restore_password": restore_password,
+    "settings_key_writer": settings_key_writer,
+    "frame_words": frame_words,
 }
 
 

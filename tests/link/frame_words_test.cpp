@@ -112,24 +112,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "запись страницы 3", "запись страницы 3 подтверждена"},
         Exchange{"data_read", dataReadRequest(), sealed({0x3E, 1, 0x06, 25, 0x02, 0x06, 0, 0}), kDataRead,
                  "запрос данных", "ответ: уровень 1538, температура 25, адрес 1"},
-        Exchange{"password", accessPasswordFrame("12345678"), {'O', 'K'}, kPasswordRead, "пароль доступа",
-                 "ответ: доступ разрешён"},
-        Exchange{"password_refused", accessPasswordFrame("12345678"), {'N', 'O'}, kPasswordRead,
-                 "пароль доступа", "ответ: доступ не разрешён"},
         Exchange{"request_bad_check", {0x31, 0xFF, 0x23, 0x02, 0x3E}, {}, kPageRead,
                  "неверная контрольная сумма", "нет ответа за 1 с"},
         Exchange{"unknown_code", sealed({0x31, 0x05, 0x77}), {1, 2}, 2, "неизвестная команда 0x77, адрес 5",
                  "ответ без запроса, 2 байт"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(FrameWords, PasswordBytesAreHidden) {
+struct Secret {
+  const char* name;
+  const char* password;
+  Bytes answer;
+  const char* answerWords;
+};
+
+class SecretFrame : public ::testing::TestWithParam<Secret> {};
+
+// The sender's mark alone makes a frame secret: "10000236" and "1234567w" begin with the request
+// prefix and end in the check byte of the other seven, so they look like request frames.
+TEST_P(SecretFrame, MarkedFrameShowsNoByteWhateverItLooksLike) {
   FrameReader reader;
-  const Bytes frame = accessPasswordFrame("12345678");
-  const FrameMeaning m = reader.sent(frame);
+  const Bytes frame = accessPasswordFrame(GetParam().password);
+  const FrameMeaning m = reader.sentSecret(frame);
   EXPECT_TRUE(m.secret);
+  EXPECT_EQ(m.words.toStdString(), "пароль доступа");
   EXPECT_EQ(frameHex(frame, m.secret).toStdString(), "** ** ** ** ** ** ** **");
+  EXPECT_EQ(reader.received(GetParam().answer, kPasswordRead, 1000ms).words.toStdString(), GetParam().answerWords);
+  // The next request is read as usual again.
+  EXPECT_FALSE(reader.sent(pageReadRequest(2)).secret);
   EXPECT_EQ(frameHex(pageReadRequest(2)).toStdString(), "31 FF 23 02 3D");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, SecretFrame,
+    ::testing::Values(Secret{"plain", "12345678", {'O', 'K'}, "ответ: доступ разрешён"},
+                      Secret{"refused", "12345678", {'N', 'O'}, "ответ: доступ не разрешён"},
+                      Secret{"looks_like_a_request", "10000236", {'O', 'K'}, "ответ: доступ разрешён"},
+                      Secret{"ends_in_its_check_letter", "1234567w", {'O', 'K'}, "ответ: доступ разрешён"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FrameWords, PageTwoShowsTheCounterOnceTheFamilyIsKnown) {
   FrameReader reader;

@@ -186,6 +186,28 @@ TEST(RestorePassword, OnlyTheExactPasswordMatches) {
   }
 }
 
+// Lines made before the derivation moved to libcrypto, and PBKDF2-HMAC-SHA256 test vectors
+// (RFC 7914 section 11, cut to 32 bytes) in the same line format, keep verifying.
+TEST(RestorePassword, LinesOfTheSameFormatStillVerify) {
+  struct Case {
+    const char* typed;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"31415926", "pbkdf2-sha256$50000$6f7276616e74612d6d6f6e69746f722e$"
+                   "f3f3deadb2f0fdb84cb1de6b0a6b9756adc4f97e5156282b07fe652e73603790"},
+      {"31415926", "pbkdf2-sha256$1$6f7276616e74612d6d6f6e69746f722e$"
+                   "b57b332dae67b48e34bfa35af6f1e1187bf9f089e27e2daa6d160e89f43ef23a"},
+      {"passwd", "pbkdf2-sha256$1$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"},
+      {"Password", "pbkdf2-sha256$80000$4e61436c$4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_TRUE(checkRestorePassword(c.typed, c.line));
+    EXPECT_FALSE(checkRestorePassword(std::string(c.typed) + "0", c.line));
+  }
+}
+
 TEST(RestorePassword, EachHashHasItsOwnSalt) {
   const std::string first = hashRestorePassword("31415926");
   const std::string second = hashRestorePassword("31415926");

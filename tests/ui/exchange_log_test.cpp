@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/monitor.h"
+#include "ui/settings_page.h"
 #include "support/sim_fixture.h"
 #include "ui/exchange_log_window.h"
 #include "ui_fixture.h"
@@ -140,6 +141,48 @@ TEST_F(ExchangeLogTest, ScreenshotOfTheLog) {
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_TRUE(log->grab().save(QDir(folder).filePath("exchange_log.png")));
 }
+
+// The access password is marked secret where it is sent: the log never shows its bytes, also
+// for passwords that look like request frames ("10000236", "1234567w").
+class ExchangeLogSecret : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExchangeLogSecret, AccessPasswordBytesNeverShown) {
+  ensureApplication();
+  const std::string password = GetParam();
+  auto sim = startSimulator(SimFamily::Digital);
+  sim->setPassword(password);
+  Settings settings;
+  settings.extraPorts = {sim->portPath()};
+  settings.scanSystemPorts = false;
+  settings.accessPassword = password;
+  Monitor m(settings, kFastPauses);
+  m.setMessage([](QWidget*, const QString&, const QString&) {});
+  m.window().show();
+  m.window().findChild<QAction*>("actionExchangeLog")->trigger();
+  auto* log = m.window().findChild<ExchangeLogWindow*>("exchangeLogWindow");
+  ASSERT_NE(log, nullptr);
+  QTest::mouseClick(m.window().findButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().connected.load(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().formFilled.load(); }, kWaitMs));
+
+  // The settings tab is not the one shown: the button is pressed as a screen reader would.
+  m.window().settingsPage()->writeSettingsButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return anyLine(log->shownLines(), "доступ разрешён"); }, kWaitMs))
+      << log->shownLines().join('\n').toStdString();
+  ASSERT_TRUE(sim->accessGranted());
+
+  const QString bytes = QString::fromLatin1(QByteArray::fromStdString(password).toHex(' ').toUpper());
+  const QString port = QString::fromStdString(sim->portPath());
+  const QStringList lines = log->shownLines();
+  EXPECT_TRUE(anyLine(lines, "→  " + port + "  ** ** ** ** ** ** ** **  пароль доступа"));
+  for (const QString& line : lines) {
+    EXPECT_FALSE(line.contains(bytes)) << line.toStdString();
+    EXPECT_FALSE(line.contains(QString::fromStdString(password))) << line.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, ExchangeLogSecret, ::testing::Values("12345678", "10000236", "1234567w"),
+                         [](const auto& row) { return std::string(row.param); });
 
 // A search that found nothing says why in the banner's tooltip and in the log.
 TEST(SearchReasonsInTheWindow, BannerTooltipAndLogTellEachPort) {

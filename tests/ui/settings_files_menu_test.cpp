@@ -148,6 +148,36 @@ INSTANTIATE_TEST_SUITE_P(Files, FirmwareRefusal,
                            return name;
                          });
 
+// A new user has no settings folder yet: it is made, and a folder that cannot be made is told in
+// Russian, the choice itself still taken for this run.
+TEST_F(SettingsFilesMenu, FirstChoiceMakesTheSettingsFolder) {
+  start();
+  const QString ini = dir_.filePath("config/orvanta-monitor/orvanta-monitor.ini");
+  monitor_->setSettingsFile(ini);
+  chosen_ = dir_.filePath("fw.bin");
+  writeFile(chosen_, "123456789");
+
+  trigger("actionFirmwareFile");
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_FALSE(messages_[0].contains("не сохранён")) << messages_[0].toStdString();
+  EXPECT_EQ(readFile(ini).toStdString(), "[service]\nfirmware_file=\"" + chosen_.toStdString() + "\"\n");
+}
+
+TEST_F(SettingsFilesMenu, SettingsFolderThatCannotBeMadeIsToldInRussian) {
+  Monitor& m = start();
+  writeFile(dir_.filePath("config"), "a file where the folder should be");
+  monitor_->setSettingsFile(dir_.filePath("config/orvanta-monitor/orvanta-monitor.ini"));
+  chosen_ = dir_.filePath("fw.bin");
+  writeFile(chosen_, "123456789");
+
+  trigger("actionFirmwareFile");
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].endsWith("\n\nВыбор не сохранён в файле настроек: не удалось создать папку " +
+                                    dir_.filePath("config/orvanta-monitor")))
+      << messages_[0].toStdString();
+  EXPECT_EQ(m.settings().firmwareFile, chosen_.toStdString());
+}
+
 TEST_F(SettingsFilesMenu, SensorSettingsWithoutASensorAreRefused) {
   start();
   chosen_ = dir_.filePath("s.json");
