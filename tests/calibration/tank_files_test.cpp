@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/file_size_limit.h"
+
 namespace orv {
 namespace {
 
@@ -111,6 +113,16 @@ TEST(TankFileWrite, ReplacesAtomicallyAndFailsWithoutTouchingAnything) {
 
   EXPECT_FALSE(writeTankFile(dir.filePath("missing/table.csv"), "x"));
   EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+
+  // The disk fills up in the middle: the old table stays, not a file cut short.
+  const QByteArray longer = tankCsvText(std::vector<TankRow>(100, TankRow{123456, 654321}));
+  {
+    const test::FileSizeLimit full(64);
+    ASSERT_TRUE(full.applied());
+    EXPECT_EQ(writeFileAtomically(path, longer), FileWriteError::NotWritten);
+  }
+  EXPECT_EQ(contents(path), tankCsvText(kRows));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"table.csv"}) << "no temporary left";
 }
 
 TEST(TankRowGrowth, OnlyAReadingAboveThePreviousGrows) {
