@@ -9,7 +9,6 @@ namespace {
 
 constexpr char kCsvHeader[] = "litres;reading";
 constexpr char kCsvLineBreak[] = "\r\n";
-constexpr qsizetype kMaxNumberDigits = 18;  // fits 64 bits
 // A row of the table is under 40 characters; a quote this long shows any line's beginning.
 constexpr qsizetype kMaxQuotedCharacters = 80;
 
@@ -35,10 +34,12 @@ std::optional<std::int64_t> csvNumber(QString field) {
   field = field.trimmed();
   if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
     field = field.mid(1, field.size() - 2).trimmed();
-  if (field.isEmpty() || field.size() > kMaxNumberDigits || !std::all_of(field.begin(), field.end(), isDigit)) {
-    return std::nullopt;
-  }
-  return field.toLongLong();
+  if (field.isEmpty() || !std::all_of(field.begin(), field.end(), isDigit)) return std::nullopt;
+  // The same limit as a row of the text format (64 bits), so that every exported table opens.
+  bool ok = false;
+  const qlonglong value = field.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return value;
 }
 
 QChar csvSeparator(const QString& firstLine) {

@@ -103,6 +103,16 @@ TEST(TankFileOpen, FirstLineThatIsNoRowIsNamed) {
   }
 }
 
+// Found by fuzzing: a saved row with a 19-digit reading exported to a CSV that did not open.
+TEST(TankFileOpen, EveryTextTableExportsToACsvThatOpensBack) {
+  const QStringList saved{row("0", 17, "1000"), row("1", 17, "9223372036854775807")};
+  const OpenedTable table = parseTankFile(tankFileText(saved), kRowSpacingBase);
+  ASSERT_TRUE(table.ok());
+  const OpenedTable again = parseTankFile(tankCsvText(table.rows), kRowSpacingBase);
+  ASSERT_TRUE(again.ok()) << again.badText.toStdString();
+  EXPECT_EQ(again.rows, table.rows);
+}
+
 TEST(TankFileWrite, ReplacesAtomicallyAndFailsWithoutTouchingAnything) {
   QTemporaryDir dir;
   const QString path = dir.filePath("table.csv");
