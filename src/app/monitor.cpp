@@ -53,7 +53,7 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
   link_ = std::make_unique<LinkThread>(state_, *display_, settings_, calibrationOperations(), pause_,
                                        std::move(tapped));
   tank_ = new TankController(*window_->tankPage(), window_->form(), state_);
-  tank_->keepRecovery(TankRecovery::defaultPath());
+  tank_->keepRecovery(TankRecovery::defaultFolder());
   tankFiles_ = new TankTableActions(*tank_, *window_);
   levelHistory_ = new LevelHistory(window_.get());
   wire();
@@ -92,6 +92,8 @@ void Monitor::wire() {
   tankFiles_->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
     tell_(parent, title, text);
   });
+  QObject::connect(tank_, &TankController::recoveryKeepingChanged, tank_,
+                   [this](const QString& title, const QString& text) { tell_(window_.get(), title, text); });
   QObject::connect(w.actionOpenTable(), &QAction::triggered, tankFiles_, &TankTableActions::openTable);
   QObject::connect(w.actionExportCsv(), &QAction::triggered, tankFiles_, &TankTableActions::exportCsv);
 

@@ -9,7 +9,8 @@ namespace {
 
 constexpr char kCsvHeader[] = "litres;reading";
 constexpr char kCsvLineBreak[] = "\r\n";
-constexpr qsizetype kMaxNumberDigits = 18;  // fits 64 bits
+// A row of the table is under 40 characters; a quote this long shows any line's beginning.
+constexpr qsizetype kMaxQuotedCharacters = 80;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -33,10 +34,12 @@ std::optional<std::int64_t> csvNumber(QString field) {
   field = field.trimmed();
   if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
     field = field.mid(1, field.size() - 2).trimmed();
-  if (field.isEmpty() || field.size() > kMaxNumberDigits || !std::all_of(field.begin(), field.end(), isDigit)) {
-    return std::nullopt;
-  }
-  return field.toLongLong();
+  if (field.isEmpty() || !std::all_of(field.begin(), field.end(), isDigit)) return std::nullopt;
+  // The same limit as a row of the text format (64 bits), so that every exported table opens.
+  bool ok = false;
+  const qlonglong value = field.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return value;
 }
 
 QChar csvSeparator(const QString& firstLine) {
@@ -47,6 +50,7 @@ QChar csvSeparator(const QString& firstLine) {
 
 OpenedTable refused(int line, const QString& text) {
   OpenedTable table;
+  table.refusal = OpenedTable::Refusal::BadLine;
   table.badLine = line;
   table.badText = text;
   return table;
@@ -92,7 +96,17 @@ OpenedTable parseTankFile(const QByteArray& bytes, int base) {
   const QStringList lines = fileLines(bytes);
   if (lines.isEmpty()) return {};
   // The first line tells the format, so that a bad line further down is named as such.
-  return digitsAndSpacesOnly(lines.front()) ? parseText(lines) : parseCsv(lines, base);
+  OpenedTable table = digitsAndSpacesOnly(lines.front()) ? parseText(lines) : parseCsv(lines, base);
+  if (table.ok() && table.rows.size() > std::size_t(kMaxTankRows)) {
+    table = {};
+    table.refusal = OpenedTable::Refusal::TooManyRows;
+  }
+  return table;
+}
+
+QString quotedLine(const QString& line) {
+  if (line.size() <= kMaxQuotedCharacters) return line;
+  return line.left(kMaxQuotedCharacters) + QStringLiteral("…");
 }
 
 QByteArray tankCsvText(const std::vector<TankRow>& rows) {
@@ -115,10 +129,21 @@ std::optional<std::vector<TankRow>> tankRows(const QStringList& texts) {
   return rows;
 }
 
-bool writeTankFile(const QString& path, const QByteArray& bytes) {
+FileWriteError writeFileAtomically(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  // commit() flushes and syncs the temporary file before the rename.
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  if (!file.open(QIODevice::WriteOnly)) return FileWriteError::NotWritten;
+  // commit() renames even when its own flush of the buffer failed, so a full disk would leave a
+  // file cut short in place of the old one: flush first and look. Without a commit the
+  // temporary file goes with the object.
+  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+    return file.error() == QFileDevice::ResourceError ? FileWriteError::DiskFull : FileWriteError::NotWritten;
+  }
+  // commit() syncs the temporary file before the rename.
+  return file.commit() ? FileWriteError::None : FileWriteError::NotWritten;
+}
+
+bool writeTankFile(const QString& path, const QByteArray& bytes) {
+  return writeFileAtomically(path, bytes) == FileWriteError::None;
 }
 
 bool readingGrows(const TankRow& previous, const TankRow& row) { return row.reading > previous.reading; }

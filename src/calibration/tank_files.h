@@ -15,20 +15,31 @@
 
 namespace orv {
 
-// A table read from a file, or the first line that is not a row.
+// The largest table file read: ten thousand rows of long numbers take under half of it. A larger
+// file is refused before it is read, so a wrong choice in the dialog cannot freeze the window.
+inline constexpr qint64 kMaxTankFileBytes = 1 << 20;
+
+// A table read from a file, or why the file is no table.
 struct OpenedTable {
+  enum class Refusal { None, BadLine, TooManyRows };
   std::vector<TankRow> rows;
   QStringList texts;  // the list's rows: saved text lines as they stand, CSV rows at `base`
-  int badLine = 0;     // 1-based; 0 when every line is a row
+  Refusal refusal = Refusal::None;
+  int badLine = 0;     // BadLine: 1-based number of the first line that is no row
   QString badText;     // that line as it stands in the file
-  bool ok() const { return badLine == 0; }
+  bool ok() const { return refusal == Refusal::None; }
 };
 
 // Reads either format: a first line of digits and spaces starts the saved text format; anything
 // else is CSV with ";", tab or "," between litres and reading and an optional header line. Line breaks
 // may be LF or CR LF, a UTF-8 byte order mark and empty lines at the end are ignored. A CSV row
-// whose columns would run together at `base` is refused like any other bad line.
+// whose columns would run together at `base` is refused like any other bad line; more than
+// kMaxTankRows rows are refused as a whole.
 OpenedTable parseTankFile(const QByteArray& bytes, int base);
+
+// A line of a file as a message quotes it: long lines cut, with an ellipsis, to what a message
+// box can show.
+QString quotedLine(const QString& line);
 
 // Header "litres;reading", then "litres;reading" per row, each line ended by CR LF (RFC 4180; a
 // Russian-locale spreadsheet splits at the semicolon).
@@ -37,8 +48,12 @@ QByteArray tankCsvText(const std::vector<TankRow>& rows);
 // The rows of list texts; nullopt when one does not read back as a row.
 std::optional<std::vector<TankRow>> tankRows(const QStringList& texts);
 
+// How a write of a whole file ended; a full disk is told apart for the user.
+enum class FileWriteError { None, NotWritten, DiskFull };
+
 // Through a temporary file, flushed and renamed over `path`: a failed or interrupted write leaves
 // any existing file as it was.
+FileWriteError writeFileAtomically(const QString& path, const QByteArray& bytes);
 bool writeTankFile(const QString& path, const QByteArray& bytes);
 
 // Whether a row's reading grows with the litres: above the previous row's reading.

@@ -1,11 +1,16 @@
 #include "calibration/tank_recovery.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
 
 #include "calibration/tank_files.h"
 #include "calibration/tank_table.h"
@@ -15,8 +20,15 @@ namespace orv {
 namespace {
 
 constexpr char kHeader[] = "orvanta-monitor tank recovery 1";
-constexpr char kFileName[] = "tank-recovery.txt";
+constexpr char kFolderName[] = "tank-recovery";
+constexpr char kFileSuffix[] = ".txt";
+constexpr char kStaleSuffix[] = ".stale.txt";
+constexpr char kLockSuffix[] = ".lock";
+constexpr int kStampDigits = 15;  // milliseconds since 1970, zero-padded so that names sort by time
+constexpr qint64 kMaxRecoveryFileBytes = 4 << 20;
 constexpr int kCheckDigits = 4;
+// Far above any sensor's full-range reading / 1000; a larger scale is no scale this program wrote.
+constexpr double kMaxChartScale = 1e6;
 
 QByteArray checkCode(QByteArrayView payload) {
   return QByteArray::number(qChecksum(payload), 16).rightJustified(kCheckDigits, '0');
@@ -30,6 +42,21 @@ std::optional<QByteArray> checkedPayload(const QByteArray& line) {
   const QByteArray payload = line.mid(kCheckDigits + 1);
   if (line.left(kCheckDigits) != checkCode(payload)) return std::nullopt;
   return payload;
+}
+
+// The file name without its suffix: what names one monitor's file, stale file and lock.
+QString baseOf(const QString& path) {
+  for (const char* suffix : {kStaleSuffix, kFileSuffix, kLockSuffix}) {
+    if (path.endsWith(QLatin1String(suffix))) return path.chopped(qsizetype(std::strlen(suffix)));
+  }
+  return path;
+}
+
+std::unique_ptr<QLockFile> lockFor(const QString& base) {
+  auto lock = std::make_unique<QLockFile>(base + QLatin1String(kLockSuffix));
+  // Only a lock whose monitor no longer runs is stale, however long ago it was taken.
+  lock->setStaleLockTime(0);
+  return lock;
 }
 
 }  // namespace
@@ -60,7 +87,8 @@ RecoveredTable parseRecoveryFile(const QByteArray& bytes) {
       bool countOk = false, scaleOk = false;
       const int count = words[1].toInt(&countOk);
       const double scale = words[2].toDouble(&scaleOk);
-      ok = countOk && scaleOk && count >= 0 && scale >= 0;
+      ok = countOk && scaleOk && count >= 0 && count <= kMaxTankRows && std::isfinite(scale) && scale >= 0 &&
+           scale <= kMaxChartScale;
       if (ok) {
         announced = count;
         table.chartScale = scale;
@@ -69,7 +97,7 @@ RecoveredTable parseRecoveryFile(const QByteArray& bytes) {
       const int index = words[1].toInt(&ok);
       // The row text itself holds spaces: take everything after "row N ".
       const QString text = QString::fromLatin1(payload->mid(words[0].size() + words[1].size() + 2));
-      ok = ok && index >= nextIndex && parseTankRow(text).has_value();
+      ok = ok && index >= nextIndex && index < kMaxTankRows && parseTankRow(text).has_value();
       if (ok) {
         table.rows << text;
         nextIndex = index + 1;
@@ -82,33 +110,118 @@ RecoveredTable parseRecoveryFile(const QByteArray& bytes) {
   return table;
 }
 
-QString TankRecovery::defaultPath() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(kFileName);
-}
-
-bool TankRecovery::write(const QStringList& rows, double chartScale) {
-  if (rows.isEmpty()) return clear();
-  const bool written = QDir().mkpath(QFileInfo(path_).absolutePath()) &&
-                       writeTankFile(path_, recoveryFileText(rows, chartScale));
-  if (!written) diag("tank recovery file not written: " + path_.toStdString());
-  return written;
-}
-
-bool TankRecovery::clear() {
-  if (!QFile::exists(path_) || QFile::remove(path_)) return true;
-  diag("tank recovery file not removed: " + path_.toStdString());
-  return false;
-}
-
-std::optional<RecoveredTable> TankRecovery::read() const {
-  QFile file(path_);
+std::optional<RecoveredTable> readRecoveryFile(const QString& path) {
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  RecoveredTable table = parseRecoveryFile(file.readAll());
+  // A file of the largest table is well under this; more is not read, and counts as missing rows.
+  RecoveredTable table = parseRecoveryFile(file.read(kMaxRecoveryFileBytes));
+  table.stale = path.endsWith(QLatin1String(kStaleSuffix));
   if (table.rows.isEmpty()) {
     if (table.droppedLines > 0) diag("tank recovery file holds no valid row");
     return std::nullopt;
   }
   return table;
+}
+
+TankRecovery::TankRecovery(QString folder) : folder_(std::move(folder)) {
+  // Start time first, so that names sort from oldest to newest; the pid and a count keep two
+  // monitors (or two tables of one test process) apart.
+  static std::atomic<int> made{0};
+  const QString name = QStringLiteral("%1-%2-%3")
+                           .arg(QDateTime::currentMSecsSinceEpoch(), kStampDigits, 10, QLatin1Char('0'))
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(made++);
+  const QString base = QDir(folder_).filePath(name);
+  path_ = base + QLatin1String(kFileSuffix);
+  stalePath_ = base + QLatin1String(kStaleSuffix);
+  // Locked at the first write: a monitor whose table stays empty leaves nothing on disk.
+  lock_ = lockFor(base);
+}
+
+QString TankRecovery::defaultFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(kFolderName);
+}
+
+bool TankRecovery::holdLock() {
+  if (lock_->isLocked()) return true;
+  return QDir().mkpath(folder_) && lock_->tryLock(0);
+}
+
+RecoveryWriteError TankRecovery::write(const QStringList& rows, double chartScale) {
+  if (rows.isEmpty()) return clear() ? RecoveryWriteError::None : RecoveryWriteError::NotWritten;
+  RecoveryWriteError error = RecoveryWriteError::None;
+  if (!QDir().mkpath(folder_)) {
+    error = RecoveryWriteError::NoFolder;
+  } else if (!holdLock()) {
+    error = RecoveryWriteError::NotLocked;
+  } else {
+    switch (writeFileAtomically(path_, recoveryFileText(rows, chartScale))) {
+      case FileWriteError::None:
+        break;
+      case FileWriteError::NotWritten:
+        error = RecoveryWriteError::NotWritten;
+        break;
+      case FileWriteError::DiskFull:
+        error = RecoveryWriteError::DiskFull;
+        break;
+    }
+  }
+  if (error == RecoveryWriteError::None) {
+    QFile::remove(stalePath_);
+    return error;
+  }
+  diag("tank recovery file not written: " + path_.toStdString());
+  // The older table stays for a crash, marked so that it is not taken for the whole table.
+  if (QFile::exists(path_)) {
+    QFile::remove(stalePath_);
+    QFile::rename(path_, stalePath_);
+  }
+  return error;
+}
+
+bool TankRecovery::clear() {
+  QFile::remove(stalePath_);
+  if (!QFile::exists(path_) || QFile::remove(path_)) return true;
+  diag("tank recovery file not removed: " + path_.toStdString());
+  return false;
+}
+
+OrphanedRecovery::OrphanedRecovery(QString path, std::unique_ptr<QLockFile> lock)
+    : path_(std::move(path)), lock_(std::move(lock)) {}
+
+void OrphanedRecovery::remove() {
+  QFile::remove(path_);
+  lock_->unlock();  // removes the lock file
+}
+
+std::vector<OrphanedRecovery> claimOrphanedRecoveries(const QString& folder, const QString& own) {
+  const QDir dir(folder);
+  const QString ownBase = baseOf(own);
+  std::vector<OrphanedRecovery> orphans;
+  QSet<QString> seen;
+  // Newest first: the names start with the start time.
+  const QStringList names = dir.entryList({QStringLiteral("*") + QLatin1String(kFileSuffix),
+                                           QStringLiteral("*") + QLatin1String(kLockSuffix)},
+                                          QDir::Files, QDir::Name | QDir::Reversed);
+  for (const QString& name : names) {
+    const QString base = baseOf(dir.filePath(name));
+    if (base == ownBase || seen.contains(base)) continue;
+    seen.insert(base);
+    auto lock = lockFor(base);
+    if (!lock->tryLock(0)) continue;  // a live monitor holds it
+    // A fresh file is newer than a stale one of the same monitor: written after the failure.
+    const QString fresh = base + QLatin1String(kFileSuffix);
+    const QString stale = base + QLatin1String(kStaleSuffix);
+    if (QFile::exists(fresh)) {
+      QFile::remove(stale);
+      orphans.emplace_back(fresh, std::move(lock));
+    } else if (QFile::exists(stale)) {
+      orphans.emplace_back(stale, std::move(lock));
+    } else {
+      lock->unlock();  // the lock of a monitor that ended without a file
+    }
+  }
+  return orphans;
 }
 
 }  // namespace orv

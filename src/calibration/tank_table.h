@@ -21,6 +21,10 @@ namespace orv {
 inline constexpr int kRowSpacingBase = 17;
 inline constexpr int kRowSpacingBaseAnalog = 13;  // ANALOG with analog output: wider readings
 
+// A tank is poured in a few hundred portions, a few thousand at most; more rows than this are no
+// tank table. Files and the recovery file holding more are refused, and the table takes no more.
+inline constexpr int kMaxTankRows = 10000;
+
 struct TankRow {
   std::int64_t litres = 0;
   std::int64_t reading = 0;

@@ -42,6 +42,22 @@ std::optional<std::int64_t> rowReading(int level, SensorFamily family, const QSt
                         form.text(Field::frequencyMinimum), form.text(Field::frequencyMaximum)});
 }
 
+// Why the recovery file is not written, as the message to the user says it.
+QString recoveryWriteReason(RecoveryWriteError error, const TankRecovery& recovery) {
+  switch (error) {
+    case RecoveryWriteError::NoFolder:
+      return QStringLiteral("не удалось создать папку %1").arg(recovery.folder());
+    case RecoveryWriteError::NotLocked:
+      return QStringLiteral("не удалось занять файл в папке %1").arg(recovery.folder());
+    case RecoveryWriteError::DiskFull:
+      return QStringLiteral("диск заполнен");
+    case RecoveryWriteError::NotWritten:
+    case RecoveryWriteError::None:
+      break;
+  }
+  return QStringLiteral("не удалось записать файл %1").arg(recovery.path());
+}
+
 }  // namespace
 
 TankController::TankController(TankPage& page, FormModel& form, const AppState& state)
@@ -70,6 +86,8 @@ void TankController::addRow() {
   if (holding_) return;
   const int level = state_.level.load();
   if (level == kNoLevel) return;
+  // No file or recovery file could hold more rows than this.
+  if (rowCount() >= kMaxTankRows) return;
 
   const auto portion = digitsValue(form_.text(Field::portionLitres));
   if (!portion) {
@@ -145,7 +163,7 @@ void TankController::saveTable() {
   recordChange();
 }
 
-void TankController::keepRecovery(const QString& path) { recovery_.emplace(path); }
+void TankController::keepRecovery(const QString& folder) { recovery_.emplace(folder); }
 
 void TankController::discardRecovery() {
   if (recovery_) recovery_->clear();
@@ -153,11 +171,22 @@ void TankController::discardRecovery() {
 
 void TankController::recordChange() {
   if (!recovery_) return;
-  if (hasUnsavedRows()) {
-    recovery_->write(rows(), chartScaleNow());
-  } else {
-    recovery_->clear();
+  // A saved table needs no recovery: an empty one clears the file.
+  const RecoveryWriteError error = recovery_->write(hasUnsavedRows() ? rows() : QStringList(), chartScaleNow());
+  const bool wasKept = recoveryKept();
+  recoveryError_ = error;
+  if (wasKept == recoveryKept()) return;
+  const QString title = QStringLiteral("Файл восстановления");
+  if (recoveryKept()) {
+    emit recoveryKeepingChanged(
+        title, QStringLiteral("Таблица тарирования снова сохраняется на диск на случай сбоя."));
+    return;
   }
+  emit recoveryKeepingChanged(
+      title, QStringLiteral("Таблица тарирования больше не сохраняется на диск на случай сбоя: %1.\n"
+                            "Запись будет повторяться при каждом изменении таблицы. Сохраните таблицу, "
+                            "чтобы не потерять её.")
+                 .arg(recoveryWriteReason(error, *recovery_)));
 }
 
 int TankController::rowBase() const {
@@ -171,13 +200,21 @@ double TankController::chartScaleNow() const {
 
 void TankController::replaceRows(const QStringList& texts, Origin origin, double scale) {
   QListWidget* list = page_.portionList();
-  list->clear();
   page_.chart()->clear();
-  for (const QString& text : texts) appendRow(text);
+  // One insert, one selection and one scroll for the whole table: row by row, each append
+  // relaid and repainted the list, which took minutes for ten thousand rows.
+  list->setUpdatesEnabled(false);
+  list->clear();
+  list->addItems(texts);
+  list->setUpdatesEnabled(true);
   if (texts.isEmpty()) {
     showEmptyLook();
   } else {
     showRecordingLook();
+    QListWidgetItem* last = list->item(list->count() - 1);
+    list->setCurrentItem(last);
+    last->setSelected(true);
+    list->scrollToBottom();
   }
 
   const auto table = tankRows(texts);

@@ -61,9 +61,11 @@ class TankController : public QObject {
   int rowCount() const;
   QStringList rows() const;
 
-  // Keeps the recovery file at `path` from now on (written at the next change).
-  void keepRecovery(const QString& path);
+  // Keeps a recovery file of this table's own in `folder` from now on (written at the next change).
+  void keepRecovery(const QString& folder);
   TankRecovery* recovery() { return recovery_ ? &*recovery_ : nullptr; }
+  // False while the last change could not be written to the recovery file.
+  bool recoveryKept() const { return recoveryError_ == RecoveryWriteError::None; }
   // The rows are given up on purpose (closing without saving): the recovery file goes.
   void discardRecovery();
 
@@ -83,6 +85,11 @@ class TankController : public QObject {
 
   static QString platformSaveDialog(QWidget* parent, const TankSaveRequest& request);
 
+ signals:
+  // The recovery file stopped or started again being written: once per change of state, with the
+  // message for the user.
+  void recoveryKeepingChanged(const QString& title, const QString& text);
+
  private:
   void showEmptyLook();
   void showRecordingLook();
@@ -101,6 +108,7 @@ class TankController : public QObject {
   SaveDialog saveDialog_ = &TankController::platformSaveDialog;
   std::optional<QStringList> savedRows_;  // what the last successful save wrote (or open read)
   std::optional<TankRecovery> recovery_;
+  RecoveryWriteError recoveryError_ = RecoveryWriteError::None;
   bool holding_ = false;                  // inside the ANALOG hold: handlers called now do nothing
 };
 

@@ -1,7 +1,9 @@
 #include "ui/tank_table_actions.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -52,14 +54,35 @@ void TankTableActions::openTable() {
     tell_(&parent_, kOpenTitle, QStringLiteral("Не удалось прочитать файл:\n%1").arg(path));
     return;
   }
-  const OpenedTable table = parseTankFile(file.readAll(), tank_.rowBase());
-  if (!table.ok()) {
-    diag("table file refused at line " + std::to_string(table.badLine));
+  // One byte past the limit tells a file that is too large without reading it all (a pipe or a
+  // device has no size to ask).
+  const QByteArray bytes = file.read(kMaxTankFileBytes + 1);
+  if (bytes.size() > kMaxTankFileBytes) {
+    diag("table file refused: larger than " + std::to_string(kMaxTankFileBytes) + " bytes");
     tell_(&parent_, kOpenTitle,
-          QStringLiteral("Строка %1 не является строкой таблицы:\n%2\nТаблица не изменена.")
-              .arg(table.badLine)
-              .arg(table.badText));
+          QStringLiteral("Файл больше %1 МБ: это не таблица тарирования.\n%2\nТаблица не изменена.")
+              .arg(kMaxTankFileBytes >> 20)
+              .arg(path));
     return;
+  }
+  const OpenedTable table = parseTankFile(bytes, tank_.rowBase());
+  switch (table.refusal) {
+    case OpenedTable::Refusal::None:
+      break;
+    case OpenedTable::Refusal::BadLine:
+      diag("table file refused at line " + std::to_string(table.badLine));
+      tell_(&parent_, kOpenTitle,
+            QStringLiteral("Строка %1 не является строкой таблицы:\n%2\nТаблица не изменена.")
+                .arg(table.badLine)
+                .arg(quotedLine(table.badText)));
+      return;
+    case OpenedTable::Refusal::TooManyRows:
+      diag("table file refused: more than " + std::to_string(kMaxTankRows) + " rows");
+      tell_(&parent_, kOpenTitle,
+            QStringLiteral("В файле больше %1 строк: это не таблица тарирования.\n%2\nТаблица не изменена.")
+                .arg(kMaxTankRows)
+                .arg(path));
+      return;
   }
   if (tank_.hasUnsavedRows() &&
       !ask_(&parent_, kUnsavedTitle,
@@ -89,22 +112,39 @@ void TankTableActions::exportCsv() {
 void TankTableActions::offerRecovery() {
   TankRecovery* recovery = tank_.recovery();
   if (!recovery) return;
-  const auto found = recovery->read();
-  if (!found) {
-    recovery->clear();  // nothing in it worth keeping
+  // Tables of several ended runs are offered one by one, newest first, until one is taken: the
+  // list holds one table, and a technician who was interrupted wants the latest one back first.
+  // What is neither taken nor refused stays for the next start.
+  std::vector<OrphanedRecovery> orphans = claimOrphanedRecoveries(recovery->folder(), recovery->path());
+  const bool several = orphans.size() > 1;
+  for (OrphanedRecovery& orphan : orphans) {
+    const auto found = orphan.read();
+    if (!found) {
+      orphan.remove();  // nothing in it worth keeping
+      continue;
+    }
+    QString text = QStringLiteral("Найдена несохранённая таблица тарирования (%1 строк").arg(found->rows.size());
+    if (several) {
+      text += QStringLiteral(", записана %1")
+                  .arg(QFileInfo(orphan.path()).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    }
+    text += QStringLiteral("). Восстановить?");
+    if (found->stale) {
+      text += QStringLiteral("\nФайл восстановления устарел: последние изменения таблицы в него не записаны.");
+    }
+    if (found->droppedLines > 0) {
+      text += QStringLiteral("\nФайл восстановления повреждён: отброшено строк: %1.").arg(found->droppedLines);
+    }
+    if (!ask_(&parent_, kRecoveryTitle, text)) {
+      orphan.remove();
+      continue;
+    }
+    const double scale = found->chartScale > 0.0 ? found->chartScale : redrawScale(tank_, found->rows);
+    tank_.replaceRows(found->rows, TankController::Origin::Recovered, scale);
+    // The rows live on in this run's own file; the old one goes only once they are there.
+    if (tank_.recoveryKept()) orphan.remove();
     return;
   }
-  QString text = QStringLiteral("Найдена несохранённая таблица тарирования (%1 строк). Восстановить?")
-                     .arg(found->rows.size());
-  if (found->droppedLines > 0) {
-    text += QStringLiteral("\nФайл восстановления повреждён: отброшено строк: %1.").arg(found->droppedLines);
-  }
-  if (!ask_(&parent_, kRecoveryTitle, text)) {
-    recovery->clear();
-    return;
-  }
-  const double scale = found->chartScale > 0.0 ? found->chartScale : redrawScale(tank_, found->rows);
-  tank_.replaceRows(found->rows, TankController::Origin::Recovered, scale);
 }
 
 QString TankTableActions::platformFileDialog(QWidget* parent, const TankFileRequest& request) {

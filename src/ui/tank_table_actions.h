@@ -43,7 +43,8 @@ class TankTableActions : public QObject {
   void openTable();
   // "Экспорт CSV…": the rows as litres;reading, written atomically.
   void exportCsv();
-  // At start-up: offers the rows of the recovery file, if it holds any. "Нет" discards the file.
+  // At start-up: offers the rows of each recovery file that no running monitor holds, newest
+  // first, until one is taken. "Нет" discards that file.
   void offerRecovery();
 
   void setFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }

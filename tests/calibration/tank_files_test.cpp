@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/file_size_limit.h"
+
 namespace orv {
 namespace {
 
@@ -101,6 +103,16 @@ TEST(TankFileOpen, FirstLineThatIsNoRowIsNamed) {
   }
 }
 
+// Found by fuzzing: a saved row with a 19-digit reading exported to a CSV that did not open.
+TEST(TankFileOpen, EveryTextTableExportsToACsvThatOpensBack) {
+  const QStringList saved{row("0", 17, "1000"), row("1", 17, "9223372036854775807")};
+  const OpenedTable table = parseTankFile(tankFileText(saved), kRowSpacingBase);
+  ASSERT_TRUE(table.ok());
+  const OpenedTable again = parseTankFile(tankCsvText(table.rows), kRowSpacingBase);
+  ASSERT_TRUE(again.ok()) << again.badText.toStdString();
+  EXPECT_EQ(again.rows, table.rows);
+}
+
 TEST(TankFileWrite, ReplacesAtomicallyAndFailsWithoutTouchingAnything) {
   QTemporaryDir dir;
   const QString path = dir.filePath("table.csv");
@@ -111,6 +123,16 @@ TEST(TankFileWrite, ReplacesAtomicallyAndFailsWithoutTouchingAnything) {
 
   EXPECT_FALSE(writeTankFile(dir.filePath("missing/table.csv"), "x"));
   EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+
+  // The disk fills up in the middle: the old table stays, not a file cut short.
+  const QByteArray longer = tankCsvText(std::vector<TankRow>(100, TankRow{123456, 654321}));
+  {
+    const test::FileSizeLimit full(64);
+    ASSERT_TRUE(full.applied());
+    EXPECT_EQ(writeFileAtomically(path, longer), FileWriteError::NotWritten);
+  }
+  EXPECT_EQ(contents(path), tankCsvText(kRows));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"table.csv"}) << "no temporary left";
 }
 
 TEST(TankRowGrowth, OnlyAReadingAboveThePreviousGrows) {

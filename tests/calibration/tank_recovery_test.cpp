@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "link/diagnostics.h"
+#include "support/file_size_limit.h"
 
 namespace orv {
 namespace {
@@ -26,31 +27,81 @@ void writeRaw(const QString& path, const QByteArray& bytes) {
 class TankRecoveryFile : public ::testing::Test {
  protected:
   QTemporaryDir dir;
-  QString path = dir.filePath("data/orvanta-monitor/tank-recovery.txt");
-  TankRecovery recovery{path};
+  QString folder = dir.filePath("data/orvanta-monitor/tank-recovery");
+  TankRecovery recovery{folder};
 };
 
 TEST_F(TankRecoveryFile, RowsAndScaleComeBackAndAnEmptyTableClearsTheFile) {
-  ASSERT_TRUE(recovery.write(kRows, 4.095));  // the folder is made on the way
-  const auto read = recovery.read();
+  ASSERT_EQ(recovery.write(kRows, 4.095), RecoveryWriteError::None);  // the folder is made on the way
+  EXPECT_TRUE(recovery.path().startsWith(folder));
+  const auto read = readRecoveryFile(recovery.path());
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->rows, kRows);
   EXPECT_DOUBLE_EQ(read->chartScale, 4.095);
   EXPECT_EQ(read->droppedLines, 0);
+  EXPECT_FALSE(read->stale);
 
-  ASSERT_TRUE(recovery.write({}, 4.095));
-  EXPECT_FALSE(QFile::exists(path));
-  EXPECT_FALSE(recovery.read().has_value());
+  ASSERT_EQ(recovery.write({}, 4.095), RecoveryWriteError::None);
+  EXPECT_FALSE(QFile::exists(recovery.path()));
+  EXPECT_FALSE(readRecoveryFile(recovery.path()).has_value());
   EXPECT_TRUE(recovery.clear()) << "clearing what is not there is no failure";
 }
 
 TEST_F(TankRecoveryFile, FailedWriteSaysSoOnceAndReturns) {
   writeRaw(dir.filePath("blocker"), "a file where the folder should be");
-  TankRecovery blocked(dir.filePath("blocker/tank-recovery.txt"));
+  TankRecovery blocked(dir.filePath("blocker/tank-recovery"));
   DiagnosticCapture diagnostics;
-  EXPECT_FALSE(blocked.write(kRows, 1.0));
+  EXPECT_EQ(blocked.write(kRows, 1.0), RecoveryWriteError::NoFolder);
   ASSERT_EQ(diagnostics.lines().size(), 1u);
   EXPECT_NE(diagnostics.lines()[0].find("tank recovery file not written"), std::string::npos);
+}
+
+// A write that fails leaves the older table in the file: it must not be offered as the whole
+// table later. Once writing works again the file is whole and current.
+TEST_F(TankRecoveryFile, FileLeftBehindByAFailedWriteIsMarkedStale) {
+  ASSERT_EQ(recovery.write(kRows.mid(0, 2), 1.0), RecoveryWriteError::None);
+  const QString stalePath = recovery.path().chopped(4) + ".stale.txt";
+  QStringList longer = kRows;
+  for (int i = 3; i < 20; ++i) longer << QString::number(i * 50) + QString(15, ' ') + QString::number(3000 + i);
+  {
+    const test::FileSizeLimit full(std::size_t(recoveryFileText(kRows.mid(0, 2), 1.0).size()) + 10);
+    ASSERT_TRUE(full.applied());
+    EXPECT_EQ(recovery.write(longer, 1.0), RecoveryWriteError::NotWritten);
+    EXPECT_EQ(recovery.write(longer, 1.0), RecoveryWriteError::NotWritten) << "every change tries again";
+  }
+  EXPECT_FALSE(QFile::exists(recovery.path()));
+  const auto stale = readRecoveryFile(stalePath);
+  ASSERT_TRUE(stale.has_value());
+  EXPECT_TRUE(stale->stale);
+  EXPECT_EQ(stale->rows, kRows.mid(0, 2)) << "the older rows are kept for a crash";
+
+  ASSERT_EQ(recovery.write(longer, 1.0), RecoveryWriteError::None);
+  EXPECT_FALSE(QFile::exists(stalePath));
+  EXPECT_EQ(readRecoveryFile(recovery.path())->rows, longer);
+}
+
+// Each recovery object stands for one running monitor: its file is offered to another only once
+// it is gone, and never twice at once.
+TEST_F(TankRecoveryFile, OnlyFilesNoLiveMonitorHoldsAreClaimed) {
+  auto other = std::make_unique<TankRecovery>(folder);
+  ASSERT_NE(other->path(), recovery.path());
+  ASSERT_EQ(other->write(kRows, 1.0), RecoveryWriteError::None);
+  ASSERT_EQ(recovery.write(kRows.mid(0, 1), 1.0), RecoveryWriteError::None);
+  EXPECT_TRUE(claimOrphanedRecoveries(folder, recovery.path()).empty()) << "the other one still runs";
+
+  const QString otherPath = other->path();
+  other.reset();  // ended without saving: its file stays
+  std::vector<OrphanedRecovery> orphans = claimOrphanedRecoveries(folder, recovery.path());
+  ASSERT_EQ(orphans.size(), 1u);
+  EXPECT_EQ(orphans[0].path(), otherPath);
+  EXPECT_EQ(orphans[0].read()->rows, kRows);
+  EXPECT_TRUE(claimOrphanedRecoveries(folder, {}).empty())
+      << "claimed once, by one monitor; the own file of a live one is held too";
+
+  orphans[0].remove();
+  EXPECT_FALSE(QFile::exists(otherPath));
+  EXPECT_TRUE(QFile::exists(recovery.path())) << "the live monitor's own file is never touched";
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << "its file and its lock";
 }
 
 TEST(TankRecoveryDamage, ValidRowsAreOfferedAndDroppedLinesCounted) {
@@ -93,10 +144,46 @@ TEST(TankRecoveryDamage, ValidRowsAreOfferedAndDroppedLinesCounted) {
   EXPECT_EQ(table.droppedLines, 1);
 }
 
+// A line whose check code is right but whose numbers no table of this program can hold: crafted
+// by hand, it must count as damage, not overflow a counter or announce absurd losses.
+TEST(TankRecoveryDamage, NumbersOutOfRangeAreDamagedLines) {
+  const auto line = [](const QByteArray& payload) {
+    return QByteArray::number(qChecksum(payload), 16).rightJustified(4, '0') + ' ' + payload + '\n';
+  };
+  const QByteArray header = "orvanta-monitor tank recovery 1\n";
+  const QByteArray firstRow = line("row 0 " + kRows[0].toLatin1());
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int rows;
+    int dropped;
+    double scale;
+  };
+  const Case cases[] = {
+      {"last int as row index", header + line("table 2 1") + firstRow + line("row 2147483647 " + kRows[1].toLatin1()),
+       1, 1, 1.0},
+      {"row index past the row limit", header + line("table 1 1") + line("row 10000 " + kRows[0].toLatin1()), 0, 1,
+       1.0},
+      {"infinite scale", header + line("table 1 inf") + firstRow, 1, 1, 0.0},
+      {"not-a-number scale", header + line("table 1 nan") + firstRow, 1, 1, 0.0},
+      {"huge scale", header + line("table 1 1e300") + firstRow, 1, 1, 0.0},
+      {"count of two thousand million", header + line("table 2000000000 1") + firstRow, 1, 1, 0.0},
+      {"count past int", header + line("table 99999999999 1") + firstRow, 1, 1, 0.0},
+      {"readings past 64 bits", header + line("table 1 1") + line("row 0 0 99999999999999999999"), 0, 1, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecoveredTable table = parseRecoveryFile(c.bytes);
+    EXPECT_EQ(table.rows, kRows.mid(0, c.rows));
+    EXPECT_EQ(table.droppedLines, c.dropped);
+    EXPECT_DOUBLE_EQ(table.chartScale, c.scale);
+  }
+}
+
 TEST_F(TankRecoveryFile, FileWithoutAValidRowIsNoTable) {
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-  writeRaw(path, "garbage\n");
-  EXPECT_FALSE(recovery.read().has_value());
+  ASSERT_TRUE(QDir().mkpath(folder));
+  writeRaw(recovery.path(), "garbage\n");
+  EXPECT_FALSE(readRecoveryFile(recovery.path()).has_value());
 }
 
 }  // namespace

@@ -265,6 +265,44 @@ def frame_words():
     }
 
 
+def tank_file():
+    # First byte: the row spacing base, even 17, odd 13; the file follows.
+    text = "0                 1000\n50               2000\n100             2900\n"
+    files = {
+        "saved.txt": text.encode(),
+        "saved_crlf.txt": text.replace("\n", "\r\n").encode(),
+        "export.csv": b"litres;reading\r\n0;1000\r\n50;2000\r\n100;2900\r\n",
+        "tabs_bom.csv": b"\xef\xbb\xbflitres\treading\n0\t12000\n10\t13000\n",
+        "quoted_commas.csv": b'"litres","reading"\n"0","1000"\n"50","900"\n',
+        "bad_line.txt": b"0 1000\n50 2000 x\n",
+        "analog.csv": b"litres;reading\n0;4000\n10;12000\n20;20000\n",
+    }
+    return {name: (b"\x01" if name.startswith("analog") else b"\x00") + content
+            for name, content in files.items()}
+
+
+def recovery_file():
+    def line(payload):
+        # qChecksum: CRC-16/X-25 (ISO 3309) of the payload, four hex digits.
+        crc = 0xFFFF
+        for byte in payload:
+            crc ^= byte
+            for _ in range(8):
+                crc = (crc >> 1) ^ 0x8408 if crc & 1 else crc >> 1
+        return b"%04x %s\n" % (crc ^ 0xFFFF, payload)
+
+    header = b"orvanta-monitor tank recovery 1\n"
+    rows = [b"0" + b" " * 17 + b"1000", b"50" + b" " * 15 + b"2000", b"100" + b" " * 13 + b"2900"]
+    whole = header + line(b"table 3 4.0949999999999998") + b"".join(
+        line(b"row %d %s" % (i, r)) for i, r in enumerate(rows))
+    return {
+        "whole.txt": whole,
+        "cut.txt": whole[:-5],
+        "no_count.txt": header + line(b"row 0 " + rows[0]),
+        "crafted.txt": header + line(b"table 2000000000 inf") + line(b"row 2147483647 " + rows[1]),
+    }
+
+
 TARGETS = {
     "status_record": status_record,
     "pages": pages,
@@ -277,6 +315,8 @@ TARGETS = {
     "restore_password": restore_password,
     "settings_key_writer": settings_key_writer,
     "frame_words": frame_words,
+    "tank_file": tank_file,
+    "recovery_file": recovery_file,
 }
 
 

@@ -310,10 +310,10 @@ TEST_F(TankTab, ReadingThatDoesNotGrowIsMarkedAndReportedButKept) {
 // Every change reaches the recovery file before the handler returns; a saved table needs none.
 TEST_F(TankTab, EveryChangeIsInTheRecoveryFileAtOnce) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("tank-recovery.txt");
-  controller->keepRecovery(path);
+  controller->keepRecovery(dir.filePath("tank-recovery"));
+  const QString path = controller->recovery()->path();
   const auto recovered = [&] {
-    const auto table = TankRecovery(path).read();
+    const auto table = readRecoveryFile(path);
     return table ? table->rows : QStringList();
   };
 
@@ -321,7 +321,7 @@ TEST_F(TankTab, EveryChangeIsInTheRecoveryFileAtOnce) {
   EXPECT_EQ(recovered(), rows());
   addAt(2000, "50");
   EXPECT_EQ(recovered(), rows());
-  EXPECT_DOUBLE_EQ(TankRecovery(path).read()->chartScale, 4.095);
+  EXPECT_DOUBLE_EQ(readRecoveryFile(path)->chartScale, 4.095);
   click(page.deleteRowButton());
   EXPECT_EQ(recovered(), QStringList{row("0", 17, "1000")});
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "calibration/tank_recovery.h"
 #include "calibration/tank_table.h"
@@ -54,8 +55,13 @@ class KilledMonitor : public ::testing::Test {
     return added;
   }
 
+  QString folder() const { return dir.filePath("orvanta-monitor/tank-recovery"); }
+
+  // The killed monitor's file, as the next start finds it.
   std::optional<RecoveredTable> recovered() const {
-    return TankRecovery(dir.filePath("orvanta-monitor/tank-recovery.txt")).read();
+    std::vector<OrphanedRecovery> orphans = claimOrphanedRecoveries(folder(), {});
+    EXPECT_EQ(orphans.size(), 1u);
+    return orphans.empty() ? std::nullopt : orphans[0].read();
   }
 
   QTemporaryDir dir;
@@ -63,7 +69,14 @@ class KilledMonitor : public ::testing::Test {
 };
 
 TEST_F(KilledMonitor, WhileAddingRowsLosesAtMostTheRowBeingAdded) {
-  const int reported = runUntilKilled("steady", [](const QByteArray&, int added) { return added >= 25; });
+  bool heldWhileRunning = false;
+  const int reported = runUntilKilled("steady", [&](const QByteArray&, int added) {
+    if (added < 25) return false;
+    // Another monitor started now must leave the running one's rows alone.
+    heldWhileRunning = claimOrphanedRecoveries(folder(), {}).empty();
+    return true;
+  });
+  EXPECT_TRUE(heldWhileRunning) << "a live monitor's recovery file is not offered";
   const auto table = recovered();
   ASSERT_TRUE(table.has_value());
   EXPECT_EQ(table->droppedLines, 0) << "the file is whole, whenever the kill came";

@@ -19,6 +19,7 @@
 #include "ui/form_model.h"
 #include "ui/tank_controller.h"
 #include "ui/tank_table_actions.h"
+#include "support/file_size_limit.h"
 #include "ui_fixture.h"
 
 namespace orv::test {
@@ -74,6 +75,13 @@ class TankTableMenu : public ::testing::Test {
   MainWindow& window() const { return monitor->window(); }
   TankController& tank() const { return monitor->tank(); }
   QString recoveryPath() const { return tank().recovery()->path(); }
+  QString recoveryFolder() const { return tank().recovery()->folder(); }
+  // The recovery file of a monitor that ended without saving: no live monitor holds it.
+  QString leaveOrphan(const QStringList& rows) const {
+    TankRecovery ended(recoveryFolder());
+    EXPECT_EQ(ended.write(rows, 4.095), RecoveryWriteError::None);
+    return ended.path();
+  }
   const std::vector<ChartSegment>& segments() const { return window().tankPage()->chart()->segments(); }
 
   void addAt(int level, const QString& portion) {
@@ -208,7 +216,7 @@ TEST_F(TankTableMenu, CsvExportOpensBackAsTheSameTable) {
 
 TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
   const QStringList rows{row("0", 17, "1000"), row("50", 15, "2000"), row("100", 13, "1900")};
-  ASSERT_TRUE(TankRecovery(recoveryPath()).write(rows, 4.095));
+  const QString orphan = leaveOrphan(rows);
 
   answer = true;
   monitor->offerTankRecovery();
@@ -220,6 +228,7 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
   EXPECT_EQ(window().tankPage()->portionList()->item(2)->foreground().color(), QColor("#ff3c00"));
   EXPECT_TRUE(tank().hasUnsavedRows());
   EXPECT_TRUE(QFile::exists(recoveryPath()));
+  EXPECT_FALSE(QFile::exists(orphan)) << "its rows live on in this monitor's own file";
   window().notebook()->setCurrentWidget(window().tankPage());
   const QString folder = qEnvironmentVariable("ORVANTA_SCREENSHOTS", QStringLiteral("build/screenshots"));
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -233,16 +242,17 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
 
 TEST_F(TankTableMenu, DeclinedOrDamagedRecovery) {
   const QStringList rows{row("0", 17, "1000"), row("50", 15, "2000")};
-  ASSERT_TRUE(TankRecovery(recoveryPath()).write(rows, 4.095));
+  const QString declined = leaveOrphan(rows);
   answer = false;
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_TRUE(tank().rows().isEmpty());
-  EXPECT_FALSE(QFile::exists(recoveryPath())) << "\"Нет\" discards the file";
+  EXPECT_FALSE(QFile::exists(declined)) << "\"Нет\" discards the file";
 
   // Cut short inside its last row.
+  const QString damaged = leaveOrphan(rows);
   const QByteArray whole = recoveryFileText(rows, 4.095);
-  writeFile(recoveryPath(), whole.left(whole.size() - 4));
+  writeFile(damaged, whole.left(whole.size() - 4));
   answer = true;
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 2u);
@@ -250,12 +260,146 @@ TEST_F(TankTableMenu, DeclinedOrDamagedRecovery) {
             "Найдена несохранённая таблица тарирования (1 строк). Восстановить?\n"
             "Файл восстановления повреждён: отброшено строк: 1.");
   EXPECT_EQ(tank().rows(), QStringList{rows[0]});
-  EXPECT_EQ(TankRecovery(recoveryPath()).read()->droppedLines, 0) << "written whole again";
+  EXPECT_EQ(readRecoveryFile(recoveryPath())->droppedLines, 0) << "written whole again";
 
   // Nothing to offer: no question.
   tank().discardRecovery();
   monitor->offerTankRecovery();
   EXPECT_EQ(questions.size(), 2u);
+}
+
+// A file left behind when writing had failed holds an older table: the offer says so.
+TEST_F(TankTableMenu, StaleRecoveryIsOfferedAsOutOfDate) {
+  const QStringList rows{row("0", 17, "1000"), row("50", 15, "2000")};
+  const QString orphan = leaveOrphan(rows);
+  ASSERT_TRUE(QFile::rename(orphan, orphan.chopped(4) + ".stale.txt"));
+  answer = true;
+  monitor->offerTankRecovery();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].second,
+            "Найдена несохранённая таблица тарирования (2 строк). Восстановить?\n"
+            "Файл восстановления устарел: последние изменения таблицы в него не записаны.");
+  EXPECT_EQ(tank().rows(), rows);
+}
+
+// Two monitors at once (a second window, or "--demo" beside a real one) each keep their own file:
+// neither is offered, overwrites or deletes the other's rows; a third, started after the second
+// ended without saving, is offered the second's rows only.
+TEST_F(TankTableMenu, EachRunningMonitorKeepsItsOwnRecoveryFile) {
+  addAt(1000, "0");
+  addAt(2000, "10");
+  const QStringList first = tank().rows();
+
+  Settings settings;
+  settings.scanSystemPorts = false;
+  auto second = std::make_unique<Monitor>(settings);
+  std::vector<QString> secondQuestions;
+  second->setQuestion([&](QWidget*, const QString&, const QString& text) {
+    secondQuestions.push_back(text);
+    return false;  // "Нет" would delete what it is asked about
+  });
+  second->offerTankRecovery();
+  EXPECT_TRUE(secondQuestions.empty()) << "the first monitor's rows are not the second's to offer";
+  EXPECT_EQ(readRecoveryFile(recoveryPath())->rows, first);
+
+  second->state().family = SensorFamily::Digital;
+  second->window().form().setText(Field::maximum, "4095");
+  second->state().level = 3000;
+  second->window().form().setText(Field::portionLitres, "0");
+  second->window().tankPage()->addRowButton()->click();
+  const QString secondPath = second->tank().recovery()->path();
+  EXPECT_NE(secondPath, recoveryPath());
+  EXPECT_EQ(readRecoveryFile(secondPath)->rows, QStringList{row("0", 17, "3000")});
+  EXPECT_EQ(readRecoveryFile(recoveryPath())->rows, first) << "the last writer does not win";
+
+  second.reset();  // ends without saving, as a crash would
+  Monitor third(settings);
+  std::vector<QString> thirdQuestions;
+  third.setQuestion([&](QWidget*, const QString&, const QString& text) {
+    thirdQuestions.push_back(text);
+    return true;
+  });
+  third.offerTankRecovery();
+  ASSERT_EQ(thirdQuestions.size(), 1u);
+  EXPECT_EQ(third.tank().rows(), QStringList{row("0", 17, "3000")});
+  EXPECT_FALSE(QFile::exists(secondPath));
+  EXPECT_EQ(readRecoveryFile(recoveryPath())->rows, first) << "the first monitor's file is untouched";
+  EXPECT_TRUE(questions.empty());
+  third.tank().discardRecovery();
+}
+
+// A full disk: told once, tried again on every change, and told when it works again.
+TEST_F(TankTableMenu, FailedRecoveryWritesAreToldOnceAndTheirEndToo) {
+  addAt(1000, "0");
+  {
+    const FileSizeLimit full(64);
+    ASSERT_TRUE(full.applied());
+    addAt(2000, "10");
+    addAt(3000, "10");
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].first, "Файл восстановления");
+  EXPECT_EQ(messages[0].second,
+            "Таблица тарирования больше не сохраняется на диск на случай сбоя: не удалось записать файл " +
+                recoveryPath() +
+                ".\nЗапись будет повторяться при каждом изменении таблицы. Сохраните таблицу, чтобы не потерять её.");
+  EXPECT_FALSE(tank().recoveryKept());
+
+  addAt(4000, "10");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].second, "Таблица тарирования снова сохраняется на диск на случай сбоя.");
+  EXPECT_EQ(readRecoveryFile(recoveryPath())->rows, tank().rows());
+}
+
+// Files no tank table can be are refused before they freeze the window, and a long refused line
+// is quoted only in part.
+TEST_F(TankTableMenu, OversizedFilesAndLongLinesAreRefusedBriefly) {
+  addAt(700, "0");
+  const QStringList before = tank().rows();
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+  };
+  QByteArray manyRows;
+  for (int i = 0; i <= kMaxTankRows; ++i) manyRows += QByteArray::number(i) + " 1\n";
+  const QByteArray longLine = "0 1000\n" + QByteArray(100000, 'x') + "\n";
+  const QString path = dir.filePath("big.txt");
+  const Case cases[] = {
+      {"over the size limit", QByteArray(kMaxTankFileBytes + 1, '1'),
+       "Файл больше 1 МБ: это не таблица тарирования.\n" + path + "\nТаблица не изменена."},
+      {"one row too many", manyRows,
+       "В файле больше 10000 строк: это не таблица тарирования.\n" + path + "\nТаблица не изменена."},
+      {"a long bad line", longLine,
+       "Строка 2 не является строкой таблицы:\n" + QString(80, u'x') + "…\nТаблица не изменена."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    writeFile(path, c.bytes);
+    openFile(path);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second, c.message);
+    EXPECT_EQ(tank().rows(), before);
+  }
+
+  // The largest table opens whole, its last row selected and in view.
+  QStringList largest;
+  for (int i = 0; i < kMaxTankRows; ++i) largest << tankRowText({std::int64_t(i), 1000 + i}, kRowSpacingBase);
+  writeFile(path, tankFileText(largest));
+  messages.clear();
+  answer = true;
+  openFile(path);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(tank().rows(), largest);
+  QListWidget* list = window().tankPage()->portionList();
+  EXPECT_EQ(list->currentRow(), kMaxTankRows - 1);
+  EXPECT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(segments().size(), std::size_t(kMaxTankRows - 1));
+
+  // And takes no row more.
+  addAt(20000, "10");
+  EXPECT_EQ(tank().rowCount(), kMaxTankRows);
 }
 
 }  // namespace
