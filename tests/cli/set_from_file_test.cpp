@@ -5,9 +5,10 @@
 
 #include <QFile>
 
+#include <vector>
+
 #include "cli_run.h"
 #include "protocol/bytes.h"
-#include "protocol/frames.h"
 #include "protocol/pages.h"
 
 namespace orv {
@@ -23,12 +24,14 @@ class SetFromFile : public CliTest {
     return path;
   }
 
-  // The page writes the sensor heard: none means nothing was written.
-  std::size_t pageWrites() {
-    std::size_t n = 0;
-    for (const Bytes& f : sim().framesReceived())
-      if (f.size() > 2 && f[0] == kRequestPrefix && f[2] == kCmdPageWrite) ++n;
-    return n;
+  // What `settings` sends (the search and the read); a refused set must send no more. The log
+  // starts empty after it.
+  std::vector<Bytes> readOnlyFrames() {
+    sim().clearLog();
+    EXPECT_EQ(runOnSim({"settings"}).exitCode, 0);
+    const auto frames = sim().framesReceived();
+    sim().clearLog();
+    return frames;
   }
 };
 
@@ -114,13 +117,13 @@ TEST_F(SetFromFile, AnalogTenthsAreKeptWhenUnchangedAndRefusedOtherwise) {
   EXPECT_EQ(kept.first()["max"], held["max"]);
   EXPECT_EQ(*readLE(sim().page(2), 20 - kPageDataAt, 2), std::uint32_t{kHalfVolt});  // the stored count
 
-  sim().clearLog();
+  const auto readOnly = readOnlyFrames();
   const CliRun refused = runOnSim({"set", "--from", settingsFile(R"({"family":"ANALOG","fields":{
       "output":"Аналоговый","maximum":12.5,"minimum":0.5,"pull_up":false,"filter":"Средняя"}})")});
   EXPECT_EQ(refused.exitCode, 2);
-  EXPECT_TRUE(refused.first()["error"].toString().contains("от 0 до 15 для аналогового датчика"))
+  EXPECT_TRUE(refused.first()["error"].toString().contains("max=12.5: нужно целое от 5 до 20 для аналогового датчика"))
       << refused.first()["error"].toString().toStdString();
-  EXPECT_EQ(pageWrites(), 0u);
+  EXPECT_EQ(sim().framesReceived(), readOnly);
 }
 
 struct BadFile {
@@ -135,14 +138,13 @@ class SetFromBadFile : public SetFromFile, public ::testing::WithParamInterface<
 TEST_P(SetFromBadFile, ExitsTwoAndWritesNothing) {
   const BadFile& c = GetParam();
   startSim(c.family);
-  const auto before = sim().page(2);
+  const auto readOnly = readOnlyFrames();
   const QString path = settingsFile(c.json);
   const CliRun r = runOnSim({"set", "--from", path});
   EXPECT_EQ(r.exitCode, 2);
   const QString error = r.first()["error"].toString();
   EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
-  EXPECT_EQ(pageWrites(), 0u);
-  EXPECT_EQ(sim().page(2), before);
+  EXPECT_EQ(sim().framesReceived(), readOnly);
 }
 
 const BadFile kBadFiles[] = {
