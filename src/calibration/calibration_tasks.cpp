@@ -7,10 +7,12 @@
 #include "calibration/form_numbers.h"
 #include "calibration/task_guard.h"
 #include "calibration/waits.h"
+#include "link/diagnostics.h"
 #include "link/page_sequences.h"
 #include "protocol/bytes.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
+#include "protocol/status_record.h"
 
 namespace orv {
 namespace {
@@ -29,6 +31,27 @@ std::uint32_t typedValue(const CalibrationInput& input) {
   if (!value || *value < 0 || *value > std::numeric_limits<std::uint32_t>::max())
     throw EntryFailure("calibration entry \"" + input.entry.toStdString() + "\" is no value to write");
   return static_cast<std::uint32_t>(*value);
+}
+
+// Nothing written: the banner says so as for a refused address entry, and its tooltip says why
+// (the window shows the lines of searchReport there).
+WriteOutcome refuseInverted(Link& link, const QString& reason) {
+  diag(reason.toStdString());
+  link.ui.searchReport({reason});
+  link.ui.showBanner(Banner::WrongParameter);
+  link.pause(kBannerHold);
+  link.ui.showBanner(Banner::Stable);
+  return WriteOutcome::Inverted;
+}
+
+// The ADDRESSED sensor takes its own counter, so the check reads the counter and both stored
+// points first; a record too short to judge by ends the task as a failed status read would.
+std::optional<QString> addressedInversion(Link& link, Point point) {
+  const auto record = exchange(link, statusRequest(link.state.sensorAddress), kStatusRead);
+  const auto fields = readStatusFields(record);
+  if (!fields || !statusHeaderMatches(record, link.state.sensorAddress))
+    throw TaskFailure("status record unreadable before a calibration from the counter");
+  return invertedCalibration(point, fields->counter, fields->empty, fields->full);
 }
 
 WriteOutcome addressedSequence(Link& link, const Bytes& frame, std::size_t answerLength) {
@@ -50,26 +73,48 @@ WriteOutcome pagedSequence(Link& link, const Source& source) {
   const bool digital = link.state.family == SensorFamily::Digital;
   const std::uint32_t value =
       source.typed ? *source.typed : *(digital ? digitalCounter(page2) : analogCounter(page2));
-  const auto setPoint = [&](auto& config) {
+  // Typed points are checked as a pair by the calibration tab; one from the counter only here.
+  const auto setPoint = [&](auto& config) -> std::optional<QString> {
+    if (!source.typed)
+      if (auto reason = invertedCalibration(source.point, value, config.empty, config.full)) return reason;
     (source.point == Point::Full ? config.full : config.empty) = value;
+    return std::nullopt;
   };
 
   if (digital) {
     DigitalConfig config = *readDigitalConfig(page2);
-    setPoint(config);
+    if (auto reason = setPoint(config)) return refuseInverted(link, *reason);
     exchange(link, digitalPage3Write(config), kPageWriteLongRead);  // answer discarded
+    // The next calibration copies the other point from page 2: without the copy it would write
+    // this one's old value back.
+    copyPage3ToPage2(link);
     return WriteOutcome::Written;
   }
 
+  AnalogConfig config = *readAnalogConfig(page2);
+  if (auto reason = setPoint(config)) return refuseInverted(link, *reason);
   const auto page1 = exchange(link, kReadPage1, kPageRead);
   if (source.extraPassword) sendAccessPassword(link);
-  AnalogConfig config = *readAnalogConfig(page2);
-  setPoint(config);
   saveAnalogPages(link, analogBody(config, *readAnalogReserved(page2)), page1);
   return WriteOutcome::Written;
 }
 
 }  // namespace
+
+std::optional<QString> invertedCalibration(CalibrationPoint point, std::uint32_t counter, std::uint32_t empty,
+                                           std::uint32_t full) {
+  if (point == Point::Full && counter <= empty)
+    return QStringLiteral("Текущее показание %1 не больше значения «Пустой» (%2): «Полный» стал бы "
+                          "не выше «Пустого», калибровка не записана")
+        .arg(counter)
+        .arg(empty);
+  if (point == Point::Empty && counter >= full)
+    return QStringLiteral("Текущее показание %1 не меньше значения «Полный» (%2): «Пустой» стал бы "
+                          "не ниже «Полного», калибровка не записана")
+        .arg(counter)
+        .arg(full);
+  return std::nullopt;
+}
 
 CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point) {
   const Field field = point == Point::Full ? Field::fullValue : Field::emptyValue;
@@ -83,6 +128,7 @@ WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point) {
     const SensorFamily family = link.state.family;
     if (family == SensorFamily::None) return WriteOutcome::NoSensor;
     if (family == SensorFamily::Addressed) {
+      if (auto reason = addressedInversion(link, point)) return refuseInverted(link, *reason);
       const std::uint8_t address = link.state.sensorAddress;
       const WriteGuard& guard = link.settings.writeGuard;
       if (full) return addressedSequence(link, fullFromCurrent(address, guard), kFullCurrentRead);

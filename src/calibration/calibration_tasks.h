@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 #include "calibration/task_guard.h"
 #include "link/link.h"
 
@@ -21,7 +24,13 @@ struct CalibrationInput {
 
 CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point);
 
-// The point set from the sensor's own counter.
+// Why the counter cannot become the point: it would leave "Пустой" at or above "Полный" (a tank
+// measured the wrong way round). Russian, as the window's tooltip and the command line show it.
+std::optional<QString> invertedCalibration(CalibrationPoint point, std::uint32_t counter, std::uint32_t empty,
+                                           std::uint32_t full);
+
+// The point set from the sensor's own counter; Inverted, with nothing written, when
+// invertedCalibration refuses the counter read afresh (ADDRESSED: a status record first).
 WriteOutcome calibrateFromCounter(Link& link, CalibrationPoint point);
 // The point set to the typed value, which must be a non-negative whole number that fits 32 bits,
 // else the connection ends (onSensorLost, BadEntry) before anything is sent.

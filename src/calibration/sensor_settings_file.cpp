@@ -4,76 +4,19 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
+#include <variant>
 #include <vector>
 
 #include "calibration/form_numbers.h"
+#include "calibration/setting_rules.h"
 #include "link/form_texts.h"
 #include "protocol/code_tables.h"
 
 namespace orv {
 namespace {
 
-enum class Kind {
-  Digits,  // a number entry within lo..hi
-  Flag,    // a check box: true or false
-  Range,   // the ADDRESSED reading range: 4095 or 1023
-  Filter, Generation, Speed, Output,  // a choice of a combo box
-};
-
-struct FieldRule {
-  const char* key;
-  Field field;
-  Kind kind;
-  const char* caption;  // as the settings tab names it
-  std::int64_t lo = 0, hi = 0;
-};
-
 constexpr std::int64_t kWideRange = 4095, kNarrowRange = 1023;
-
-const std::vector<FieldRule> kAddressed{
-    {"address", Field::address, Kind::Digits, "Сетевой адрес", 1, 255},
-    {"range", Field::range, Kind::Range, "Диапазон показаний"},
-    {"thermal", Field::thermalCompensation, Kind::Flag, "термокомпенсация"},
-    {"frequency", Field::frequencyOutput, Kind::Flag, "частотный"},
-    {"self_generation", Field::selfGeneration, Kind::Flag, "Режим самостоятельной генерации данных"},
-    {"filter", Field::filterLevel, Kind::Filter, "Фильтрация"},
-};
-
-const std::vector<FieldRule> kDigital{
-    {"address", Field::address, Kind::Digits, "Сетевой адрес", 1, 255},
-    {"maximum", Field::maximum, Kind::Digits, "Максимальное показание", 1, 4095},
-    {"minimum", Field::minimum, Kind::Digits, "Минимальное показание", 0, 4094},
-    {"generation", Field::generationMode, Kind::Generation, "Режим генерации данных"},
-    {"interval", Field::generationInterval, Kind::Digits, "Интервал генерации данных", 1, 255},
-    {"filter", Field::filterLevel, Kind::Filter, "Фильтрация"},
-    {"speed", Field::lineSpeed, Kind::Speed, "Скорость COM"},
-};
-
-// The limits of an ANALOG sensor depend on its output: volts or hertz.
-struct AnalogLimits {
-  std::int64_t minLo, minHi, maxLo, maxHi;
-};
-constexpr AnalogLimits kAnalogVolts{0, 15, 5, 20};
-constexpr AnalogLimits kAnalogHertz{30, 1900, 100, 2000};
-
-const std::vector<FieldRule> kAnalog{
-    {"output", Field::outputType, Kind::Output, "Тип выходного сигнала"},
-    {"maximum", Field::maximum, Kind::Digits, "Максимальное показание"},
-    {"minimum", Field::minimum, Kind::Digits, "Минимальное показание"},
-    {"pull_up", Field::pullUp, Kind::Flag, "Резистор подтяжки"},
-    {"filter", Field::filterLevel, Kind::Filter, "Фильтрация"},
-};
-
-const std::vector<FieldRule>& rulesOf(SensorFamily family) {
-  static const std::vector<FieldRule> none;
-  switch (family) {
-    case SensorFamily::Addressed: return kAddressed;
-    case SensorFamily::Digital: return kDigital;
-    case SensorFamily::Analog: return kAnalog;
-    case SensorFamily::None: break;
-  }
-  return none;
-}
 
 // "для цифрового датчика", "подключен цифровой".
 QString familyOf(SensorFamily family) {
@@ -101,75 +44,49 @@ SensorFamily familyOfKey(const QString& key) {
   return SensorFamily::None;
 }
 
-QJsonValue formValue(Display& ui, const FieldRule& rule) {
+QLatin1String keyOf(const SettingRule& rule) {
+  return QLatin1String(rule.key.data(), static_cast<qsizetype>(rule.key.size()));
+}
+
+QString captionOf(const SettingRule& rule) {
+  return QString::fromUtf8(rule.caption.data(), static_cast<qsizetype>(rule.caption.size()));
+}
+
+bool frequencyText(const QString& outputText) { return outputTypeFromText(outputText, false) == OutputType::Frequency; }
+
+QJsonValue formValue(Display& ui, const SettingRule& rule, bool frequency, SensorFamily family) {
   switch (rule.kind) {
-    case Kind::Flag: return ui.number(rule.field) == 1;
-    case Kind::Range: return static_cast<qint64>(ui.number(rule.field) == 1 ? kWideRange : kNarrowRange);
-    case Kind::Speed: return ui.number(rule.field);
-    case Kind::Digits: {
+    case SettingKind::Flag: return ui.number(rule.field) == 1;
+    case SettingKind::Range: return static_cast<qint64>(ui.number(rule.field) == 1 ? kWideRange : kNarrowRange);
+    case SettingKind::Speed: return ui.number(rule.field);
+    case SettingKind::Whole: {
       const QString text = ui.text(rule.field);
       if (auto v = digitsValue(text); v && *v <= kEntrySaturation / 10) return static_cast<qint64>(*v);
+      // ANALOG volts as the fill shows them ("20.0", "0.5"): a number, so that the load takes it.
+      if (inTenths(family, rule.field, frequency)) {
+        const auto judged = judgeSetting(rule, text, family, frequency, SettingSource::File);
+        if (const auto* value = std::get_if<FormSetting>(&judged)) return value->text.toDouble();
+      }
       return text;
     }
-    default: return ui.text(rule.field);
+    case SettingKind::Choice: break;
   }
+  return ui.text(rule.field);
 }
 
-// One field read from the file and checked as its control would check it.
-struct Parsed {
-  const FieldRule* rule;
-  QString text;
-  int number = 0;
-};
-
-QString fieldError(const FieldRule& rule, const QString& why) {
-  return QStringLiteral("Поле «%1»: %2").arg(QString::fromUtf8(rule.caption), why);
+// A file's value as the text the rules judge; nothing for a value that is no number, flag or text.
+std::optional<QString> valueText(const QJsonValue& v) {
+  if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+  if (v.isString()) return v.toString();
+  if (!v.isDouble()) return std::nullopt;
+  const double d = v.toDouble();
+  constexpr double kExactWhole = 1e15;  // doubles below it print as plain digits
+  if (std::fabs(d) < kExactWhole && d == std::floor(d)) return QString::number(static_cast<qint64>(d));
+  return QString::number(d, 'g', 10);
 }
 
-std::optional<QString> parseField(const FieldRule& rule, const QJsonValue& v, const AnalogLimits* analog,
-                                  Parsed& out) {
-  out.rule = &rule;
-  std::int64_t lo = rule.lo, hi = rule.hi;
-  if (analog && rule.field == Field::maximum) lo = analog->maxLo, hi = analog->maxHi;
-  if (analog && rule.field == Field::minimum) lo = analog->minLo, hi = analog->minHi;
-  switch (rule.kind) {
-    case Kind::Flag:
-      if (!v.isBool()) return fieldError(rule, QStringLiteral("ожидается true или false"));
-      out.number = v.toBool() ? 1 : 0;
-      return std::nullopt;
-    case Kind::Range:
-      if (v.toInteger(-1) == kWideRange) out.number = 1;
-      else if (v.toInteger(-1) == kNarrowRange) out.number = 0;
-      else return fieldError(rule, QStringLiteral("ожидается 4095 или 1023"));
-      return std::nullopt;
-    case Kind::Speed:
-      if (!v.isDouble() || !speedCodeOf(v.toInt(-1)) || v.toInteger(-1) != v.toDouble())
-        return fieldError(rule, QStringLiteral("нет такой скорости"));
-      out.number = v.toInt();
-      return std::nullopt;
-    case Kind::Digits: {
-      const qint64 n = v.toInteger(-1);
-      if (!v.isDouble() || static_cast<double>(n) != v.toDouble())
-        return fieldError(rule, QStringLiteral("ожидается целое число"));
-      if (n < lo || n > hi)
-        return fieldError(rule, QStringLiteral("%1 вне пределов %2–%3").arg(n).arg(lo).arg(hi));
-      out.text = QString::number(n);
-      return std::nullopt;
-    }
-    case Kind::Filter:
-    case Kind::Generation:
-    case Kind::Output: {
-      const QString text = v.toString();
-      const bool known = rule.kind == Kind::Filter       ? filterLevelFromText(text).has_value()
-                         : rule.kind == Kind::Generation ? generationModeFromText(text).has_value()
-                                                         : outputTypeFromText(text, false).has_value();
-      if (!v.isString() || !known)
-        return fieldError(rule, QStringLiteral("нет такого значения «%1»").arg(v.toVariant().toString()));
-      out.text = v.toString();
-      return std::nullopt;
-    }
-  }
-  return fieldError(rule, QStringLiteral("неизвестный вид поля"));
+QString fieldError(const SettingRule& rule, const QString& why) {
+  return QStringLiteral("Поле «%1»: %2").arg(captionOf(rule), why);
 }
 
 }  // namespace
@@ -185,15 +102,16 @@ QString familyKey(SensorFamily family) {
 }
 
 QByteArray sensorSettingsJson(Display& ui, SensorFamily family) {
+  const bool frequency = family == SensorFamily::Analog && frequencyText(ui.text(Field::outputType));
   QJsonObject fields;
-  for (const FieldRule& rule : rulesOf(family)) fields.insert(QLatin1String(rule.key), formValue(ui, rule));
+  for (const SettingRule& rule : settingRules(family)) fields.insert(keyOf(rule), formValue(ui, rule, frequency, family));
   QJsonObject root;
   root.insert(QStringLiteral("family"), familyKey(family));
   root.insert(QStringLiteral("fields"), fields);
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily family, Display& ui) {
+std::variant<std::vector<FileSetting>, QString> readSensorSettings(const QByteArray& json, SensorFamily family) {
   QJsonParseError parseError{};
   const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
   if (parseError.error != QJsonParseError::NoError || !doc.isObject())
@@ -206,53 +124,62 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
   if (!root.value(QStringLiteral("fields")).isObject()) return QStringLiteral("В файле нет полей настроек");
   const QJsonObject fields = root.value(QStringLiteral("fields")).toObject();
 
-  const auto& rules = rulesOf(family);
-  for (const QString& key : fields.keys()) {
-    const bool known =
-        std::any_of(rules.begin(), rules.end(), [&](const FieldRule& r) { return key == QLatin1String(r.key); });
-    if (!known) return QStringLiteral("Неизвестное поле «%1»").arg(key);
+  const auto rules = settingRules(family);
+  for (const QString& key : fields.keys())
+    if (std::none_of(rules.begin(), rules.end(), [&](const SettingRule& r) { return key == keyOf(r); }))
+      return QStringLiteral("Неизвестное поле «%1»").arg(key);
+  std::vector<FileSetting> settings;
+  for (const SettingRule& rule : rules) {
+    if (!fields.contains(keyOf(rule))) return fieldError(rule, QStringLiteral("нет в файле"));
+    const auto text = valueText(fields.value(keyOf(rule)));
+    if (!text) return fieldError(rule, QStringLiteral("недопустимое значение"));
+    settings.push_back({&rule, *text});
   }
+  return settings;
+}
 
-  // The output decides the ANALOG limits, so it is read first.
-  std::optional<AnalogLimits> analog;
-  if (family == SensorFamily::Analog) {
-    const QString output = fields.value(QStringLiteral("output")).toString();
-    analog = outputTypeFromText(output, false) == OutputType::Frequency ? kAnalogHertz : kAnalogVolts;
-  }
-  std::vector<Parsed> parsed(rules.size());
-  for (std::size_t i = 0; i < rules.size(); ++i) {
-    const FieldRule& rule = rules[i];
-    if (!fields.contains(QLatin1String(rule.key))) return fieldError(rule, QStringLiteral("нет в файле"));
-    if (auto error = parseField(rule, fields.value(QLatin1String(rule.key)), analog ? &*analog : nullptr, parsed[i]))
-      return error;
+QString settingError(const SettingRule& rule, const QString& value, const QString& why) {
+  return fieldError(rule, QStringLiteral("«%1»: %2").arg(value, why));
+}
+
+std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily family, Display& ui) {
+  auto read = readSensorSettings(json, family);
+  if (const auto* error = std::get_if<QString>(&read)) return *error;
+  const auto& settings = std::get<std::vector<FileSetting>>(read);
+  const auto rules = settingRules(family);
+
+  // The output decides the ANALOG limits; it comes first in the rules, so it is judged first.
+  bool frequency = false;
+  std::vector<FormSetting> parsed;
+  parsed.reserve(settings.size());
+  for (const FileSetting& setting : settings) {
+    const SettingRule& rule = *setting.rule;
+    auto judged = judgeSetting(rule, setting.value, family, frequency, SettingSource::File);
+    if (const auto* why = std::get_if<QString>(&judged)) return settingError(rule, setting.value, *why);
+    parsed.push_back(std::get<FormSetting>(judged));
+    if (rule.field == Field::outputType) frequency = frequencyText(parsed.back().text);
   }
   auto textOf = [&](Field f) {
-    for (const Parsed& p : parsed)
-      if (p.rule->field == f) return p.text;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+      if (rules[i].field == f) return parsed[i].text;
     return QString();
   };
-  if (family != SensorFamily::Addressed && textOf(Field::minimum).toLongLong() >= textOf(Field::maximum).toLongLong()) {
-    const auto& minRule =
-        *std::find_if(rules.begin(), rules.end(), [](const FieldRule& r) { return r.field == Field::minimum; });
-    return fieldError(minRule, QStringLiteral("должно быть меньше максимального"));
+  if (family != SensorFamily::Addressed && textOf(Field::minimum).toDouble() >= textOf(Field::maximum).toDouble()) {
+    const auto minRule =
+        std::find_if(rules.begin(), rules.end(), [](const SettingRule& r) { return r.field == Field::minimum; });
+    return fieldError(*minRule, QStringLiteral("должно быть меньше максимального"));
   }
 
-  for (const Parsed& p : parsed) {
-    if (p.rule->kind == Kind::Flag || p.rule->kind == Kind::Range || p.rule->kind == Kind::Speed)
-      ui.setNumber(p.rule->field, p.number);
-    else
-      ui.setText(p.rule->field, p.text);
-  }
+  for (std::size_t i = 0; i < rules.size(); ++i) putSetting(ui, rules[i], parsed[i]);
   if (family == SensorFamily::Analog) {
     // The hidden pair of the chosen output keeps the limits when the output is switched back.
-    const bool hertz = analog->maxHi == kAnalogHertz.maxHi;
-    ui.setText(hertz ? Field::frequencyMaximum : Field::analogMaximum, textOf(Field::maximum));
-    ui.setText(hertz ? Field::frequencyMinimum : Field::analogMinimum, textOf(Field::minimum));
-    ui.setShown(Control::pullUpCheck, hertz);
-    ui.setLabel(Label::maximumCaption, hertz ? QStringLiteral("Максимальное показание:\n(100 - 2000)")
-                                       : QStringLiteral("Максимальное показание:\n(5 - 20)"));
-    ui.setLabel(Label::minimumCaption, hertz ? QStringLiteral("Минимальное показание:\n(30 - 1900)")
-                                       : QStringLiteral("Минимальное показание:\n(0 - 15)"));
+    ui.setText(frequency ? Field::frequencyMaximum : Field::analogMaximum, textOf(Field::maximum));
+    ui.setText(frequency ? Field::frequencyMinimum : Field::analogMinimum, textOf(Field::minimum));
+    ui.setShown(Control::pullUpCheck, frequency);
+    ui.setLabel(Label::maximumCaption, frequency ? QStringLiteral("Максимальное показание:\n(100 - 2000)")
+                                                 : QStringLiteral("Максимальное показание:\n(5 - 20)"));
+    ui.setLabel(Label::minimumCaption, frequency ? QStringLiteral("Минимальное показание:\n(30 - 1900)")
+                                                 : QStringLiteral("Минимальное показание:\n(0 - 15)"));
   }
   return std::nullopt;
 }

@@ -13,7 +13,10 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
+#include <vector>
 
+#include "calibration/setting_rules.h"
 #include "link/display.h"
 #include "link/sensor_family.h"
 
@@ -25,6 +28,19 @@ QString familyKey(SensorFamily family);
 // What the form holds for the family's fields. An entry that is not a number is kept as text (a
 // later load refuses it, naming the field).
 QByteArray sensorSettingsJson(Display& ui, SensorFamily family);
+
+// One setting of a file, its value as text ("4095", "true", "Средняя", "0.5"), not yet judged.
+struct FileSetting {
+  const SettingRule* rule;
+  QString value;
+};
+
+// Every setting of the family from the file, in rule order, after the family check (the file's
+// family must be the connected one); the reason in Russian otherwise.
+std::variant<std::vector<FileSetting>, QString> readSensorSettings(const QByteArray& json, SensorFamily family);
+
+// "Поле «Сетевой адрес»: «300»: нужно целое от 1 до 255 для цифрового датчика".
+QString settingError(const SettingRule& rule, const QString& value, const QString& why);
 
 // Fills the form from the file when every field passes; otherwise changes nothing and returns
 // the reason in Russian (naming the field).

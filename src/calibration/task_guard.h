@@ -29,6 +29,8 @@ enum class WriteOutcome {
   Unreadable,    // page 2 came back incomplete: nothing written, connection kept
   BadAddress,    // ADDRESSED: settings written, the address entry refused (Banner::WrongParameter)
   BadEntry,      // the typed calibration value is none: nothing sent, connection ended
+  Inverted,      // the point from the counter would leave empty at or above full: nothing
+                 // written, connection kept, the reason in the banner's tooltip
   SensorLost,    // a port error or an answer too short to go on: connection ended
   NoSensor,      // no sensor family: nothing done
 };

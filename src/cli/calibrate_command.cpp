@@ -1,14 +1,14 @@
 // calibrate full|empty [VALUE], calibrate length CM: the calibration tab's tasks and checks.
 
+#include <algorithm>
 #include <variant>
 
 #include "calibration/calibration_form.h"
+#include "calibration/calibration_tasks.h"
 #include "calibration/form_numbers.h"
-#include "calibration/task_guard.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/setting_keys.h"
-#include "link/page_sequences.h"
 #include "link/poll.h"
 
 namespace orv::cli {
@@ -100,13 +100,28 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
   }
   if (s.state().queue.empty()) return fail(ExitCode::BadInput, entriesProblem(form));
 
-  // A digital sensor takes new points into page 3, and each calibration task copies the other
-  // point from page 2. Without the page copy after each task, the second of two tasks would put
-  // the first one's point back, and the read-back would show the old points.
-  std::function<void()> copyPage;
-  if (s.state().family == SensorFamily::Digital)
-    copyPage = [&s] { runTaskGuarded(s.link(), "PageCopy", [&s] { copyPage3ToPage2(s.link()); }); };
-  if (auto f = s.runQueuedTasks(copyPage)) return f;
+  // A point from the current reading that would cross the other one: refused before anything is
+  // sent, judged on this pass's reading; the task judges it again on a fresh one.
+  const bool fromCounter = !request.length && !request.typed;
+  if (fromCounter) {
+    const auto counter = wholeValue(s.form().label(Label::counter).value_or(QString()));
+    const auto storedEmpty = wholeValue(form.text(Field::emptyValue));
+    const auto storedFull = wholeValue(form.text(Field::fullValue));
+    if (counter && storedEmpty && storedFull && *counter >= 0)
+      if (auto why = invertedCalibration(
+              request.point == Point::Full ? CalibrationPoint::Full : CalibrationPoint::Empty,
+              static_cast<std::uint32_t>(*counter), static_cast<std::uint32_t>(*storedEmpty),
+              static_cast<std::uint32_t>(*storedFull))) {
+        s.state().queue.clear();
+        return fail(ExitCode::BadInput, *why);
+      }
+  }
+  const std::size_t bannersBefore = s.form().banners().size();
+  if (auto f = s.runQueuedTasks()) return f;
+  const auto& banners = s.form().banners();
+  if (fromCounter && std::find(banners.begin() + static_cast<std::ptrdiff_t>(bannersBefore), banners.end(),
+                               Banner::WrongParameter) != banners.end())
+    return fail(ExitCode::BadInput, QStringLiteral("показание сместилось за другую точку, калибровка не записана"));
   if (auto f = s.pollPass()) return f;  // the fill shows what the sensor took
   const auto full = wholeValue(form.text(Field::fullValue));
   const auto empty = wholeValue(form.text(Field::emptyValue));

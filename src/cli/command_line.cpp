@@ -38,7 +38,7 @@ std::optional<UsageError> checkArguments(const Invocation& in) {
       if (n != 0) return UsageError{"лишний аргумент: " + in.arguments.front()};
       return std::nullopt;
     case Command::Set:
-      if (n == 0) return UsageError{"set: укажите хотя бы одно КЛЮЧ=ЗНАЧЕНИЕ"};
+      if (n == 0 && !in.settingsFile) return UsageError{"set: укажите КЛЮЧ=ЗНАЧЕНИЕ или --from ФАЙЛ"};
       return std::nullopt;
     case Command::Calibrate: {
       if (n == 0) return UsageError{"calibrate: укажите full, empty или length"};
@@ -89,13 +89,16 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args) {
     } else if (arg == "--json") {
       in.json = true;
     } else if (arg == "--port" || arg == "--trace" || arg == "--count" || arg == "--wait" ||
-               arg == "--speed") {
+               arg == "--speed" || arg == "--from") {
       auto v = value(arg);
       if (auto* e = std::get_if<UsageError>(&v)) return *e;
       const QString text = std::get<QString>(v);
       if (arg == "--port") {
         if (text.isEmpty()) return UsageError{"--port: пустое имя порта"};
         in.port = text;
+      } else if (arg == "--from") {
+        if (text.isEmpty()) return UsageError{"--from: пустое имя файла"};
+        in.settingsFile = text;
       } else if (arg == "--trace") {
         if (text.isEmpty()) return UsageError{"--trace: пустое имя файла"};
         in.trace = text;
@@ -146,6 +149,7 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args) {
   if (!haveCommand) return UsageError{"не указана команда (см. --help)"};
   if (haveCount && in.command != Command::Status) return UsageError{"--count только для status"};
   if (haveWait && in.command != Command::Flash) return UsageError{"--wait только для flash"};
+  if (in.settingsFile && in.command != Command::Set) return UsageError{"--from только для set"};
   if (auto e = checkArguments(in)) return *e;
   return in;
 }
@@ -163,6 +167,10 @@ QString helpText() {
       "                               counter, level, temperature, stable\n"
       "  settings                     прочитать настройки датчика\n"
       "  set КЛЮЧ=ЗНАЧЕНИЕ...         изменить названные настройки, записать и прочитать снова\n"
+      "  set --from ФАЙЛ [КЛЮЧ=ЗНАЧЕНИЕ...]\n"
+      "                               записать файл настроек, сохранённый окном (\"Сохранить\n"
+      "                               настройки датчика…\"); семейство в файле должно совпадать\n"
+      "                               с датчиком; ключи командной строки заменяют ключи файла\n"
       "  calibrate full [ЗНАЧЕНИЕ]    точка \"Полный\": по текущему показанию или заданная\n"
       "  calibrate empty [ЗНАЧЕНИЕ]   точка \"Пустой\": по текущему показанию или заданная\n"
       "  calibrate length СМ          обе точки по длине щупа (15 - 100 см)\n"
@@ -183,6 +191,7 @@ QString helpText() {
       "  analog:         output=analog|frequency pull_up=0|1 min=... max=...\n"
       "                  (аналоговый выход: min 0..15, max 5..20; частотный: min 30..1900,\n"
       "                  max 100..2000)\n"
+      "  min и max - краткие имена ключей файла minimum и maximum.\n"
       "\n"
       "Параметры (до или после команды):\n"
       "  --port ПУТЬ     только этот порт, без поиска на других\n"

@@ -25,6 +25,7 @@ struct Invocation {
   std::optional<int> speed;      // --speed: line speed of the search (a paged sensor set to another)
   int count = 1;                 // status --count
   std::chrono::seconds bootloaderWait = kDefaultBootloaderWait;  // flash --wait
+  std::optional<QString> settingsFile;  // set --from: a settings file saved by the window
   QStringList arguments;         // what follows the command word(s)
 };
 

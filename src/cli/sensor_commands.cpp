@@ -1,6 +1,8 @@
 // ports, find, status, settings and set: the search, the poll pass and the settings write of the
 // window, run on the command's thread.
 
+#include <QFile>
+
 #include <variant>
 
 #include "cli/commands.h"
@@ -72,19 +74,48 @@ Outcome runSettings(const Invocation& in, Printer& out) {
   return std::nullopt;
 }
 
+namespace {
+
+// The settings file of `set --from`, read whole before the port is opened.
+std::variant<QByteArray, Failure> readSettingsFile(const QString& path) {
+  constexpr qint64 kMostSettingsFileBytes = 64 * 1024;  // a settings file is a few hundred bytes
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return fail(ExitCode::BadInput, QStringLiteral("--from %1: файл не открывается").arg(path));
+  if (file.size() > kMostSettingsFileBytes)
+    return fail(ExitCode::BadInput, QStringLiteral("--from %1: это не файл настроек датчика (больше 64 КБ)").arg(path));
+  return file.readAll();
+}
+
+}  // namespace
+
 Outcome runSet(const Invocation& in, Printer& out) {
   // Unknown keys and malformed values are refused before the port is even opened.
   auto parsed = parseAssignments(in.arguments);
   if (auto* f = std::get_if<Failure>(&parsed)) return *f;
-  const auto& assignments = std::get<std::vector<Assignment>>(parsed);
+  std::optional<QByteArray> settingsFile;
+  if (in.settingsFile) {
+    auto read = readSettingsFile(*in.settingsFile);
+    if (auto* f = std::get_if<Failure>(&read)) return *f;
+    settingsFile = std::get<QByteArray>(read);
+  }
 
   auto result = filled(in);
   if (auto* f = std::get_if<Failure>(&result)) return *f;
   Session& s = *std::get<std::unique_ptr<Session>>(result);
+  const SensorFamily family = s.state().family;
   // The family is known only now; nothing has been written yet.
-  if (auto f = checkForFamily(assignments, s.state().family, s.form())) return f;
+  std::vector<Assignment> assignments = std::get<std::vector<Assignment>>(parsed);
+  if (settingsFile) {
+    auto read = readSensorSettings(*settingsFile, family);
+    if (const auto* why = std::get_if<QString>(&read)) return fail(ExitCode::BadInput, *why);
+    auto fromFile = fileAssignments(std::get<std::vector<FileSetting>>(read), family, s.form());
+    if (auto* f = std::get_if<Failure>(&fromFile)) return *f;
+    assignments = mergeAssignments(std::get<std::vector<Assignment>>(fromFile), assignments);
+  }
+  if (auto f = checkForFamily(assignments, family, s.form())) return f;
 
-  applyToForm(assignments, s.state().family, s.form());
+  applyToForm(assignments, family, s.form());
   addWriteSettingsTask(s.state());
   if (auto f = s.runQueuedTasks()) return f;
   if (auto f = s.pollPass()) return f;  // the fill after the write: what the sensor now holds

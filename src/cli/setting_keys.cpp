@@ -3,76 +3,62 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 
-#include "protocol/code_tables.h"
+#include "calibration/setting_rules.h"
 
 namespace orv::cli {
 namespace {
 
-enum class Kind { Number, Flag, Word };
-
-struct Word {
-  const char* word;
-  const char* formText;
-};
-
-constexpr std::array<Word, 4> kFilterWords{{
-    {"off", "Отключена"}, {"low", "Минимальная"}, {"medium", "Средняя"}, {"high", "Максимальная"}}};
-constexpr std::array<Word, 3> kGenerationWords{{
-    {"none", "Нет"}, {"binary", "Бинарная"}, {"symbolic", "Символьная"}}};
-constexpr std::array<Word, 2> kOutputWords{{{"analog", "Аналоговый"}, {"frequency", "Частотный"}}};
-
-struct Span {
-  long long low, high;
-};
-
-struct KeyRule {
+// Each command-line key is a setting of the shared table, found by its file key; `min` and `max`
+// are the table's aliases of `minimum` and `maximum`.
+struct KeyBinding {
   Key key;
-  const char* name;
-  Kind kind;
-  Span span;               // Number: the widest span any family takes
-  std::span<const Word> words;  // Word
-  bool addressed, digital, analog;
+  std::string_view settingKey;
 };
 
-const std::array<KeyRule, 13>& keyRules() {
-  static const std::array<KeyRule, 13> table{{
-      {Key::address, "address", Kind::Number, {1, 255}, {}, true, true, false},
-      {Key::filter, "filter", Kind::Word, {}, kFilterWords, true, true, true},
-      {Key::range, "range", Kind::Number, {1023, 4095}, {}, true, false, false},
-      {Key::thermal, "thermal", Kind::Flag, {}, {}, true, false, false},
-      {Key::frequency, "frequency", Kind::Flag, {}, {}, true, false, false},
-      {Key::self_generation, "self_generation", Kind::Flag, {}, {}, true, false, false},
-      {Key::min, "min", Kind::Number, {0, 4094}, {}, false, true, true},
-      {Key::max, "max", Kind::Number, {1, 4095}, {}, false, true, true},
-      {Key::generation, "generation", Kind::Word, {}, kGenerationWords, false, true, false},
-      {Key::interval, "interval", Kind::Number, {1, 255}, {}, false, true, false},
-      {Key::speed, "speed", Kind::Number, {9600, 115200}, {}, false, true, false},
-      {Key::output, "output", Kind::Word, {}, kOutputWords, false, false, true},
-      {Key::pull_up, "pull_up", Kind::Flag, {}, {}, false, false, true},
-  }};
-  return table;
+constexpr std::array<KeyBinding, 13> kKeys{{
+    {Key::address, "address"},   {Key::filter, "filter"},
+    {Key::range, "range"},       {Key::thermal, "thermal"},
+    {Key::frequency, "frequency"}, {Key::self_generation, "self_generation"},
+    {Key::min, "minimum"},       {Key::max, "maximum"},
+    {Key::generation, "generation"}, {Key::interval, "interval"},
+    {Key::speed, "speed"},       {Key::output, "output"},
+    {Key::pull_up, "pull_up"},
+}};
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string_view settingKeyOf(Key key) { return kKeys[static_cast<std::size_t>(key)].settingKey; }
+
+// The rule of the key in the family; nullptr when the family has no such setting.
+const SettingRule* ruleIn(Key key, SensorFamily family) { return findSettingRule(family, latin1(settingKeyOf(key))); }
+// The rule in the first family that has the key: kind, name and choices are the same in all.
+const SettingRule& anyRule(Key key) { return *findAnySettingRule(latin1(settingKeyOf(key))); }
+
+std::optional<Key> keyOfRule(const SettingRule& rule) {
+  for (const KeyBinding& b : kKeys)
+    if (b.settingKey == rule.key) return b.key;
+  return std::nullopt;
 }
 
-const KeyRule& ruleOf(Key key) { return keyRules()[static_cast<std::size_t>(key)]; }
+bool belongs(Key key, SensorFamily family) { return ruleIn(key, family) != nullptr; }
 
-bool belongs(const KeyRule& s, SensorFamily family) {
-  switch (family) {
-    case SensorFamily::Addressed: return s.addressed;
-    case SensorFamily::Digital: return s.digital;
-    case SensorFamily::Analog: return s.analog;
-    case SensorFamily::None: return false;
-  }
-  return false;
+QString nameOf(Key key) { return latin1(shortName(anyRule(key))); }
+
+const SettingChoice* choiceByWord(const SettingRule& rule, const QString& word) {
+  for (const SettingChoice& c : rule.choices)
+    if (word == latin1(c.word)) return &c;
+  return nullptr;
 }
 
-std::optional<long long> digits(const QString& text) {
-  if (text.isEmpty() || text.size() > 9) return std::nullopt;
-  for (const QChar c : text)
-    if (c < u'0' || c > u'9') return std::nullopt;
-  return text.toLongLong();
+const SettingChoice* choiceByFormText(const SettingRule& rule, const QString& text) {
+  for (const SettingChoice& c : rule.choices)
+    if (text == utf8(c.formText)) return &c;
+  return nullptr;
 }
+
+QString formTextOf(Key key, const QString& word) { return utf8(choiceByWord(anyRule(key), word)->formText); }
 
 // A form number such as "4.0" (the analog output limits are shown in tenths) as a whole number.
 std::optional<long long> wholeFormNumber(const QString& text) {
@@ -82,64 +68,61 @@ std::optional<long long> wholeFormNumber(const QString& text) {
   return static_cast<long long>(v);
 }
 
-std::optional<QString> canonicalFlag(const QString& text) {
-  const QString t = text.toLower();
-  if (t == "1" || t == "true" || t == "on" || t == "yes") return QStringLiteral("1");
-  if (t == "0" || t == "false" || t == "off" || t == "no") return QStringLiteral("0");
-  return std::nullopt;
-}
+// Every (family, output) that has the key, for the checks made before the sensor is known.
+struct Holder {
+  SensorFamily family;
+  bool frequencyOutput;
+};
 
-QString wordsOf(std::span<const Word> words) {
-  QStringList list;
-  for (const Word& w : words) list << w.word;
-  return list.join(u'|');
-}
-
-const Word* wordByName(std::span<const Word> words, const QString& name) {
-  for (const Word& w : words)
-    if (name == QLatin1String(w.word)) return &w;
-  return nullptr;
-}
-
-const Word* wordByFormText(std::span<const Word> words, const QString& text) {
-  for (const Word& w : words)
-    if (text == QString::fromUtf8(w.formText)) return &w;
-  return nullptr;
-}
-
-QString formTextOf(std::span<const Word> words, const QString& name) {
-  return QString::fromUtf8(wordByName(words, name)->formText);
-}
-
-Failure badValue(const KeyRule& s, const QString& value, const QString& expected) {
-  return fail(ExitCode::BadInput,
-              QStringLiteral("%1=%2: недопустимое значение (%3)").arg(s.name, value, expected));
-}
-
-std::variant<QString, Failure> canonicalValue(const KeyRule& s, const QString& value) {
-  switch (s.kind) {
-    case Kind::Flag:
-      if (auto f = canonicalFlag(value)) return *f;
-      return badValue(s, value, "0 или 1");
-    case Kind::Word:
-      if (wordByName(s.words, value)) return value;
-      return badValue(s, value, wordsOf(s.words));
-    case Kind::Number: {
-      const auto n = digits(value);
-      if (s.key == Key::range) {
-        if (n == 1023 || n == 4095) return QString::number(*n);
-        return badValue(s, value, "1023 или 4095");
-      }
-      if (s.key == Key::speed) {
-        if (n && speedCodeOf(static_cast<int>(*n))) return QString::number(*n);
-        return badValue(s, value, "9600, 19200, 38400, 57600 или 115200");
-      }
-      if (n && *n >= s.span.low && *n <= s.span.high) return QString::number(*n);
-      return badValue(s, value,
-                      QStringLiteral("целое от %1 до %2").arg(s.span.low).arg(s.span.high));
+std::vector<Holder> holdersOf(Key key) {
+  std::vector<Holder> out;
+  for (SensorFamily family : {SensorFamily::Addressed, SensorFamily::Digital, SensorFamily::Analog})
+    if (const SettingRule* rule = ruleIn(key, family)) {
+      out.push_back({family, false});
+      if (rule->kind == SettingKind::Whole && family == SensorFamily::Analog) out.push_back({family, true});
     }
+  return out;
+}
+
+// A judged value as the rest of this file keeps it: digits, "0"/"1" for flags, the English word.
+QString canonicalOf(const SettingRule& rule, const FormSetting& setting) {
+  switch (rule.kind) {
+    case SettingKind::Flag:
+    case SettingKind::Speed: return QString::number(setting.number);
+    case SettingKind::Range: return setting.number == 1 ? QStringLiteral("4095") : QStringLiteral("1023");
+    case SettingKind::Choice: return latin1(choiceByFormText(rule, setting.text)->word);
+    case SettingKind::Whole: break;
   }
-  return badValue(s, value, "?");
+  return setting.text;
+}
+
+std::variant<QString, Failure> canonicalValue(Key key, const QString& value) {
+  const SettingRule& rule = anyRule(key);
+  const auto refuse = [&](const QString& why) {
+    return fail(ExitCode::BadInput, QStringLiteral("%1=%2: %3").arg(nameOf(key), value, why));
+  };
+  if (rule.kind == SettingKind::Whole) {
+    // A span that is the same for every sensor is checked now; the others once the family and the
+    // output are known, so that the refusal names the sensor's own.
+    const auto holders = holdersOf(key);
+    const WholeSpan first = wholeSpan(holders.front().family, rule.field, holders.front().frequencyOutput);
+    const bool oneSpan = std::all_of(holders.begin(), holders.end(), [&](const Holder& h) {
+      const WholeSpan s = wholeSpan(h.family, rule.field, h.frequencyOutput);
+      return s.low == first.low && s.high == first.high;
+    });
+    if (oneSpan) {
+      const auto judged = judgeSetting(rule, value, holders.front().family, false, SettingSource::CommandLine);
+      if (const auto* setting = std::get_if<FormSetting>(&judged)) return setting->text;
+      return refuse(QStringLiteral("нужно целое от %1 до %2").arg(first.low).arg(first.high));
+    }
+    bool number = false;
+    (void)value.toDouble(&number);
+    if (!number) return refuse(QStringLiteral("нужно число"));
+    return value;
+  }
+  const auto judged = judgeSetting(rule, value, SensorFamily::None, false, SettingSource::CommandLine);
+  if (const auto* why = std::get_if<QString>(&judged)) return refuse(*why);
+  return canonicalOf(rule, std::get<FormSetting>(judged));
 }
 
 const Assignment* find(std::span<const Assignment> assignments, Key key) {
@@ -154,18 +137,14 @@ struct Limits {
   long long min, max;
 };
 
-struct LimitRule {
-  Span min, max;
-};
-
-constexpr LimitRule kDigitalLimits{{0, 4094}, {1, 4095}};
-constexpr LimitRule kAnalogOutputLimits{{0, 15}, {5, 20}};
-constexpr LimitRule kFrequencyOutputLimits{{30, 1900}, {100, 2000}};
-
 QString effectiveOutput(std::span<const Assignment> assignments, Display& form) {
   if (const Assignment* a = find(assignments, Key::output)) return a->value;
-  const Word* w = wordByFormText(kOutputWords, form.text(Field::outputType));
-  return w ? QString::fromLatin1(w->word) : QString();
+  const SettingChoice* c = choiceByFormText(anyRule(Key::output), form.text(Field::outputType));
+  return c ? latin1(c->word) : QString();
+}
+
+bool frequencyOutput(std::span<const Assignment> assignments, SensorFamily family, Display& form) {
+  return family == SensorFamily::Analog && effectiveOutput(assignments, form) == "frequency";
 }
 
 bool limitsTouched(std::span<const Assignment> assignments, SensorFamily family) {
@@ -177,24 +156,19 @@ bool limitsTouched(std::span<const Assignment> assignments, SensorFamily family)
 // type in use. Both are judged together, as the write takes both or neither.
 std::variant<Limits, Failure> effectiveLimits(std::span<const Assignment> assignments,
                                               SensorFamily family, Display& form) {
-  LimitRule rule = kDigitalLimits;
+  const bool frequency = frequencyOutput(assignments, family, form);
   Field heldMin = Field::minimum, heldMax = Field::maximum;
-  if (family == SensorFamily::Analog) {
-    const QString output = effectiveOutput(assignments, form);
-    const bool frequency = output == "frequency";
-    rule = frequency ? kFrequencyOutputLimits : kAnalogOutputLimits;
-    // A new output type brings its own stored limits, as picking it in the window does.
-    if (find(assignments, Key::output)) {
-      heldMin = frequency ? Field::frequencyMinimum : Field::analogMinimum;
-      heldMax = frequency ? Field::frequencyMaximum : Field::analogMaximum;
-    }
+  // A new output type brings its own stored limits, as picking it in the window does.
+  if (family == SensorFamily::Analog && find(assignments, Key::output)) {
+    heldMin = frequency ? Field::frequencyMinimum : Field::analogMinimum;
+    heldMax = frequency ? Field::frequencyMaximum : Field::analogMaximum;
   }
   auto pick = [&](Key key, Field held) -> std::variant<long long, Failure> {
     if (const Assignment* a = find(assignments, key)) return a->value.toLongLong();
     if (auto v = wholeFormNumber(form.text(held))) return *v;
     return fail(ExitCode::BadInput,
                 QStringLiteral("датчик хранит %1=%2, это не целое: укажите min и max вместе")
-                    .arg(ruleOf(key).name, form.text(held)));
+                    .arg(nameOf(key), form.text(held)));
   };
   const auto min = pick(Key::min, heldMin);
   if (auto* f = std::get_if<Failure>(&min)) return *f;
@@ -202,12 +176,15 @@ std::variant<Limits, Failure> effectiveLimits(std::span<const Assignment> assign
   if (auto* f = std::get_if<Failure>(&max)) return *f;
   const Limits limits{std::get<long long>(min), std::get<long long>(max)};
 
-  auto outside = [](long long v, Span s) { return v < s.low || v > s.high; };
-  if (outside(limits.min, rule.min) || outside(limits.max, rule.max))
-    return fail(ExitCode::BadInput,
-                QStringLiteral("min=%1 max=%2: нужно min от %3 до %4, max от %5 до %6")
-                    .arg(limits.min).arg(limits.max)
-                    .arg(rule.min.low).arg(rule.min.high).arg(rule.max.low).arg(rule.max.high));
+  const WholeSpan minSpan = wholeSpan(family, Field::minimum, frequency);
+  const WholeSpan maxSpan = wholeSpan(family, Field::maximum, frequency);
+  auto outside = [](long long v, WholeSpan s) { return v < s.low || v > s.high; };
+  if (outside(limits.min, minSpan) || outside(limits.max, maxSpan))
+    return fail(ExitCode::BadInput, QStringLiteral("min=%1 max=%2: нужно min %3, max %4")
+                                        .arg(limits.min)
+                                        .arg(limits.max)
+                                        .arg(spanText(family, Field::minimum, frequency),
+                                             spanText(family, Field::maximum, frequency)));
   if (limits.min >= limits.max)
     return fail(ExitCode::BadInput,
                 QStringLiteral("min=%1 max=%2: min должен быть меньше max").arg(limits.min).arg(limits.max));
@@ -228,22 +205,72 @@ std::variant<std::vector<Assignment>, Failure> parseAssignments(const QStringLis
     if (eq <= 0) return fail(ExitCode::BadInput, "ожидается КЛЮЧ=ЗНАЧЕНИЕ: " + arg);
     const QString name = arg.left(eq);
     const QString value = arg.mid(eq + 1);
-    const auto it = std::find_if(keyRules().begin(), keyRules().end(),
-                                 [&](const KeyRule& s) { return name == QLatin1String(s.name); });
-    if (it == keyRules().end()) return fail(ExitCode::BadInput, "неизвестный ключ " + name);
-    if (find(out, it->key)) return fail(ExitCode::BadInput, "ключ " + name + " указан дважды");
-    auto canonical = canonicalValue(*it, value);
+    const SettingRule* rule = findAnySettingRule(name);
+    const auto key = rule ? keyOfRule(*rule) : std::nullopt;
+    if (!key) return fail(ExitCode::BadInput, "неизвестный ключ " + name);
+    if (find(out, *key)) return fail(ExitCode::BadInput, "ключ " + name + " указан дважды");
+    auto canonical = canonicalValue(*key, value);
     if (auto* f = std::get_if<Failure>(&canonical)) return *f;
-    out.push_back({it->key, std::get<QString>(canonical)});
+    out.push_back({*key, std::get<QString>(canonical)});
   }
   return out;
 }
 
+std::variant<std::vector<Assignment>, Failure> fileAssignments(std::span<const FileSetting> settings,
+                                                               SensorFamily family, Display& form) {
+  std::vector<Assignment> out;
+  for (const FileSetting& setting : settings) {
+    const auto key = keyOfRule(*setting.rule);
+    if (!key) continue;  // every file key has a command-line key; a new one would be skipped, not guessed
+    const bool frequency = frequencyOutput(out, family, form);
+    // The window saves the hidden pull-up check too; it means nothing with the analog output.
+    if (*key == Key::pull_up && !frequency) continue;
+    // The file's words are the boxes' texts and its flags true/false: the same rule reads them.
+    const auto judged = judgeSetting(*setting.rule, setting.value, family, frequency, SettingSource::File);
+    if (const auto* why = std::get_if<QString>(&judged))
+      return fail(ExitCode::BadInput, settingError(*setting.rule, setting.value, *why));
+    out.push_back({*key, canonicalOf(*setting.rule, std::get<FormSetting>(judged))});
+  }
+  if (family != SensorFamily::Analog) return out;
+  // What the sensor holds already is left out where the write could not take it again: ANALOG
+  // volts in tenths (the write takes whole volts) and, with them, the output they belong to.
+  const bool sameOutput = effectiveOutput(out, form) == effectiveOutput({}, form);
+  const Assignment* min = find(out, Key::min);
+  const Assignment* max = find(out, Key::max);
+  auto held = [&](const Assignment& a, Field field) {
+    bool ok = false;
+    const double v = form.text(field).toDouble(&ok);
+    return ok && std::fabs(v - a.value.toDouble()) < 0.05;
+  };
+  if (sameOutput && !frequencyOutput(out, family, form) && min && max && held(*min, Field::minimum) &&
+      held(*max, Field::maximum))
+    std::erase_if(out, [](const Assignment& a) { return a.key == Key::min || a.key == Key::max; });
+  if (sameOutput) std::erase_if(out, [](const Assignment& a) { return a.key == Key::output; });
+  return out;
+}
+
+std::vector<Assignment> mergeAssignments(std::vector<Assignment> base, std::span<const Assignment> over) {
+  for (const Assignment& a : over) {
+    std::erase_if(base, [&](const Assignment& b) { return b.key == a.key; });
+    base.push_back(a);
+  }
+  return base;
+}
+
 Outcome checkForFamily(std::span<const Assignment> assignments, SensorFamily family, Display& form) {
   for (const Assignment& a : assignments)
-    if (!belongs(ruleOf(a.key), family))
-      return fail(ExitCode::BadInput, QStringLiteral("у датчика семейства %1 нет настройки %2")
-                                          .arg(familyName(family), ruleOf(a.key).name));
+    if (!belongs(a.key, family))
+      return fail(ExitCode::BadInput,
+                  QStringLiteral("у датчика семейства %1 нет настройки %2").arg(familyName(family), nameOf(a.key)));
+  // Each number against the span of this sensor's family and output type.
+  const bool frequency = frequencyOutput(assignments, family, form);
+  for (const Assignment& a : assignments) {
+    const SettingRule& rule = *ruleIn(a.key, family);
+    if (rule.kind != SettingKind::Whole) continue;
+    const auto judged = judgeSetting(rule, a.value, family, frequency, SettingSource::CommandLine);
+    if (const auto* why = std::get_if<QString>(&judged))
+      return fail(ExitCode::BadInput, QStringLiteral("%1=%2: %3").arg(nameOf(a.key), a.value, *why));
+  }
 
   switch (family) {
     case SensorFamily::Addressed:
@@ -254,7 +281,7 @@ Outcome checkForFamily(std::span<const Assignment> assignments, SensorFamily fam
         return fail(ExitCode::BadInput, "frequency=1 и self_generation=1 не включаются вместе");
       break;
     case SensorFamily::Analog:
-      if (find(assignments, Key::pull_up) && effectiveOutput(assignments, form) != "frequency")
+      if (find(assignments, Key::pull_up) && !frequency)
         return fail(ExitCode::BadInput, "pull_up есть только у частотного выхода (output=frequency)");
       [[fallthrough]];
     case SensorFamily::Digital:
@@ -282,7 +309,7 @@ void applyToForm(std::span<const Assignment> assignments, SensorFamily family, D
   for (const Assignment& a : assignments) {
     switch (a.key) {
       case Key::address: form.setText(Field::address, a.value); break;
-      case Key::filter: form.setText(Field::filterLevel, formTextOf(kFilterWords, a.value)); break;
+      case Key::filter: form.setText(Field::filterLevel, formTextOf(Key::filter, a.value)); break;
       case Key::range: form.setNumber(Field::range, a.value == "4095" ? 1 : 0); break;
       case Key::thermal: form.setNumber(Field::thermalCompensation, a.value.toInt()); break;
       case Key::frequency: form.setNumber(Field::frequencyOutput, a.value.toInt()); break;
@@ -290,11 +317,11 @@ void applyToForm(std::span<const Assignment> assignments, SensorFamily family, D
       case Key::min:
       case Key::max: break;  // with the pair above
       case Key::generation:
-        form.setText(Field::generationMode, formTextOf(kGenerationWords, a.value));
+        form.setText(Field::generationMode, formTextOf(Key::generation, a.value));
         break;
       case Key::interval: form.setText(Field::generationInterval, a.value); break;
       case Key::speed: form.setNumber(Field::lineSpeed, a.value.toInt()); break;
-      case Key::output: form.setText(Field::outputType, formTextOf(kOutputWords, a.value)); break;
+      case Key::output: form.setText(Field::outputType, formTextOf(Key::output, a.value)); break;
       case Key::pull_up: form.setNumber(Field::pullUp, a.value.toInt()); break;
     }
   }
@@ -302,17 +329,17 @@ void applyToForm(std::span<const Assignment> assignments, SensorFamily family, D
 
 std::vector<Key> keysOf(SensorFamily family) {
   std::vector<Key> keys;
-  for (const KeyRule& s : keyRules())
-    if (belongs(s, family)) keys.push_back(s.key);
+  for (const KeyBinding& b : kKeys)
+    if (belongs(b.key, family)) keys.push_back(b.key);
   return keys;
 }
 
-std::string_view keyName(Key key) { return ruleOf(key).name; }
+std::string_view keyName(Key key) { return shortName(anyRule(key)); }
 
 Value readKey(Key key, Display& form) {
-  auto word = [&](std::span<const Word> words, Field field) -> Value {
-    const Word* w = wordByFormText(words, form.text(field));
-    return w ? Value(QString::fromLatin1(w->word)) : Value(Null{});
+  auto word = [&](Key of, Field field) -> Value {
+    const SettingChoice* c = choiceByFormText(anyRule(of), form.text(field));
+    return c ? Value(latin1(c->word)) : Value(Null{});
   };
   auto number = [&](Field field) -> Value {
     bool ok = false;
@@ -324,17 +351,17 @@ Value readKey(Key key, Display& form) {
   };
   switch (key) {
     case Key::address: return number(Field::address);
-    case Key::filter: return word(kFilterWords, Field::filterLevel);
+    case Key::filter: return word(Key::filter, Field::filterLevel);
     case Key::range: return form.number(Field::range) == 1 ? 4095LL : 1023LL;
     case Key::thermal: return form.number(Field::thermalCompensation) == 1;
     case Key::frequency: return form.number(Field::frequencyOutput) == 1;
     case Key::self_generation: return form.number(Field::selfGeneration) == 1;
     case Key::min: return number(Field::minimum);
     case Key::max: return number(Field::maximum);
-    case Key::generation: return word(kGenerationWords, Field::generationMode);
+    case Key::generation: return word(Key::generation, Field::generationMode);
     case Key::interval: return number(Field::generationInterval);
     case Key::speed: return static_cast<long long>(form.number(Field::lineSpeed));
-    case Key::output: return word(kOutputWords, Field::outputType);
+    case Key::output: return word(Key::output, Field::outputType);
     case Key::pull_up: return form.number(Field::pullUp) == 1;
   }
   return Null{};
@@ -342,10 +369,14 @@ Value readKey(Key key, Display& form) {
 
 bool formHolds(const Assignment& assignment, Display& form) {
   const Value held = readKey(assignment.key, form);
-  switch (ruleOf(assignment.key).kind) {
-    case Kind::Flag: return std::holds_alternative<bool>(held) && std::get<bool>(held) == (assignment.value == "1");
-    case Kind::Word: return std::holds_alternative<QString>(held) && std::get<QString>(held) == assignment.value;
-    case Kind::Number: {
+  switch (anyRule(assignment.key).kind) {
+    case SettingKind::Flag:
+      return std::holds_alternative<bool>(held) && std::get<bool>(held) == (assignment.value == "1");
+    case SettingKind::Choice:
+      return std::holds_alternative<QString>(held) && std::get<QString>(held) == assignment.value;
+    case SettingKind::Range:
+    case SettingKind::Speed:
+    case SettingKind::Whole: {
       // Analog limits come back in tenths of the stored steps.
       const double wanted = assignment.value.toDouble();
       if (const auto* n = std::get_if<long long>(&held)) return static_cast<double>(*n) == wanted;

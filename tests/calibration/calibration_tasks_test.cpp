@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct AddressedCase {
   std::function<Bytes(std::uint8_t, const WriteGuard&)> frame;
   std::vector<Banner> banners;
   SensorSimulator::Calibration after;
+  bool fromCounter;
 };
 
 class AddressedCalibration : public ConnectedSensor, public ::testing::WithParamInterface<AddressedCase> {};
@@ -45,7 +47,10 @@ TEST_P(AddressedCalibration, SendsOneGuardedFrame) {
 
   c.task(link);
 
-  EXPECT_EQ(heard(), std::vector<Bytes>{c.frame(9, settings.writeGuard)});
+  // A point from the counter is judged on a fresh status record first.
+  std::vector<Bytes> expected{c.frame(9, settings.writeGuard)};
+  if (c.fromCounter) expected.insert(expected.begin(), statusRequest(9));
+  EXPECT_EQ(heard(), expected);
   EXPECT_EQ(ui.banners(), c.banners);
   EXPECT_EQ(sim().calibration().empty, c.after.empty);
   EXPECT_EQ(sim().calibration().full, c.after.full);
@@ -58,22 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
                                     &fullFromCounter,
                                     fullFromCurrent,
                                     {Banner::PleaseWait, Banner::SettingsWritten, Banner::Stable},
-                                    {kStoredEmpty, kCounter}},
+                                    {kStoredEmpty, kCounter},
+                                    true},
                       AddressedCase{"EmptyFromCounter",
                                     &emptyFromCounter,
                                     emptyFromCurrent,
                                     {Banner::SettingsWritten, Banner::Stable},
-                                    {kCounter, kStoredFull}},
+                                    {kCounter, kStoredFull},
+                                    true},
                       AddressedCase{"FullFromEntry",
                                     &fullFromEntry,
                                     [](std::uint8_t a, const WriteGuard& g) { return fullToValue(a, g, 30000); },
                                     {Banner::SettingsWritten, Banner::Stable},
-                                    {kStoredEmpty, 30000}},
+                                    {kStoredEmpty, 30000},
+                                    false},
                       AddressedCase{"EmptyFromEntry",
                                     &emptyFromEntry,
                                     [](std::uint8_t a, const WriteGuard& g) { return emptyToValue(a, g, 1234); },
                                     {Banner::SettingsWritten, Banner::Stable},
-                                    {1234, kStoredFull}}),
+                                    {1234, kStoredFull},
+                                    false}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 class AddressedForced : public ConnectedSensor {};
@@ -151,7 +160,25 @@ TEST_F(PagedCalibration, DigitalEmptyFromTheCounterKeepsTheRestOfPage2) {
   const std::array<std::uint8_t, 3> counter{0x10, 0x27, 0x00};
   std::copy(counter.begin(), counter.end(), fields.begin() + 9);
   std::copy_n(page2.begin() + 16, 3, fields.begin() + 12);
-  EXPECT_EQ(heard(), (std::vector<Bytes>{password(), bytesOf(kReadPage2), digitalPage3Write(fields)}));
+  // The page copy follows, so that the sensor takes the new point at once.
+  EXPECT_EQ(heard(), (std::vector<Bytes>{password(), bytesOf(kReadPage2), digitalPage3Write(fields),
+                                         bytesOf(kReadPage3), pageWriteFrame(2, sim().page(3))}));
+  expectConnected();
+}
+
+// Each task copies the other point from page 2, so the second of two tasks in a row must find
+// the first one's point there already.
+TEST_F(PagedCalibration, DigitalFullThenEmptyKeepsBothNewPoints) {
+  connectPaged(SimFamily::Digital);
+  constexpr std::uint32_t kNewEmpty = 2000;
+
+  fullFromCounter(link);
+  ui.setText(Field::emptyValue, QString::number(kNewEmpty));
+  emptyFromEntry(link);
+
+  EXPECT_EQ(sim().calibration().full, kCounter);
+  EXPECT_EQ(sim().calibration().empty, kNewEmpty);
+  EXPECT_EQ(*readLE(sim().page(2), 16 - kPageDataAt, 3), kCounter);
   expectConnected();
 }
 
@@ -171,6 +198,52 @@ TEST_F(PagedCalibration, AnalogFullFromTheCounterAsksForAccessOnceMore) {
   EXPECT_EQ(sim().calibration().full, kCounter);
   expectConnected();
 }
+
+// A counter on the wrong side of the other point (a tank measured the wrong way round) would
+// leave empty at or above full: refused with the reason, nothing written, the connection kept.
+struct InvertedCase {
+  const char* name;
+  SimFamily family;
+  CalibrationPoint point;
+  std::uint32_t counter;
+};
+
+class InvertedFromCounter : public PagedCalibration, public ::testing::WithParamInterface<InvertedCase> {};
+
+TEST_P(InvertedFromCounter, IsRefusedBeforeAnyWrite) {
+  const InvertedCase& c = GetParam();
+  connectPaged(c.family);
+  sim().setCounter(c.counter);
+  const Page page3 = sim().page(3);
+
+  const DiagnosticCapture capture;
+  EXPECT_EQ(calibrateFromCounter(link, c.point), WriteOutcome::Inverted);
+
+  if (c.family == SimFamily::Addressed) {
+    EXPECT_EQ(heard(), std::vector<Bytes>{statusRequest(state.sensorAddress)});
+  } else {
+    EXPECT_TRUE(heardStartingWith({kRequestPrefix, kBroadcast, kCmdPageWrite}).empty());
+    EXPECT_EQ(sim().page(3), page3);
+  }
+  EXPECT_EQ(sim().calibration().empty, kStoredEmpty);
+  EXPECT_EQ(sim().calibration().full, kStoredFull);
+  // The reason names the reading; the window shows it in the banner's tooltip.
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines().front().find(std::to_string(c.counter)), std::string::npos);
+  EXPECT_EQ(ui.banners().back(), Banner::Stable);
+  EXPECT_EQ(std::ranges::count(ui.banners(), Banner::WrongParameter), 1);
+  expectConnected();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, InvertedFromCounter,
+    ::testing::Values(InvertedCase{"AddressedFullAtEmpty", SimFamily::Addressed, CalibrationPoint::Full, kStoredEmpty},
+                      InvertedCase{"AddressedEmptyAboveFull", SimFamily::Addressed, CalibrationPoint::Empty, 60000},
+                      InvertedCase{"DigitalFullBelowEmpty", SimFamily::Digital, CalibrationPoint::Full, 500},
+                      InvertedCase{"DigitalEmptyAtFull", SimFamily::Digital, CalibrationPoint::Empty, kStoredFull},
+                      InvertedCase{"AnalogFullBelowEmpty", SimFamily::Analog, CalibrationPoint::Full, 999},
+                      InvertedCase{"AnalogEmptyAboveFull", SimFamily::Analog, CalibrationPoint::Empty, 70000}),
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 struct QuietCase {
   const char* name;

@@ -72,5 +72,20 @@ TEST_F(CliTest, CalibrationThatWouldCrossTheOtherPointWritesNothing) {
   EXPECT_FALSE(sim().accessGranted());  // no write began: the access password was never sent
 }
 
+// A point from the current reading is judged against the stored other point: full 20003 below
+// the stored empty 44781 is an inverted calibration, refused with its reason and nothing written.
+TEST_F(CliTest, FullFromAReadingBelowTheStoredEmptyIsRefused) {
+  startSim(SimFamily::Addressed);
+  sim().setCalibration(44781, kFull);
+  sim().setCounter(20003);
+
+  const CliRun r = runOnSim({"calibrate", "full"});
+  EXPECT_EQ(r.exitCode, 2);
+  const QString error = r.first()["error"].toString();
+  EXPECT_TRUE(error.contains("20003") && error.contains("44781")) << error.toStdString();
+  EXPECT_EQ(sim().calibration().empty, 44781u);
+  EXPECT_EQ(sim().calibration().full, kFull);
+}
+
 }  // namespace
 }  // namespace orv

@@ -92,6 +92,39 @@ const FamilyRefusal kFamilyRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(Cli, RefusedAfterTheSearch, ::testing::ValuesIn(kFamilyRefusals),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// A number outside its span is refused with the span of the sensor's own family and output type,
+// never another family's.
+struct OwnRangeCase {
+  const char* name;
+  SimFamily family;
+  QStringList args;
+  const char* named;  // the span the refusal must name
+};
+
+class RefusalNamesTheOwnRange : public CliTest, public ::testing::WithParamInterface<OwnRangeCase> {};
+
+TEST_P(RefusalNamesTheOwnRange, ExitsTwoNamingIt) {
+  const OwnRangeCase& c = GetParam();
+  startSim(c.family);
+  const CliRun r = runOnSim(QStringList{"set"} + c.args);
+  EXPECT_EQ(r.exitCode, 2);
+  const QString error = r.first()["error"].toString();
+  EXPECT_TRUE(error.contains(QString::fromUtf8(c.named))) << error.toStdString();
+}
+
+const OwnRangeCase kOwnRanges[] = {
+    {"analog_max_in_tenths", SimFamily::Analog, {"max=7.5"},
+     "max=7.5: нужно целое от 5 до 20 для аналогового датчика с аналоговым выходом"},
+    {"analog_frequency_max", SimFamily::Analog, {"output=frequency", "max=50"},
+     "max=50: нужно целое от 100 до 2000 для аналогового датчика с частотным выходом"},
+    {"analog_min", SimFamily::Analog, {"min=16"}, "min=16: нужно целое от 0 до 15 для аналогового датчика"},
+    {"digital_max_in_tenths", SimFamily::Digital, {"max=7.5"}, "нужно целое от 1 до 4095 для цифрового датчика"},
+    {"digital_min", SimFamily::Digital, {"minimum=4095"}, "min=4095: нужно целое от 0 до 4094 для цифрового датчика"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, RefusalNamesTheOwnRange, ::testing::ValuesIn(kOwnRanges),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
 TEST_F(CliTest, MissingPortExitsThree) {
   const CliRun r = run({"--json", "find", "--port", tempPath("no-such-port")});
   EXPECT_EQ(r.exitCode, 3);

@@ -303,6 +303,33 @@ def recovery_file():
     }
 
 
+def sensor_settings():
+    """Sensor settings files as the window saves them, one per family and output, and near misses."""
+    def doc(family, fields):
+        body = ",\n".join('        "%s": %s' % (k, v) for k, v in fields)
+        return ('{\n    "family": "%s",\n    "fields": {\n%s\n    }\n}\n' % (family, body)).encode()
+    digital = [("address", 5), ("filter", '"Средняя"'), ("generation", '"Нет"'), ("interval", 10),
+               ("maximum", 4095), ("minimum", 0), ("speed", 19200)]
+    addressed = [("address", 9), ("filter", '"Максимальная"'), ("frequency", "false"), ("range", 4095),
+                 ("self_generation", "false"), ("thermal", "true")]
+    volts = [("filter", '"Минимальная"'), ("maximum", 20), ("minimum", 0.5), ("output", '"Аналоговый"'),
+             ("pull_up", "false")]
+    hertz = [("filter", '"Отключена"'), ("maximum", 2000), ("minimum", 30), ("output", '"Частотный"'),
+             ("pull_up", "true")]
+    return {
+        "digital.json": doc("DIGITAL", digital),
+        "addressed.json": doc("ADDRESSED", addressed),
+        "analog_volts.json": doc("ANALOG", volts),
+        "analog_hertz.json": doc("ANALOG", hertz),
+        "volts_as_text.json": doc("ANALOG", [(k, '"20.0"' if k == "maximum" else v) for k, v in volts]),
+        "hundredths.json": doc("ANALOG", [(k, 12.25 if k == "maximum" else v) for k, v in volts]),
+        "huge_number.json": doc("DIGITAL", [(k, "1e308" if k == "maximum" else v) for k, v in digital]),
+        "unknown_key.json": doc("DIGITAL", digital + [("adress", 5)]),
+        "no_fields.json": b'{"family": "ADDRESSED"}',
+        "not_json.json": b"address=5\n",
+    }
+
+
 TARGETS = {
     "status_record": status_record,
     "pages": pages,
@@ -317,6 +344,7 @@ TARGETS = {
     "frame_words": frame_words,
     "tank_file": tank_file,
     "recovery_file": recovery_file,
+    "sensor_settings": sensor_settings,
 }
 
 

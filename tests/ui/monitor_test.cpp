@@ -85,6 +85,32 @@ TEST_F(MonitorTest, FindDeviceConnectsAndPollsUntilTheWindowCloses) {
   EXPECT_EQ(sim_->framesReceived().size(), heard) << "the link thread kept polling after the close";
 }
 
+// A point from a reading past the other point would invert the calibration: the window refuses it,
+// says why in the banner's tooltip, and the sensor keeps its points.
+TEST_F(MonitorTest, EmptyFromAReadingAboveFullIsRefusedWithItsReason) {
+  sim_ = startSimulator(SimFamily::Digital);
+  sim_->setCalibration(20000, 30000);
+  sim_->setPage(3, sim_->page(2));
+  sim_->setCounter(50000);
+  Monitor& m = start(sim_->portPath());
+  MainWindow& w = m.window();
+  QTest::mouseClick(w.findButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.state().connected.load(); }, kConnectTimeoutMs));
+  auto* full = w.findChild<QLineEdit*>("FullEntry");
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return full->text() == "30000"; }, kConnectTimeoutMs));
+
+  auto* empty = w.findChild<QPushButton*>("btnEmptyCurrent");
+  ASSERT_NE(empty, nullptr);
+  empty->click();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bannerLabel()->toolTip().contains("50000"); }, kConnectTimeoutMs));
+  EXPECT_TRUE(w.bannerLabel()->toolTip().contains("30000")) << w.bannerLabel()->toolTip().toStdString();
+  EXPECT_EQ(sim_->calibration().empty, 20000u);
+  EXPECT_EQ(sim_->calibration().full, 30000u);
+  EXPECT_TRUE(m.state().connected.load());
+}
+
 TEST_F(MonitorTest, ClosingWithUnsavedTankRowsAsksFirst) {
   sim_ = startSimulator(SimFamily::Digital);
   Monitor& m = start(sim_->portPath());
