@@ -20,10 +20,19 @@ namespace {
 
 constexpr std::uint32_t kDemoJitter = 12;  // a live-looking counter the monitor still calls stable
 
-void usage() {
-  std::cerr << "usage: orvanta-sensor-sim --family addressed|digital|analog|bootloader --link PATH\n"
-               "                          [--address N] [--firmware V] [--speed B] [--password P]\n"
-               "       orvanta-sensor-sim --version\n";
+// Asked for (--help) on standard output; after a wrong command line on standard error.
+void usage(std::ostream& out = std::cerr) {
+  out << "Использование: orvanta-sensor-sim --family addressed|digital|analog|bootloader --link ПУТЬ\n"
+         "                          [--address N] [--firmware V] [--speed БОД] [--password П]\n"
+         "       orvanta-sensor-sim --help | --version\n"
+         "\n"
+         "Имитатор датчика уровня топлива на псевдотерминале; ПУТЬ - ссылка на него, которую\n"
+         "открывает монитор. Каждый кадр печатается в hex; SIGINT или SIGTERM завершают работу.\n"
+         "  --family     семейство датчика или загрузчик микроконтроллера\n"
+         "  --address N  сетевой адрес 1..255\n"
+         "  --firmware V версия прошивки 0..255 (адресный датчик)\n"
+         "  --speed БОД  скорость линии\n"
+         "  --password П пароль доступа, 8 символов\n";
 }
 
 bool parseNumber(std::string_view text, long long min, long long max, long long& out) {
@@ -57,6 +66,10 @@ int main(int argc, char** argv) {
   }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      usage(std::cout);
+      return 0;
+    }
     if (i + 1 >= argc) {
       usage();
       return 2;

@@ -11,10 +11,30 @@
 #include "orvanta_version.h"
 #include "settings/settings.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Использование: orvanta-password-hash [--help | --version]\n"
+    "\n"
+    "Читает новый пароль восстановления прошивки со стандартного ввода (одна строка, на\n"
+    "терминале без эха) и печатает строки для файла настроек orvanta-monitor.ini:\n"
+    "  [service]\n"
+    "  restore_password=...\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc == 2 && std::string(argv[1]) == "--version") {
     std::cout << "orvanta-password-hash " << orv::kVersion << '\n';
     return 0;
+  }
+  if (argc > 1) {
+    std::cerr << "orvanta-password-hash: неизвестный параметр " << argv[1] << "\n" << kUsage;
+    return 2;
   }
   const bool terminal = isatty(STDIN_FILENO);
   termios saved{};
@@ -32,7 +52,7 @@ int main(int argc, char** argv) {
     std::cerr << '\n';
   }
   if (!read || password.empty()) {
-    std::cerr << "orvanta-password-hash: no password given\n";
+    std::cerr << "orvanta-password-hash: пароль не введён\n";
     return 1;
   }
   std::cout << "[service]\nrestore_password=" << orv::hashRestorePassword(password) << '\n';

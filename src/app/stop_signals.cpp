@@ -36,6 +36,7 @@ void quitOnStopSignals(QCoreApplication& app) {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);  // the terminal that started the window has closed
 }
 
 }  // namespace orv

@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM end the event loop instead of the process, so that the link thread, the port
+// SIGINT, SIGTERM and SIGHUP end the event loop instead of the process, so that the link thread, the port
 // and a demo's simulator are shut down in order. Call once, on the UI thread, after the
 // application object exists.
 

@@ -71,7 +71,7 @@ std::optional<UsageError> checkArguments(const Invocation& in) {
 
 }  // namespace
 
-std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args) {
+std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, const std::vector<std::string>& raw) {
   Invocation in;
   bool haveCommand = false;
   bool help = false, version = false, haveCount = false, haveWait = false;
@@ -96,6 +96,8 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args) {
       if (arg == "--port") {
         if (text.isEmpty()) return UsageError{"--port: пустое имя порта"};
         in.port = text;
+        const auto at = static_cast<std::size_t>(i);
+        in.portDevice = at < raw.size() ? raw[at] : text.toStdString();
       } else if (arg == "--from") {
         if (text.isEmpty()) return UsageError{"--from: пустое имя файла"};
         in.settingsFile = text;
@@ -162,6 +164,7 @@ QString helpText() {
       "\n"
       "Команды:\n"
       "  ports                        порты, которые можно открыть, в порядке поиска\n"
+      "                               (полные пути, годные для --port)\n"
       "  find                         найти датчик: порт, семейство, адрес, прошивка\n"
       "  status [--count N]           N опросов (по умолчанию 1) с паузой 1 с:\n"
       "                               counter, level, temperature, stable\n"
@@ -198,13 +201,20 @@ QString helpText() {
       "  --speed БОД     скорость линии для поиска (по умолчанию 19200; адресный датчик\n"
       "                  находится только на 19200)\n"
       "  --json          по одному объекту JSON в строке на стандартном выводе\n"
-      "  --trace ФАЙЛ    записывать каждый кадр: время, направление, байты в hex\n"
+      "  --trace ФАЙЛ    записывать каждый кадр: время, направление, байты в hex;\n"
+      "                  в существующий файл дописывается в конец\n"
       "  --help          эта справка\n"
       "  --version       версия программы\n"
       "\n"
       "Код завершения: 0 выполнено; 1 датчик отказал, ответил неверно или потерян;\n"
-      "2 неверная команда или значение, ничего не отправлено; 3 датчик не найден,\n"
-      "порта нет или он занят другой программой.\n");
+      "2 неверная команда или значение: настройки датчика не записаны (поиск и чтение\n"
+      "настроек могли уже пройти); 3 датчик не найден, порта нет, это не последовательный\n"
+      "порт или он занят другой программой (с --json и без: перечислены опрошенные порты\n"
+      "и причина для каждого); 4 стандартный вывод закрыт раньше, чем выведены все\n"
+      "результаты. С --json ошибка - объект {\"error\", \"code\", \"exit\"}; code - постоянное\n"
+      "слово для сценариев (см. man orvanta-cli).\n"
+      "Ctrl-C, SIGTERM и SIGHUP освобождают порт и возвращают эхо терминала, затем\n"
+      "завершают программу этим же сигналом.\n");
 }
 
 }  // namespace orv::cli

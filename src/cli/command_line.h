@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace orv::cli {
 
@@ -19,7 +21,8 @@ inline constexpr std::chrono::seconds kDefaultBootloaderWait{120};
 
 struct Invocation {
   Command command = Command::Help;
-  std::optional<QString> port;   // --port: this port only
+  std::optional<QString> port;   // --port: this port only, as shown to the user
+  std::string portDevice;        // --port as the system names it: the very bytes given
   bool json = false;             // --json
   std::optional<QString> trace;  // --trace FILE
   std::optional<int> speed;      // --speed: line speed of the search (a paged sensor set to another)
@@ -33,7 +36,10 @@ struct UsageError {
   QString message;
 };
 
-std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args);
+// `raw`, when given, holds the same arguments as the system passed them; a path that is no valid
+// text in the user's encoding is taken from there byte for byte.
+std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args,
+                                                      const std::vector<std::string>& raw = {});
 
 // The --help text (Russian).
 QString helpText();

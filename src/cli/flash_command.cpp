@@ -85,26 +85,29 @@ Outcome runFlash(const Invocation& in, Printer& out) {
   const FirmwareImage image = std::move(std::get<FirmwareImage>(loaded));
 
   const auto password = readSecretLine("Пароль восстановления: ");
-  if (!password) return fail(ExitCode::BadInput, "пароль не введён");
+  if (!password) return fail(ErrorKind::BadPassword, "пароль не введён");
   if (!checkRestorePassword(*password, s.fileSettings().restorePasswordHash))
-    return fail(ExitCode::BadInput, "неверный пароль");
+    return fail(ErrorKind::BadPassword, "неверный пароль");
 
   // The sensor with broken firmware answers no search, so the port is named, or the only one.
   QString port;
+  std::string device;
   if (s.chosenPort()) {
     port = *s.chosenPort();
+    device = s.chosenPortDevice();
     if (auto f = s.checkPort()) return f;
   } else {
     const auto ports = s.ports();
-    if (ports.empty()) return fail(ExitCode::NoSensor, "нет доступных COM портов");
-    if (ports.size() > 1) return fail(ExitCode::BadInput, "портов несколько: укажите --port");
-    port = QString::fromStdString(ports.front());
+    if (ports.empty()) return fail(ErrorKind::NoPorts, "нет доступных COM портов");
+    if (ports.size() > 1) return fail(ErrorKind::SeveralPorts, "портов несколько: укажите --port");
+    device = ports.front();
+    port = devicePathOf(device);
   }
 
   Link& link = s.link();
   link.port.close();
-  if (link.port.setName(port.toStdString()) != PortError::None)
-    return fail(ExitCode::NoSensor, "порт не найден: " + port);
+  if (link.port.setName(device) != PortError::None)
+    return fail(ErrorKind::PortMissing, "порт не найден: " + port);
 
   out.note(QStringLiteral("переподключите датчик"));
   const bool showProgress = stderrIsTerminal();
@@ -122,14 +125,14 @@ Outcome runFlash(const Invocation& in, Printer& out) {
     const auto& banners = s.form().banners();
     const bool synchronised = std::find(banners.begin(), banners.end(), Banner::PleaseWait) != banners.end();
     if (!synchronised && deadline.expired())
-      return fail(ExitCode::NoSensor, QStringLiteral("загрузчик не ответил за %1 с")
+      return fail(ErrorKind::BootloaderSilent, QStringLiteral("загрузчик не ответил за %1 с")
                                           .arg(in.bootloaderWait.count()));
     if (std::find(banners.begin(), banners.end(), Banner::Error) != banners.end() && !s.state().connected)
       return fail(ExitCode::SensorFault, QString::fromUtf8(kFlashFailed));
   }
   s.form().onLevelBar({});
   if (sent < 100.0) return fail(ExitCode::SensorFault, "загрузчик не принял прошивку");
-  if (!s.state().connected) return fail(ExitCode::SensorFault, "датчик не найден после прошивки");
+  if (!s.state().connected) return fail(ErrorKind::SensorLost, "датчик не найден после прошивки");
   out.record(s.found().add("flashed", true));
   return std::nullopt;
 }

@@ -30,6 +30,7 @@ class HeadlessDisplay : public Display {
   void setShown(Control, bool) override {}
   void setEntries(Field field, const QStringList& entries) override;
   void applyFamilyLayout(SensorFamily) override {}
+  void searchReport(const QStringList& lines) override { searchLines_ = lines; }
 
   // Banner state now (0 before the first), and every state in order.
   Banner banner() const { return banner_; }
@@ -40,6 +41,8 @@ class HeadlessDisplay : public Display {
   void clearLabels() { labels_.clear(); }
   double levelBar() const { return levelBar_; }
   QStringList entries(Field field) const;
+  // What the last search met on each port it tried ("ttyS0: не отвечает"); empty after a find.
+  const QStringList& searchLines() const { return searchLines_; }
 
   // Called after every banner change and level bar change (the flash reports progress with them).
   void onBanner(std::function<void(Banner)> observer) { bannerObserver_ = std::move(observer); }
@@ -53,6 +56,7 @@ class HeadlessDisplay : public Display {
   std::map<Field, QString> texts_;
   std::map<Field, int> numbers_;
   std::map<Field, QStringList> entries_;
+  QStringList searchLines_;
   std::function<void(Banner)> bannerObserver_;
   std::function<void(double)> barObserver_;
 };

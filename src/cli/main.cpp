@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <variant>
 
 #ifdef _WIN32
@@ -18,6 +20,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/stop_signals.h"
 #include "orvanta_version.h"
 
 namespace {
@@ -62,16 +65,20 @@ orv::cli::Outcome run(const orv::cli::Invocation& in, orv::cli::Printer& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so that no port can be opened before a stop signal knows how to hand it back.
+  const orv::cli::StopSignalWatch stopSignals;
+  // The arguments as given, beside their text: a port path need not be valid text.
+  const std::vector<std::string> raw(argv + 1, argv + argc);
   QCoreApplication app(argc, argv);
   qInstallMessageHandler(quietQt);
   std::FILE* results = takeStandardOutput();
 
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
-  const auto parsed = orv::cli::parseCommandLine(args);
+  QStringList args;
+  for (const std::string& arg : raw) args << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
+  const auto parsed = orv::cli::parseCommandLine(args, raw);
   if (const auto* usage = std::get_if<orv::cli::UsageError>(&parsed)) {
     orv::cli::Printer out(results, stderr, args.contains("--json"));
-    out.failure({orv::cli::ExitCode::BadInput, usage->message});
+    out.failure(orv::cli::fail(orv::cli::ErrorKind::Usage, usage->message));
     return static_cast<int>(orv::cli::ExitCode::BadInput);
   }
   const auto& in = std::get<orv::cli::Invocation>(parsed);

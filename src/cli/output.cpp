@@ -58,10 +58,12 @@ std::string textValue(const Value& value) {
   return jsonValue(value);
 }
 
-void put(std::FILE* f, const std::string& line) {
+// False when the line could not be written (a reader that went away: SIGPIPE is ignored).
+bool put(std::FILE* f, const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), f);
   std::fputc('\n', f);
   std::fflush(f);  // a runner reading the pipe sees each pass as it happens
+  return !std::ferror(f);
 }
 
 }  // namespace
@@ -84,18 +86,25 @@ std::string toText(const Record& record) {
   return out;
 }
 
-void Printer::record(const Record& record) { put(out_, json_ ? toJson(record) : toText(record)); }
+void Printer::record(const Record& record) {
+  if (!put(out_, json_ ? toJson(record) : toText(record))) outputClosed_ = true;
+}
 
 void Printer::line(const QString& text, const Record& asJson) {
-  put(out_, json_ ? toJson(asJson) : text.toStdString());
+  if (!put(out_, json_ ? toJson(asJson) : text.toStdString())) outputClosed_ = true;
 }
 
 void Printer::failure(const Failure& failure) {
   put(err_, "orvanta-cli: " + failure.message.toStdString());
-  if (json_)
-    put(out_, toJson(Record()
-                         .add("error", failure.message)
-                         .add("exit", static_cast<long long>(failure.code))));
+  for (const QString& detail : failure.details) put(err_, "  " + detail.toStdString());
+  if (!json_) return;
+  const std::string_view code = errorCodeName(failure.kind);
+  Record r;
+  r.add("error", failure.message)
+      .add("code", QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())))
+      .add("exit", static_cast<long long>(failure.code));
+  if (!failure.details.isEmpty()) r.add("details", failure.details);
+  put(out_, toJson(r));
 }
 
 void Printer::note(const QString& text) { put(err_, text.toStdString()); }

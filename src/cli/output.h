@@ -52,11 +52,14 @@ class Printer {
   void failure(const Failure& failure);
   // A note for the person at the station, on standard error, never in the JSON stream.
   void note(const QString& text);
+  // A result line could not be written: whoever read standard output has gone.
+  bool outputClosed() const { return outputClosed_; }
 
  private:
   std::FILE* out_;
   std::FILE* err_;
   const bool json_;
+  bool outputClosed_ = false;
 };
 
 }  // namespace orv::cli

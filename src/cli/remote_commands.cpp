@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "cli/commands.h"
+#include "protocol/mode_filter.h"
 #include "service/remote_strings.h"
 #include "settings/settings.h"
 
@@ -23,6 +24,16 @@ const std::map<QString, QString>& filterTexts() {
   static const std::map<QString, QString> texts{
       {"off", "Отключена"}, {"low", "Минимальная"}, {"medium", "Средняя"}, {"high", "Максимальная"}};
   return texts;
+}
+
+QString filterWord(FilterLevel level) {
+  switch (level) {
+    case FilterLevel::Off: return QStringLiteral("off");
+    case FilterLevel::Minimum: return QStringLiteral("low");
+    case FilterLevel::Medium: return QStringLiteral("medium");
+    case FilterLevel::Maximum: break;
+  }
+  return QStringLiteral("high");
 }
 
 std::optional<int> flag(const QString& v) {
@@ -86,6 +97,22 @@ std::variant<RequestInputs, Failure> requestInputs(const QStringList& args) {
   return in;
 }
 
+// The record's values under the keys of `settings`; null where a byte means nothing.
+void addDecodedFields(const StatusFields& f, Record& r) {
+  const auto mode = decodeModeByte(f.mode);
+  const FilterDecoding filter = decodeFilterByte(f.filter);
+  const auto modeFlag = [&](bool ModeChoice::*flagOf) { return mode ? Value((*mode).*flagOf) : Value(Null{}); };
+  r.add("address", static_cast<long long>(f.address));
+  r.add("range", mode ? Value(mode->wideRange ? 4095LL : 1023LL) : Value(Null{}));
+  r.add("frequency", modeFlag(&ModeChoice::frequency));
+  // An unknown filter level spoils the thermal half too, as the decoded lines say.
+  r.add("thermal", filter.level && filter.thermalOn ? Value(*filter.thermalOn) : Value(Null{}));
+  r.add("filter", filter.level ? Value(filterWord(*filter.level)) : Value(Null{}));
+  r.add("full", static_cast<long long>(f.full));
+  r.add("empty", static_cast<long long>(f.empty));
+  r.add("self_generation", modeFlag(&ModeChoice::selfGeneration));
+}
+
 }  // namespace
 
 Outcome runRemoteRequest(const Invocation& in, Printer& out) {
@@ -111,7 +138,10 @@ Outcome runRemoteDecode(const Invocation& in, Printer& out) {
       break;
   }
   const QStringList lines = result.text.split(u'\n');
-  out.line(result.text, Record().add("title", result.title).add("lines", lines));
+  Record r;
+  r.add("title", result.title).add("lines", lines);
+  if (result.fields) addDecodedFields(*result.fields, r);
+  out.line(result.text, r);
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 
 #ifdef _WIN32
 #include <io.h>
@@ -14,7 +15,23 @@
 namespace orv::cli {
 namespace {
 
-// Echo off for its lifetime; the terminal gets its mode back on every way out.
+#ifndef _WIN32
+// The terminal mode a prompt took away, for a stop signal that comes while it waits. One mutex
+// orders the prompt's change against the stop's repair.
+struct SavedMode {
+  std::mutex mutex;
+  bool held = false;
+  bool stopping = false;
+  termios mode{};
+};
+
+SavedMode& savedMode() {
+  static SavedMode saved;
+  return saved;
+}
+#endif
+
+// Echo off for its lifetime; the terminal gets its mode back on every way out, a stop signal too.
 class EchoOff {
  public:
   EchoOff() {
@@ -22,12 +39,12 @@ class EchoOff {
     handle_ = GetStdHandle(STD_INPUT_HANDLE);
     active_ = GetConsoleMode(handle_, &saved_) && SetConsoleMode(handle_, saved_ & ~ENABLE_ECHO_INPUT);
 #else
-    active_ = ::tcgetattr(STDIN_FILENO, &saved_) == 0;
-    if (active_) {
-      termios quiet = saved_;
-      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-      active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    }
+    SavedMode& saved = savedMode();
+    const std::lock_guard lock(saved.mutex);
+    if (saved.stopping || ::tcgetattr(STDIN_FILENO, &saved.mode) != 0) return;
+    termios quiet = saved.mode;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    saved.held = active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
 #endif
   }
   ~EchoOff() {
@@ -35,7 +52,11 @@ class EchoOff {
 #ifdef _WIN32
     SetConsoleMode(handle_, saved_);
 #else
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    SavedMode& saved = savedMode();
+    const std::lock_guard lock(saved.mutex);
+    if (!saved.held) return;  // the stop put it back already
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.mode);
+    saved.held = false;
 #endif
   }
   EchoOff(const EchoOff&) = delete;
@@ -46,8 +67,6 @@ class EchoOff {
 #ifdef _WIN32
   HANDLE handle_;
   DWORD saved_ = 0;
-#else
-  termios saved_{};
 #endif
 };
 
@@ -76,6 +95,16 @@ std::optional<std::string> readSecretLine(const char* prompt) {
   if (!got && line.empty()) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
+}
+
+void restoreEchoForExit() {
+#ifndef _WIN32
+  SavedMode& saved = savedMode();
+  const std::lock_guard lock(saved.mutex);
+  saved.stopping = true;
+  if (saved.held) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.mode);
+  saved.held = false;
+#endif
 }
 
 }  // namespace orv::cli

@@ -36,7 +36,7 @@ Outcome runPorts(const Invocation& in, Printer& out) {
   auto opened = Session::open(in);
   if (auto* f = std::get_if<Failure>(&opened)) return *f;
   for (const std::string& port : std::get<std::unique_ptr<Session>>(opened)->ports())
-    out.record(Record().add("port", QString::fromStdString(port)));
+    out.record(Record().add("port", devicePathOf(port)));
   return std::nullopt;
 }
 
@@ -63,6 +63,8 @@ Outcome runStatus(const Invocation& in, Printer& out) {
     // Settled exactly when the window's banner says "Стабилизирован".
     r.add("stable", s.form().banner() == Banner::Stable);
     out.record(r);
+    // Nobody reads the passes any more (`status --count 100 | head -1`): end in order.
+    if (out.outputClosed()) return fail(ErrorKind::OutputClosed, "стандартный вывод закрыт");
   }
   return std::nullopt;
 }

@@ -1,9 +1,12 @@
 #include "cli/session.h"
 
-#include <QFile>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include "calibration/operations.h"
 #include "cli/setting_keys.h"
+#include "cli/trace_file.h"
 #include "link/exchange_tap.h"
 #include "link/link_thread.h"
 #include "link/poll.h"
@@ -26,24 +29,43 @@ Value numberOf(const std::optional<QString>& text) {
   return ok ? Value(v) : Value(Null{});
 }
 
+bool pathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
 }  // namespace
+
+QString devicePathOf(const std::string& port) {
+  const QString name = QString::fromLocal8Bit(port);
+#ifdef _WIN32
+  return name;
+#else
+  // System ports are listed by their bare names; a script gets the path it can pass back.
+  if (name.startsWith(u'/') || name.startsWith(QLatin1String("./")) || name.startsWith(QLatin1String("../")))
+    return name;
+  return QStringLiteral("/dev/") + name;
+#endif
+}
 
 std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& invocation) {
   Settings settings = loadUserSettings();
   if (invocation.port) {
     // Only this port: the search, and the one after a restore, look nowhere else.
-    settings.extraPorts = {invocation.port->toStdString()};
+    settings.extraPorts = {invocation.portDevice};
     settings.scanSystemPorts = false;
   }
   std::unique_ptr<SerialPort> port = qtPortFactory()();
   if (invocation.trace) {
+    auto opened = openTraceFile(*invocation.trace);
+    if (auto* f = std::get_if<Failure>(&opened)) return *f;
+    const auto& trace = std::get<TraceFile>(opened);
+    if (trace.appends)
+      std::fprintf(stderr, "%s\n",
+                   ("трассировка дописывается в конец файла " + *invocation.trace).toUtf8().constData());
     // The exchange log's own tap and words, written line by line so a killed run keeps its trace.
-    auto file = std::make_shared<QFile>(*invocation.trace);
-    if (!file->open(QIODevice::Append | QIODevice::Text))
-      return fail(ExitCode::BadInput,
-                  QStringLiteral("не открыть файл трассировки %1: %2").arg(*invocation.trace, file->errorString()));
     auto tap = std::make_shared<ExchangeTap>();
-    tap->attach([file](const ExchangeLine& line) {
+    tap->attach([file = trace.file](const ExchangeLine& line) {
       file->write(exchangeLineText(line).toUtf8() + '\n');
       file->flush();
     });
@@ -55,11 +77,11 @@ std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& 
 Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation)
     : settings_(std::move(settings)),
       port_(invocation.port),
+      portDevice_(invocation.portDevice),
       ops_{calibrationOperations().fillSettingsForm,
            [this](Link& link, Task task) { lastOutcome_ = runCalibrationTask(link, task); }},
       ser_(std::move(port)),
       link_{*ser_, state_, ui_, pause_, settings_, ops_} {
-  if (port_) ui_.setText(Field::fixedPort, *port_);
   // The speed box of the settings tab, which the search reads.
   if (invocation.speed) ui_.setNumber(Field::lineSpeed, *invocation.speed);
 }
@@ -73,18 +95,20 @@ Outcome Session::refusal(PortError error) const {
     case PortError::None:
       return std::nullopt;
     case PortError::InUse:
-      return fail(ExitCode::NoSensor, "порт занят: " + *port_);
+      return fail(ErrorKind::PortBusy, "порт занят: " + *port_);
     case PortError::Denied:
-      return fail(ExitCode::NoSensor, "нет доступа к порту: " + *port_);
+      return fail(ErrorKind::PortDenied, "нет доступа к порту: " + *port_);
     default:
-      return fail(ExitCode::NoSensor, "порт не найден: " + *port_);
+      // The open says only that it is no terminal; a file that is there is the wrong kind of file.
+      if (pathExists(portDevice_)) return fail(ErrorKind::NotSerial, "не последовательный порт: " + *port_);
+      return fail(ErrorKind::PortMissing, "порт не найден: " + *port_);
   }
 }
 
 Outcome Session::checkPort() {
   if (!port_) return std::nullopt;
   QtSerialPort probe;
-  probe.setName(port_->toStdString());
+  probe.setName(portDevice_);
   const PortError e = probe.open();
   probe.close();
   return refusal(e);
@@ -98,26 +122,28 @@ Outcome Session::connect() {
     state_.formFilled = false;
     ser_->close();
     // The search's own open tells why a named port is refused; no second open is needed.
-    if (const PortError e = firstConnect(link_, {port_->toStdString()}); e != PortError::None)
-      return refusal(e);
+    if (const PortError e = firstConnect(link_, {portDevice_}); e != PortError::None) return refusal(e);
   } else {
     findSensor(link_);
   }
   if (state_.connected) return std::nullopt;
+  // The search may leave the port open (an ADDRESSED sensor whose firmware answer failed its
+  // check); held by us, it would read as busy below.
+  ser_->close();
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;
-  if (ui_.banner() == Banner::NoPorts) return fail(ExitCode::NoSensor, "нет доступных COM портов");
-  return fail(ExitCode::NoSensor, "датчик не найден");
+  if (ui_.banner() == Banner::NoPorts) return fail(ErrorKind::NoPorts, "нет доступных COM портов", ui_.searchLines());
+  return fail(ErrorKind::NotFound, "датчик не найден", ui_.searchLines());
 }
 
 Outcome Session::pollPass() {
   ui_.clearLabels();
   readStatus(link_);
-  if (!state_.connected) return fail(ExitCode::SensorFault, "связь с датчиком потеряна");
+  if (!state_.connected) return fail(ErrorKind::SensorLost, "связь с датчиком потеряна");
   // A record with a wrong check byte keeps the connection but shows nothing.
   if (!ui_.label(Label::counter) && !ui_.label(Label::level) && !ui_.label(Label::temperature))
-    return fail(ExitCode::SensorFault, "датчик ответил неверно");
+    return fail(ErrorKind::BadAnswer, "датчик ответил неверно");
   return std::nullopt;
 }
 
@@ -129,7 +155,7 @@ Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
     if (!lost && afterEach) afterEach();
     // afterEach may lose the sensor too, and tells only through the state.
     if (lost || !state_.connected)
-      return fail(ExitCode::SensorFault, QStringLiteral("связь с датчиком потеряна (%1)")
+      return fail(ErrorKind::SensorLost, QStringLiteral("связь с датчиком потеряна (%1)")
                                              .arg(QString::fromLatin1(taskName(*task))));
   }
   return std::nullopt;
@@ -138,7 +164,7 @@ Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
 Record Session::found() {
   const SensorFamily family = state_.family;
   Record r;
-  r.add("port", ui_.label(Label::port).value_or(QString::fromStdString(ser_->name())));
+  r.add("port", port_ ? *port_ : devicePathOf(ser_->name()));
   r.add("family", familyName(family));
   if (family != SensorFamily::Analog) r.add("address", static_cast<long long>(state_.sensorAddress.load()));
   if (family == SensorFamily::Addressed) r.add("firmware", static_cast<long long>(state_.firmware.load()));

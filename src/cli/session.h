@@ -22,6 +22,9 @@
 
 namespace orv::cli {
 
+// A port as a path the user can pass back to --port: system ports are listed by their bare names.
+QString devicePathOf(const std::string& port);
+
 class Session {
  public:
   // Reads the user's settings file; --port narrows the ports to that one; --trace opens the file.
@@ -54,6 +57,7 @@ class Session {
   AppState& state() { return state_; }
   const Settings& fileSettings() const { return settings_; }
   const std::optional<QString>& chosenPort() const { return port_; }
+  const std::string& chosenPortDevice() const { return portDevice_; }
 
  private:
   Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation);
@@ -61,7 +65,8 @@ class Session {
   Outcome refusal(PortError error) const;
 
   Settings settings_;
-  std::optional<QString> port_;
+  std::optional<QString> port_;  // --port as shown
+  std::string portDevice_;        // --port as opened
   AppState state_;
   HeadlessDisplay ui_;
   Pause pause_;

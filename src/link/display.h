@@ -107,7 +107,7 @@ class Display {
   // Applies the settings-tab layout of a family (NONE changes nothing).
   virtual void applyFamilyLayout(SensorFamily family) = 0;
   // Why the last search found nothing, one line per port tried; empty after a search that found
-  // a sensor. Only the window shows it (the banner's tooltip, the exchange log).
+  // a sensor. The window shows it (the banner's tooltip, the exchange log); orvanta-cli prints it.
   virtual void searchReport(const QStringList& lines) { (void)lines; }
 };
 

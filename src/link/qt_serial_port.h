@@ -46,8 +46,6 @@ class QtSerialPort : public SerialPort {
   static void unhold(const std::string& key);
   static bool isHeld(const std::string& key);
   friend PortError portOpenProblem(const std::string& name);
-// Why canOpenPort would say no: InUse, Denied, Absent; None when it would say yes.
-PortError portOpenProblem(const std::string& name);
 
   PortError openDevice();  // the platform's open, after the claim
   void release();          // closes the device and frees the claim

@@ -4,6 +4,8 @@
 
 #include "link/qt_serial_port.h"
 
+#include "link/exclusive_ports.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -171,8 +173,7 @@ PortError QtSerialPort::openDevice() {
   PortError error = PortError::None;
   fd_ = openLocked(name_, error);
   if (fd_ < 0) return error;
-  // Keeps other openers out; root passes, which is what the flock is for.
-  ::ioctl(fd_, TIOCEXCL);
+  claimExclusive(fd_);
 
   termios t{};
   ::tcgetattr(fd_, &t);
@@ -199,7 +200,7 @@ PortError QtSerialPort::openDevice() {
 }
 
 void QtSerialPort::release() {
-  ::ioctl(fd_, TIOCNXCL);
+  dropExclusive(fd_);
   ::close(fd_);  // also drops the flock
   fd_ = -1;
   unhold(heldKey_);

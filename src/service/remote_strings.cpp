@@ -147,7 +147,7 @@ DecodeResult decodeStatusAnswer(const QString& answer) {
       QStringLiteral("Калибровка \"Пустой\" = ") + QString::number(f.empty),
       generationLine(mode),
   };
-  return {DecodeResult::Kind::Lines, title, lines.join(u'\n')};
+  return {DecodeResult::Kind::Lines, title, lines.join(u'\n'), f};
 }
 
 }  // namespace orv

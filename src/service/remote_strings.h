@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "protocol/bytes.h"
+#include "protocol/status_record.h"
 
 namespace orv {
 
@@ -52,6 +53,7 @@ struct DecodeResult {
   enum class Kind { NotFound, TooShort, NotHex, Lines } kind;
   QString title;
   QString text;
+  std::optional<StatusFields> fields = std::nullopt;  // Lines: the record the text describes
 };
 
 inline constexpr std::string_view kDecodeTitle = "Текущие настройки";

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 
+#include "cli/session.h"
 #include "cli_run.h"
 #include "service/remote_strings.h"
 #include "settings/settings.h"
@@ -92,6 +94,34 @@ TEST_P(CliTraceSecret, AccessPasswordBytesNeverWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Passwords, CliTraceSecret, ::testing::Values("12345678", "10000236", "1234567w"),
                          [](const auto& row) { return std::string(row.param); });
+// A second run on the same trace file adds to it, and says so.
+TEST_F(CliTest, TraceAppendsToAnExistingFileAndSaysSo) {
+  startSim(SimFamily::Digital);
+  const QString trace = tempPath("trace.txt");
+  const CliRun first = runOnSim({"find", "--trace", trace});
+  ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+  EXPECT_TRUE(first.err.isEmpty()) << first.err.toStdString();
+  const qint64 size = QFileInfo(trace).size();
+  ASSERT_GT(size, 0);
+
+  const CliRun second = runOnSim({"find", "--trace", trace});
+  ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(second.err), "трассировка дописывается в конец файла " + trace + "\n");
+  EXPECT_EQ(QFileInfo(trace).size(), 2 * size);
+}
+
+// `ports` and `find` give paths that --port takes back, system ports included.
+TEST(CliPortPath, SystemNamesBecomeDevicePaths) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ttyUSB0", "/dev/ttyUSB0"},
+      {"ttyS10", "/dev/ttyS10"},
+      {"/dev/pts/4", "/dev/pts/4"},
+      {"/tmp/link", "/tmp/link"},
+      {"./link", "./link"},
+      {"../link", "../link"},
+  };
+  for (const auto& [name, path] : cases) EXPECT_EQ(cli::devicePathOf(name), QString::fromLatin1(path)) << name;
+}
 
 TEST_F(CliTest, RemoteRequestIsTheServiceTabsString) {
   const CliRun r = run({"--json", "remote", "request", "settings", "address=3", "filter=low", "thermal=1",
@@ -112,9 +142,20 @@ TEST_F(CliTest, RemoteRequestIsTheServiceTabsString) {
 TEST_F(CliTest, RemoteDecodeGivesTheSettingsLines) {
   const CliRun r = run({"--json", "remote", "decode", "xx3E02F01D6419722000001F43000017580000530080000002"});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  const QJsonArray lines = r.first()["lines"].toArray();
+  const QJsonObject decoded = r.first();
+  const QJsonArray lines = decoded["lines"].toArray();
   ASSERT_EQ(lines.size(), 8);
   EXPECT_EQ(lines[0].toString(), "Сетевой адрес = 2");
+  // The same record as values, under the keys of `settings`.
+  EXPECT_EQ(decoded["address"].toInt(), 2);
+  EXPECT_EQ(decoded["range"].toInt(), lines[1].toString() == "Диапазон 1 - 4095" ? 4095 : 1023);
+  EXPECT_EQ(decoded["frequency"].toBool(), lines[2].toString() == "Частотный");
+  EXPECT_EQ(decoded["thermal"].toBool(), lines[3].toString() == "Термокомпенсация включена");
+  EXPECT_EQ(decoded["filter"].toString(), "off");
+  EXPECT_EQ(lines[4].toString(), "Фильтрация = Отключена");
+  EXPECT_EQ(QStringLiteral("Калибровка \"Полный\" = %1").arg(decoded["full"].toInteger()), lines[5].toString());
+  EXPECT_EQ(QStringLiteral("Калибровка \"Пустой\" = %1").arg(decoded["empty"].toInteger()), lines[6].toString());
+  EXPECT_EQ(decoded["self_generation"].toBool(), lines[7].toString() == "Режим авто геренрации запущен");
 
   EXPECT_EQ(run({"remote", "decode", "3E02F0"}).exitCode, 2);
   EXPECT_EQ(run({"remote", "decode", "no answer here"}).exitCode, 2);

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QFile>
+#include <QJsonArray>
+
 #include <chrono>
 
 #include "cli_run.h"
@@ -25,7 +30,8 @@ TEST_P(RefusedBeforeAnyByte, ExitsTwoAndSendsNothing) {
   const CliRun r = runOnSim(GetParam().args);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
-  EXPECT_TRUE(r.first().contains("error"));
+  const QString code = r.first()["code"].toString();
+  EXPECT_TRUE(code == "usage" || code == "bad_value") << code.toStdString();
   EXPECT_TRUE(sim().framesReceived().empty());
 }
 
@@ -125,20 +131,91 @@ const OwnRangeCase kOwnRanges[] = {
 INSTANTIATE_TEST_SUITE_P(Cli, RefusalNamesTheOwnRange, ::testing::ValuesIn(kOwnRanges),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
-TEST_F(CliTest, MissingPortExitsThree) {
-  const CliRun r = run({"--json", "find", "--port", tempPath("no-such-port")});
+// A --port that cannot be used says which of the reasons it is, in words and as a code.
+struct PortCase {
+  const char* name;
+  const char* port;  // under the test's folder, or an absolute path
+  const char* words;
+  const char* code;
+};
+
+class UnusablePort : public CliTest, public ::testing::WithParamInterface<PortCase> {};
+
+TEST_P(UnusablePort, ExitsThreeWithTheReason) {
+  const PortCase& c = GetParam();
+  const QString port = c.port[0] == '/' ? QString::fromLatin1(c.port) : tempPath(QString::fromLatin1(c.port));
+  const CliRun r = run({"--json", "find", "--port", port});
   EXPECT_EQ(r.exitCode, 3);
-  EXPECT_TRUE(r.err.contains("порт не найден")) << r.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(r.err), QStringLiteral("orvanta-cli: %1: %2\n").arg(QString::fromUtf8(c.words), port));
+  EXPECT_EQ(r.first()["code"].toString(), c.code);
   EXPECT_EQ(r.first()["exit"].toInt(), 3);
 }
 
-TEST_F(CliTest, PortWithoutSensorExitsThree) {
+const PortCase kPortCases[] = {
+    {"missing", "no-such-port", "порт не найден", "port_missing"},
+    {"not_a_terminal", "/dev/null", "не последовательный порт", "not_serial"},
+    {"folder", "/", "не последовательный порт", "not_serial"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, UnusablePort, ::testing::ValuesIn(kPortCases),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A search that finds nothing names each port it tried and why, in both outputs.
+TEST_F(CliTest, PortWithoutSensorExitsThreeAndSaysWhatItTried) {
   SimulatorOptions options = simOptions(SimFamily::Digital);
   startSim(options);
   sim().setSilent(true);
   const CliRun r = runOnSim({"find"});
   EXPECT_EQ(r.exitCode, 3);
-  EXPECT_TRUE(r.err.contains("датчик не найден")) << r.err.toStdString();
+  const QString tried = QString::fromStdString(simPort()) + ": открыт, ответа нет";
+  EXPECT_EQ(QString::fromUtf8(r.err), "orvanta-cli: датчик не найден\n  " + tried + "\n");
+  EXPECT_EQ(r.first()["code"].toString(), "not_found");
+  EXPECT_EQ(r.first()["details"].toArray(), QJsonArray{tried});
+}
+
+// The firmware answer of an ADDRESSED sensor fails its check: no connection, and the port is not
+// left held, which would have read as busy.
+TEST_F(CliTest, AddressedSensorWithABadFirmwareAnswerIsNotFoundAndTheLineIsFree) {
+  startSim(SimFamily::Addressed);
+  sim().setWrongCheckByte(true);
+  const CliRun r = runOnSim({"find"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(r.err.startsWith("orvanta-cli: датчик не найден\n")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("ответ не распознан")) << r.err.toStdString();
+  EXPECT_EQ(r.first()["code"].toString(), "not_found");
+
+  sim().setWrongCheckByte(false);
+  const CliRun again = runOnSim({"find"});
+  EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+}
+
+// A path that is no valid UTF-8 is still the file the system has under those bytes.
+TEST_F(CliTest, PortPathThatIsNotUtf8IsOpened) {
+  startSim(SimFamily::Digital);
+  const QByteArray link = QFile::encodeName(tempPath("port-")) + "\xff";
+  ASSERT_EQ(::symlink(simPort().c_str(), link.constData()), 0);
+  QProcess shell;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", tempPath(""));
+  shell.setProcessEnvironment(env);
+  // bash's $'...' passes the byte itself; a QProcess argument would be text.
+  shell.start("bash", {"-c", QStringLiteral("exec \"%1\" --json --port \"%2\"$'\\xff' find")
+                                 .arg(QStringLiteral(ORVANTA_CLI_PROGRAM), tempPath("port-"))});
+  ASSERT_TRUE(shell.waitForFinished(60000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  EXPECT_TRUE(shell.readAllStandardOutput().contains("\"family\":\"digital\""));
+}
+
+// An unusable trace file is refused before the port is opened, with the reason in Russian.
+TEST_F(CliTest, TraceFileInAMissingFolderExitsTwo) {
+  startSim(SimFamily::Digital);
+  const QString trace = tempPath("no-folder/trace.txt");
+  const CliRun r = runOnSim({"find", "--trace", trace});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(QString::fromUtf8(r.err),
+            QStringLiteral("orvanta-cli: не открыть файл трассировки %1: нет такой папки\n").arg(trace));
+  EXPECT_EQ(r.first()["code"].toString(), "trace_file");
+  EXPECT_TRUE(sim().framesReceived().empty());
 }
 
 TEST_F(CliTest, SecondProcessOnABusyPortExitsThreeAndLeavesTheFirstAlone) {
@@ -150,6 +227,7 @@ TEST_F(CliTest, SecondProcessOnABusyPortExitsThreeAndLeavesTheFirstAlone) {
   const CliRun second = runOnSim({"find"});
   EXPECT_EQ(second.exitCode, 3);
   EXPECT_TRUE(second.err.contains("порт занят")) << second.err.toStdString();
+  EXPECT_EQ(second.first()["code"].toString(), "port_busy");
 
   const CliRun done = finish(*first);
   EXPECT_EQ(done.exitCode, 0) << done.err.toStdString();
@@ -163,6 +241,7 @@ TEST_F(CliTest, SensorThatRefusesTheWriteExitsOne) {
   const CliRun r = runOnSim({"set", "filter=off"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.err.contains("не принял")) << r.err.toStdString();
+  EXPECT_EQ(r.objects().back()["code"].toString(), "refused");
   EXPECT_EQ(r.first()["filter"].toString(), "medium");  // what the sensor still holds
 }
 
@@ -175,7 +254,7 @@ TEST_F(CliTest, SensorLostWhilePollingExitsOne) {
   EXPECT_TRUE(r.err.contains("потеряна")) << r.err.toStdString();
   const auto lines = r.objects();
   ASSERT_FALSE(lines.empty());
-  EXPECT_TRUE(lines.back().contains("error"));
+  EXPECT_EQ(lines.back()["code"].toString(), "sensor_lost");
 }
 
 }  // namespace

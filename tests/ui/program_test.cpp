@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <string.h>
+
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -84,7 +87,9 @@ TEST(Program, AnswersItsOptionsWithoutADisplay) {
   }
 }
 
-TEST(Program, DemoConnectsAndEndsInOrderOnAStopSignal) {
+class ProgramStop : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramStop, DemoConnectsAndEndsInOrderOnAStopSignal) {
   QProcess p;
   QProcessEnvironment env = withoutDisplay();
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -107,11 +112,16 @@ TEST(Program, DemoConnectsAndEndsInOrderOnAStopSignal) {
 
   // Killed by the signal, the exit status would be a crash: 0 means the event loop ended and the
   // link thread and the simulator were shut down.
-  p.terminate();
+  ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), GetParam()), 0);
   ASSERT_TRUE(p.waitForFinished(kProgramTimeoutMs));
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
 }
+
+// SIGTERM from a session manager, Ctrl-C in the terminal that started it, SIGHUP when that
+// terminal closes.
+INSTANTIATE_TEST_SUITE_P(Program, ProgramStop, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& caseInfo) { return std::string(sigabbrev_np(caseInfo.param)); });
 
 class AboutVersion : public WindowTest {};
 

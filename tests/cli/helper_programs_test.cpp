@@ -1,0 +1,47 @@
+// The simulator and the password hash program answer their own options like every program of
+// the package: --help on standard output with exit 0, a wrong option refused with exit 2.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace orv {
+namespace {
+
+struct OptionCase {
+  const char* program;
+  QStringList args;
+  int code;
+  const char* outStart;  // empty: nothing on standard output
+};
+
+TEST(HelperPrograms, AnswerTheirOptions) {
+  const OptionCase cases[] = {
+      {ORVANTA_SIM_PROGRAM, {"--help"}, 0, "Использование: orvanta-sensor-sim"},
+      {ORVANTA_SIM_PROGRAM, {"--family", "digital", "-h"}, 0, "Использование: orvanta-sensor-sim"},
+      {ORVANTA_SIM_PROGRAM, {"--family", "tank"}, 2, ""},
+      {ORVANTA_PASSWORD_HASH_PROGRAM, {"--help"}, 0, "Использование: orvanta-password-hash"},
+      {ORVANTA_PASSWORD_HASH_PROGRAM, {"--loud"}, 2, ""},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args.join(' ').toStdString());
+    QProcess p;
+    p.start(QString::fromUtf8(c.program), c.args);
+    p.closeWriteChannel();  // the hash program must not wait for a password it was not asked for
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), c.code);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (c.code == 0) {
+      EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.outStart))) << out.toStdString();
+      EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    } else {
+      EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+      EXPECT_TRUE(err.contains(QStringLiteral("Использование:"))) << err.toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv
