@@ -28,6 +28,7 @@ enum class WriteOutcome {
   Refused,       // the sensor refused the access password: nothing written, connection kept
   Unreadable,    // page 2 came back incomplete: nothing written, connection kept
   BadAddress,    // ADDRESSED: settings written, the address entry refused (Banner::WrongParameter)
+  AddressTaken,  // ADDRESSED: the new address is another sensor's on the line: nothing sent
   BadEntry,      // the typed calibration value is none: nothing sent, connection ended
   SensorLost,    // a port error or an answer too short to go on: connection ended
   NoSensor,      // no sensor family: nothing done
