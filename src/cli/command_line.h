@@ -12,7 +12,7 @@
 namespace orv::cli {
 
 enum class Command {
-  Help, Version, Ports, Find, Status, Settings, Set, Calibrate, Flash, RemoteRequest, RemoteDecode,
+  Help, Version, Ports, Find, Status, Settings, Set, Calibrate, Flash, RemoteRequest, RemoteDecode, Scan,
 };
 
 inline constexpr std::chrono::seconds kDefaultBootloaderWait{120};
@@ -25,6 +25,9 @@ struct Invocation {
   std::optional<int> speed;      // --speed: line speed of the search (a paged sensor set to another)
   int count = 1;                 // status --count
   std::chrono::seconds bootloaderWait = kDefaultBootloaderWait;  // flash --wait
+  std::optional<int> address;    // --address: sensor N of the line, without the broadcast probe
+  int scanFrom = 1;              // scan --from
+  int scanTo = 254;              // scan --to
   QStringList arguments;         // what follows the command word(s)
 };
 

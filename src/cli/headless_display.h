@@ -30,6 +30,10 @@ class HeadlessDisplay : public Display {
   void setShown(Control, bool) override {}
   void setEntries(Field field, const QStringList& entries) override;
   void applyFamilyLayout(SensorFamily) override {}
+  void searchReport(const QStringList& lines) override { report_ = lines; }
+
+  // Why the last search found nothing, one line per port (empty after a search that found one).
+  const QStringList& searchReportLines() const { return report_; }
 
   // Banner state now (0 before the first), and every state in order.
   Banner banner() const { return banner_; }
@@ -53,6 +57,7 @@ class HeadlessDisplay : public Display {
   std::map<Field, QString> texts_;
   std::map<Field, int> numbers_;
   std::map<Field, QStringList> entries_;
+  QStringList report_;
   std::function<void(Banner)> bannerObserver_;
   std::function<void(double)> barObserver_;
 };

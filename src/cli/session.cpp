@@ -10,6 +10,7 @@
 #include "link/port_list.h"
 #include "link/qt_serial_port.h"
 #include "link/search.h"
+#include "link/search_report.h"
 #include "link/tap_port.h"
 
 namespace orv::cli {
@@ -55,6 +56,7 @@ std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& 
 Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation)
     : settings_(std::move(settings)),
       port_(invocation.port),
+      address_(invocation.address),
       ops_{calibrationOperations().fillSettingsForm,
            [this](Link& link, Task task) { lastOutcome_ = runCalibrationTask(link, task); }},
       ser_(std::move(port)),
@@ -91,6 +93,7 @@ Outcome Session::checkPort() {
 }
 
 Outcome Session::connect() {
+  if (address_) return connectAt(static_cast<std::uint8_t>(*address_));
   if (port_) {
     // findSensor with the port already chosen: the list of openable ports would only open and
     // close this one port once more before the search opens it.
@@ -108,6 +111,8 @@ Outcome Session::connect() {
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;
   if (ui_.banner() == Banner::NoPorts) return fail(ExitCode::NoSensor, "нет доступных COM портов");
+  if (ui_.searchReportLines().join(u'\n').contains(garbledAnswerText()))
+    return fail(ExitCode::NoSensor, "датчик не найден: " + garbledAnswerText());
   return fail(ExitCode::NoSensor, "датчик не найден");
 }
 
