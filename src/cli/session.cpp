@@ -107,12 +107,13 @@ Outcome Session::connect() {
     findSensor(link_);
   }
   if (state_.connected) return std::nullopt;
+  // Several sensors answered the probe; the port is still ours, so this comes before its check.
+  if (ui_.searchReportLines().join(u'\n').contains(garbledAnswerText()))
+    return fail(ExitCode::NoSensor, "датчик не найден: " + garbledAnswerText());
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;
   if (ui_.banner() == Banner::NoPorts) return fail(ExitCode::NoSensor, "нет доступных COM портов");
-  if (ui_.searchReportLines().join(u'\n').contains(garbledAnswerText()))
-    return fail(ExitCode::NoSensor, "датчик не найден: " + garbledAnswerText());
   return fail(ExitCode::NoSensor, "датчик не найден");
 }
 
