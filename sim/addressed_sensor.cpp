@@ -58,9 +58,12 @@ std::optional<Answer> AddressedSensor::answer(std::span<const std::uint8_t> fram
     return Answer{{address}, false};
   }
   if (crc8OfFirst(frame, frame.size() - 1) != frame.back()) return std::nullopt;
-  if (frame[1] != address) return std::nullopt;
-
   const std::uint8_t code = frame[2];
+  // Reads are answered at the broadcast address too, so a lone sensor can be read without
+  // knowing its address; several on one line then answer at once.
+  const bool broadcastRead = frame[1] == kBroadcast && (code == kCmdStatus || code == kCmdFirmware);
+  if (frame[1] != address && !broadcastRead) return std::nullopt;
+
   const auto command = addressedCommand(code);
   if (!command || frame.size() != command->frameLength) return std::nullopt;
   if (command->payloadLength >= guard.size() &&

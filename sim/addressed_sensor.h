@@ -30,7 +30,8 @@ struct AddressedSensor {
   WriteGuard guard{0x5A, 0xA5, 0x3C};
 
   // Answer to one whole frame; nullopt for silence (another address, wrong check byte, wrong
-  // guard, unknown command, or a command that is not answered).
+  // guard, unknown command, or a command that is not answered). The status and firmware reads
+  // are answered at the broadcast address as well as at the sensor's own.
   std::optional<Answer> answer(std::span<const std::uint8_t> frame, Readings& readings);
 
   // The status record as sent: 24 bytes below firmware 195, 25 from 195 on.

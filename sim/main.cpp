@@ -1,9 +1,10 @@
-// orvanta-sensor-sim: one simulated sensor on a pseudo-terminal linked at a given path, printing
-// every frame in hex until SIGINT or SIGTERM.
+// orvanta-sensor-sim: one simulated sensor (or a line of ADDRESSED ones) on a pseudo-terminal linked
+// at a given path, printing every frame in hex until SIGINT or SIGTERM.
 
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvanta_version.h"
 #include "protocol/bytes.h"
@@ -23,7 +25,8 @@ constexpr std::uint32_t kDemoJitter = 12;  // a live-looking counter the monitor
 // Asked for (--help) on standard output; after a wrong command line on standard error.
 void usage(std::ostream& out = std::cerr) {
   out << "Использование: orvanta-sensor-sim --family addressed|digital|analog|bootloader --link ПУТЬ\n"
-         "                          [--address N] [--firmware V] [--speed БОД] [--password П]\n"
+         "                          [--address N] [--firmware V] [--speed БОД] [--password П] [--echo]\n"
+         "       orvanta-sensor-sim --bus N,M[,...] --link ПУТЬ [--firmware V] [--echo]\n"
          "       orvanta-sensor-sim --help | --version\n"
          "\n"
          "Имитатор датчика уровня топлива на псевдотерминале; ПУТЬ - ссылка на него, которую\n"
@@ -32,7 +35,10 @@ void usage(std::ostream& out = std::cerr) {
          "  --address N  сетевой адрес 1..255\n"
          "  --firmware V версия прошивки 0..255 (адресный датчик)\n"
          "  --speed БОД  скорость линии\n"
-         "  --password П пароль доступа, 8 символов\n";
+         "  --password П пароль доступа, 8 символов\n"
+         "  --bus N,M    линия адресных датчиков с адресами N, M, ... (запрос, на который\n"
+         "               отвечают несколько, сталкивается в один искажённый байт)\n"
+         "  --echo       адаптер, возвращающий каждый принятый байт перед ответом\n";
 }
 
 bool parseNumber(std::string_view text, long long min, long long max, long long& out) {
@@ -55,11 +61,28 @@ std::string_view arrow(orv::Direction dir) {
   return "  ";
 }
 
+// "1,2,5": distinct addresses 1 to 255, at least two.
+bool parseAddresses(std::string_view text, std::vector<std::uint8_t>& out) {
+  out.clear();
+  while (true) {
+    const std::size_t comma = text.find(',');
+    long long n = 0;
+    if (!parseNumber(text.substr(0, comma), 1, 255, n)) return false;
+    const auto address = static_cast<std::uint8_t>(n);
+    if (std::find(out.begin(), out.end(), address) != out.end()) return false;
+    out.push_back(address);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return out.size() >= 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   orv::SimulatorOptions options;
   bool haveFamily = false;
+  std::vector<std::uint8_t> bus;
   if (argc == 2 && std::string_view(argv[1]) == "--version") {
     std::cout << "orvanta-sensor-sim " << orv::kVersion << '\n';
     return 0;
@@ -69,6 +92,10 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       usage(std::cout);
       return 0;
+    }
+    if (arg == "--echo") {
+      options.echo = true;
+      continue;
     }
     if (i + 1 >= argc) {
       usage();
@@ -84,6 +111,9 @@ int main(int argc, char** argv) {
       }
       options.family = *family;
       haveFamily = true;
+    } else if (arg == "--bus" && parseAddresses(value, bus)) {
+      options.address = bus.front();
+      options.moreOnLine.assign(bus.begin() + 1, bus.end());
     } else if (arg == "--link") {
       options.linkPath = std::string(value);
     } else if (arg == "--address" && parseNumber(value, 1, 255, n)) {
@@ -99,7 +129,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!haveFamily || options.linkPath.empty()) {
+  // A line of several sensors is ADDRESSED: a paged sensor answers every frame, so it is alone.
+  if (!bus.empty() && !haveFamily) {
+    options.family = orv::SimFamily::Addressed;
+    haveFamily = true;
+  }
+  if (!haveFamily || options.linkPath.empty() || (!bus.empty() && options.family != orv::SimFamily::Addressed)) {
     usage();
     return 2;
   }
@@ -121,8 +156,14 @@ int main(int argc, char** argv) {
                   std::string(arrow(e.dir)).c_str(), orv::hexText(e.bytes).c_str());
       std::fflush(stdout);
     });
-    std::printf("%s sensor on %s -> %s at %d bit/s\n", std::string(orv::simFamilyName(options.family)).c_str(),
-                options.linkPath.c_str(), sim.slavePath().c_str(), options.speed);
+    std::string who = std::string(orv::simFamilyName(options.family)) + " sensor";
+    if (!bus.empty()) {
+      who = std::string(orv::simFamilyName(options.family)) + " sensors";
+      for (std::size_t k = 0; k < bus.size(); ++k) who += (k == 0 ? " at " : ",") + std::to_string(bus[k]);
+    }
+    if (options.echo) who += " behind an echoing adapter";
+    std::printf("%s on %s -> %s at %d bit/s\n", who.c_str(), options.linkPath.c_str(), sim.slavePath().c_str(),
+                options.speed);
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);

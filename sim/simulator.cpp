@@ -15,6 +15,8 @@ constexpr std::chrono::milliseconds kPollInterval{20};
 // An unfinished unit older than this is noise: the monitor writes every unit in one go.
 constexpr std::chrono::milliseconds kFrameGap{100};
 constexpr std::chrono::milliseconds kIdleWait{20};
+// What a request answered by several sensors at once leaves on the line.
+constexpr std::uint8_t kMixedByte = 0xFF;
 // 8N1: ten bit times per byte.
 constexpr double kBitsPerByte = 10.0;
 
@@ -37,6 +39,13 @@ SensorSimulator::SensorSimulator(SimulatorOptions options)
   if (paged()) {
     paged_.emplace(options_.family, options_.address, options_.speed, readings_.counter.current());
     paged_->password = options_.password;
+  }
+  for (const std::uint8_t address : options_.moreOnLine) {
+    SimulatedLineSensor& more = moreOnLine_.emplace_back();
+    more.sensor.address = address;
+    more.sensor.firmware = options_.firmware;
+    more.sensor.guard = options_.writeGuard;
+    more.readings.counter.set(CounterMotion::counterForLevel(more.readings.level));
   }
   inBootloader_ = options_.family == SimFamily::Bootloader;
   line_ = std::make_unique<PtyEndpoint>(speed_, options_.linkPath);
@@ -74,6 +83,8 @@ void SensorSimulator::serve() {
       }
       in = line_->read(kPollInterval);
       if (!in.empty()) lineSpeed = line_->lineSpeed();
+      // The adapter hands back what it sends before any sensor can answer.
+      if (options_.echo && !in.empty()) line_->write(in);
     }
     const auto now = std::chrono::steady_clock::now();
     std::vector<Step> steps;
@@ -153,7 +164,7 @@ void SensorSimulator::answerUnit(const Unit& unit, std::vector<Step>& steps) {
   } else if (paged_) {
     answer = paged_->answer(unit.bytes, readings_);
   } else {
-    answer = addressed_.answer(unit.bytes, readings_);
+    answer = lineAnswer(unit.bytes);
   }
   if (answer) step.answer = applyAnswerFaults(*answer, faults_);
   steps.push_back(std::move(step));
@@ -161,6 +172,22 @@ void SensorSimulator::answerUnit(const Unit& unit, std::vector<Step>& steps) {
     // Applied after the answer is decided: the answer itself still leaves at the old speed.
     if (const auto baud = paged_->takeSpeedChange()) speed_ = *baud;
   }
+}
+
+std::optional<Answer> SensorSimulator::lineAnswer(std::span<const std::uint8_t> frame) {
+  std::optional<Answer> answer = addressed_.answer(frame, readings_);
+  for (SimulatedLineSensor& more : moreOnLine_) {
+    std::optional<Answer> other = more.sensor.answer(frame, more.readings);
+    if (!other) continue;
+    if (!answer) {
+      answer = std::move(other);
+      continue;
+    }
+    // Two drivers on the line at once: the fail-safe bias of the receiver reads their fight as
+    // the idle level, the framing breaks, and one byte of ones is all that comes through.
+    answer = Answer{{kMixedByte}, false};
+  }
+  return answer;
 }
 
 void SensorSimulator::processBootloader(std::span<const std::uint8_t> bytes, std::vector<Step>& steps) {
@@ -235,6 +262,27 @@ void SensorSimulator::send(const Bytes& bytes) {
     std::this_thread::sleep_until(due);
     if (!line_->write(std::span(&b, 1))) return;
   }
+}
+
+// ---- the other sensors of the line ----
+
+std::size_t SensorSimulator::moreOnLineCount() const { return moreOnLine_.size(); }
+
+AddressedSensor SensorSimulator::lineSensor(std::size_t i) const {
+  std::lock_guard lock(stateMutex_);
+  return moreOnLine_.at(i).sensor;
+}
+
+void SensorSimulator::setLineSensorLevel(std::size_t i, std::uint16_t level) {
+  std::lock_guard lock(stateMutex_);
+  SimulatedLineSensor& more = moreOnLine_.at(i);
+  more.readings.level = level;
+  more.readings.counter.moveTo(CounterMotion::counterForLevel(level));
+}
+
+std::uint32_t SensorSimulator::lineSensorCounter(std::size_t i) const {
+  std::lock_guard lock(stateMutex_);
+  return moreOnLine_.at(i).readings.counter.current();
 }
 
 // ---- the line ----

@@ -38,6 +38,16 @@ struct SimulatorOptions {
   std::string password = "12345678";
   WriteGuard writeGuard{0x5A, 0xA5, 0x3C};
   bool pacing = false;         // answers leave byte by byte at the line speed
+  // ADDRESSED: more sensors on the same line at these addresses (none by default). A request
+  // that several answer collides into one mixed byte.
+  std::vector<std::uint8_t> moreOnLine;
+  bool echo = false;           // every byte heard goes back at once, as a two-wire adapter does
+};
+
+// One more ADDRESSED sensor of a line.
+struct SimulatedLineSensor {
+  AddressedSensor sensor;
+  Readings readings;
 };
 
 class SensorSimulator {
@@ -104,6 +114,12 @@ class SensorSimulator {
   int speed() const;
   void setSpeed(int baud);  // DIGITAL: pages 2 and 3 state the new speed too
 
+  // ---- the other sensors of the line (options.moreOnLine, in that order) ----
+  std::size_t moreOnLineCount() const;
+  AddressedSensor lineSensor(std::size_t i) const;  // a copy of its stored settings
+  void setLineSensorLevel(std::size_t i, std::uint16_t level);
+  std::uint32_t lineSensorCounter(std::size_t i) const;
+
   // ---- flash memory behind the bootloader ----
   std::map<std::uint32_t, std::uint8_t> flash() const;
   // n bytes from an address; cells never written (or erased) read as `erased`.
@@ -150,6 +166,7 @@ class SensorSimulator {
   bool spendRequest(Step& step);  // false when the line goes away with this request
   void send(const Bytes& bytes);
   void resetInput();
+  std::optional<Answer> lineAnswer(std::span<const std::uint8_t> frame);
   bool paged() const;
 
   const SimulatorOptions options_;
@@ -159,6 +176,7 @@ class SensorSimulator {
   Readings readings_;
   AddressedSensor addressed_;
   std::optional<PagedSensor> paged_;
+  std::vector<SimulatedLineSensor> moreOnLine_;
   BootloaderModel boot_;
   bool inBootloader_ = false;
   std::size_t bootRecords_ = 0;  // records since the last synchronisation

@@ -1,6 +1,7 @@
 #include "app/monitor.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,7 +11,10 @@
 #include "calibration/calibration_form.h"
 #include "calibration/operations.h"
 #include "calibration/tank_recovery.h"
+#include "link/line_work.h"
 #include "link/poll.h"
+#include "link/port_details.h"
+#include "link/port_list.h"
 #include "link/search.h"
 #include "link/tap_port.h"
 #include "service/remote_strings.h"
@@ -20,6 +24,7 @@
 #include "ui/form_model.h"
 #include "ui/level_chart_history.h"
 #include "ui/level_chart_window.h"
+#include "ui/line_window.h"
 #include "ui/service_page.h"
 #include "ui/settings_page.h"
 #include "ui/tank_controller.h"
@@ -102,6 +107,9 @@ void Monitor::wire() {
                           [history](Banner banner) { history->bannerShown(banner); },
                           [this](const QStringList& lines) {
                             for (const QString& line : lines) tap_->note(QStringLiteral("поиск"), line);
+                          },
+                          [this](const LineSensor& sensor) {
+                            if (lineWindow_) lineWindow_->sensorRead(sensor);
                           }});
   w.addViewWindow(QStringLiteral("actionLevelChart"), QStringLiteral("График уровня"),
                   [history, &w] { return new LevelChartWindow(*history, &w); });
@@ -120,6 +128,8 @@ void Monitor::wire() {
       ->setObjectName(QStringLiteral("actionSaveSensorSettings"));
   settingsMenu->addAction(QStringLiteral("Загрузить настройки датчика…"), [this] { loadSensorSettings(); })
       ->setObjectName(QStringLiteral("actionLoadSensorSettings"));
+  settingsMenu->addAction(QStringLiteral("Датчики на линии…"), [this] { openLineWindow(); })
+      ->setObjectName(QStringLiteral("actionLineSensors"));
 
   ServicePage* service = w.servicePage();
   QObject::connect(service->fixPortButton(), &QPushButton::clicked, [&ui] { fixSearchPort(ui); });
@@ -136,6 +146,61 @@ void Monitor::wire() {
 
   w.setCloseGuard([this] { return mayClose(); });
   QObject::connect(&w, &MainWindow::closing, [this] { shutdown(); });
+}
+
+LineWindow* Monitor::openLineWindow() {
+  if (!lineWindow_) {
+    LineWindow::Hooks hooks;
+    hooks.ports = [this] {
+      std::vector<LineWindow::PortEntry> entries;
+      // The connected sensor's port is held by the link thread and would not open here.
+      std::vector<std::string> names;
+      if (state_.connected) names.push_back(window_->label(Label::port)->text().toStdString());
+      for (const std::string& name : openablePorts(settings_)) names.push_back(name);
+      for (const std::string& name : names)
+        entries.push_back({QString::fromStdString(name), portDetailsText(portDetails(name))});
+      return entries;
+    };
+    hooks.preselected = [this] {
+      return state_.connected ? window_->label(Label::port)->text() : display_->text(Field::fixedPort);
+    };
+    hooks.startScan = [this](const QString& port, int from, int to) { return startLineScan(port, from, to); };
+    hooks.stopScan = [this] {
+      if (lineStop_) *lineStop_ = true;
+    };
+    hooks.connectSensor = [this](const QString& port, int address) { return connectLineSensorAt(port, address); };
+    lineWindow_ = new LineWindow(std::move(hooks), window_.get());
+  }
+  lineWindow_->show();
+  lineWindow_->raise();
+  return lineWindow_;
+}
+
+bool Monitor::startLineScan(const QString& port, int from, int to) {
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  LineScanRequest request;
+  request.port = port.toStdString();
+  request.from = static_cast<std::uint8_t>(from);
+  request.to = static_cast<std::uint8_t>(to);
+  request.stop = stop;
+  // The window is the main window's child: it outlives the link thread, which is joined first.
+  LineWindow* shown = lineWindow_;
+  request.trying = [shown](std::uint8_t address) {
+    QMetaObject::invokeMethod(shown, [shown, address] { shown->scanTrying(address); }, Qt::QueuedConnection);
+  };
+  request.done = [shown](const LineScan& scan, PortError error) {
+    QMetaObject::invokeMethod(
+        shown, [shown, scan, error] { shown->scanFinished(scan, error != PortError::None); }, Qt::QueuedConnection);
+  };
+  if (!link_->requestLineWork([request](Link& line) { scanLineOf(line, request); })) return false;
+  lineStop_ = std::move(stop);
+  return true;
+}
+
+bool Monitor::connectLineSensorAt(const QString& port, int address) {
+  return link_->requestLineWork([name = port.toStdString(), a = static_cast<std::uint8_t>(address)](Link& line) {
+    connectLineSensor(line, name, a);
+  });
 }
 
 void Monitor::restorePressed() {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@ class QWidget;
 namespace orv {
 
 class LevelHistory;
+class LineWindow;
 class MainWindow;
 class TankController;
 class TankTableActions;
@@ -65,6 +67,9 @@ class Monitor {
   void saveSensorSettings();
   void loadSensorSettings();
 
+  // "Настройка" → "Датчики на линии…": shows the line window (made at the first call).
+  LineWindow* openLineWindow();
+
   // At start-up, once the window is shown: offers the rows of an unsaved tank table that the
   // recovery file kept.
   void offerTankRecovery();
@@ -81,6 +86,8 @@ class Monitor {
   bool mayClose();
   // The restore button reads "Отменить" only while a press can still cancel.
   void followRestore();
+  bool startLineScan(const QString& port, int from, int to);
+  bool connectLineSensorAt(const QString& port, int address);
 
   // Written on the UI thread only while no search or job runs: the restore job reads firmwareFile.
   Settings settings_;
@@ -93,6 +100,8 @@ class Monitor {
   TankController* tank_ = nullptr;  // owned by its page
   TankTableActions* tankFiles_ = nullptr;  // owned by the window
   LevelHistory* levelHistory_ = nullptr;   // owned by the window
+  LineWindow* lineWindow_ = nullptr;          // owned by the window, made at the first opening
+  std::shared_ptr<std::atomic<bool>> lineStop_;  // the running scan's stop flag
   RestoreControl restore_;  // its phase is set on the link thread, read here on the UI thread
   Question ask_;
   Message tell_;

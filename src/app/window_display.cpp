@@ -177,6 +177,16 @@ void WindowDisplay::setEntries(Field field, const QStringList& entries) {
   onUiThread([field, entries](MainWindow& w) { w.form().setEntries(field, entries); });
 }
 
+void WindowDisplay::showLineSensor(const LineSensor& sensor) {
+  onUiThread([this, sensor](MainWindow&) {
+    if (watch_.lineSensor) watch_.lineSensor(sensor);
+  });
+}
+
+void WindowDisplay::setEntryTips(Field field, const QStringList& tips) {
+  onUiThread([field, tips](MainWindow& w) { w.form().setEntryTips(field, tips); });
+}
+
 void WindowDisplay::applyFamilyLayout(SensorFamily family) {
   onUiThread([family](MainWindow& w) { w.applyFamilyLayout(family); });
 }

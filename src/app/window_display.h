@@ -44,6 +44,7 @@ class WindowDisplay : public Display {
     std::function<void(const QString& level)> level;
     std::function<void(Banner state)> banner;
     std::function<void(const QStringList& lines)> searchReport;
+    std::function<void(const LineSensor& sensor)> lineSensor;  // the line window's table
   };
   void setLiveWatch(LiveWatch watch) { watch_ = std::move(watch); }
 
@@ -61,6 +62,8 @@ class WindowDisplay : public Display {
   void applyFamilyLayout(SensorFamily family) override;
   // The banner's tooltip tells why the search found nothing.
   void searchReport(const QStringList& lines) override;
+  void setEntryTips(Field field, const QStringList& tips) override;
+  void showLineSensor(const LineSensor& sensor) override;
 
  private:
   // Shared with calls still in the UI thread's queue, which may outlive this object.

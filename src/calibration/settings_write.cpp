@@ -58,6 +58,19 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
       encodeFilterByte(input.thermalFilter, formFilterLevel(input).value_or(kDefaultFilterLevel));
 
   const std::uint8_t address = link.state.sensorAddress;
+  const QString current = QString::number(address);
+  if (const auto wanted = addressEntry(input.address);
+      input.address != current && wanted && *wanted != address && link.state.line.taken(link.port.name(), *wanted)) {
+    // Two sensors at one address make the line unusable until one is unplugged.
+    const QString reason = QStringLiteral("адрес %1 уже занят на линии").arg(static_cast<int>(*wanted));
+    diag(reason.toStdString());
+    ui.explainBanner(reason);
+    ui.showBanner(Banner::WrongParameter);
+    ui.setText(Field::address, current);
+    link.pause(kBannerHold);
+    ui.showBanner(Banner::Stable);
+    return WriteOutcome::AddressTaken;
+  }
   const auto answer = exchange(link, setParameters(address, link.settings.writeGuard, mode.byte, filter),
                                kSetParametersRead);
   WriteOutcome outcome = WriteOutcome::Written;
@@ -77,11 +90,11 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
 
   // Compared as text: "007" is a change from "7" and sends the same address again.
   const QString& entry = input.address;
-  const QString current = QString::number(address);
   if (entry == current) return outcome;
   if (auto newAddress = addressEntry(entry)) {
     send(link, setAddress(address, link.settings.writeGuard, *newAddress));
     link.state.sensorAddress = *newAddress;
+    link.state.line.moved(address, *newAddress);
     link.pause(kAddressChangeWait);
     ui.showBanner(Banner::AddressChange);
     link.pause(kBannerHold);

@@ -28,6 +28,7 @@ enum class WriteOutcome {
   Refused,       // the sensor refused the access password: nothing written, connection kept
   Unreadable,    // page 2 came back incomplete: nothing written, connection kept
   BadAddress,    // ADDRESSED: settings written, the address entry refused (Banner::WrongParameter)
+  AddressTaken,  // ADDRESSED: the new address is another sensor's on the line: nothing sent
   BadEntry,      // the typed calibration value is none: nothing sent, connection ended
   Inverted,      // the point from the counter would leave empty at or above full: nothing
                  // written, connection kept, the reason in the banner's tooltip

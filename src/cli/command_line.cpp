@@ -9,13 +9,14 @@ namespace {
 
 constexpr int kMaxCount = 1'000'000;
 constexpr long long kMaxWaitSeconds = 24 * 3600;
+constexpr long long kLastAddress = 255;
 
 const std::map<QString, Command>& commandWords() {
   static const std::map<QString, Command> words{
       {"ports", Command::Ports},       {"find", Command::Find},
       {"status", Command::Status},     {"settings", Command::Settings},
       {"set", Command::Set},           {"calibrate", Command::Calibrate},
-      {"flash", Command::Flash},
+      {"flash", Command::Flash},       {"scan", Command::Scan},
   };
   return words;
 }
@@ -32,6 +33,7 @@ std::optional<UsageError> checkArguments(const Invocation& in) {
   const auto n = in.arguments.size();
   switch (in.command) {
     case Command::Ports:
+    case Command::Scan:
     case Command::Find:
     case Command::Status:
     case Command::Settings:
@@ -74,7 +76,8 @@ std::optional<UsageError> checkArguments(const Invocation& in) {
 std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, const std::vector<std::string>& raw) {
   Invocation in;
   bool haveCommand = false;
-  bool help = false, version = false, haveCount = false, haveWait = false;
+  bool help = false, version = false, haveCount = false, haveWait = false, haveRange = false;
+  std::optional<QString> fromText;  // --from
 
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -88,6 +91,17 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, c
       version = true;
     } else if (arg == "--json") {
       in.json = true;
+    } else if (arg == "--address" || arg == "--to") {
+      auto v = value(arg);
+      if (auto* e = std::get_if<UsageError>(&v)) return *e;
+      const auto n = positive(std::get<QString>(v), kLastAddress);
+      if (!n) return UsageError{arg + ": нужен адрес от 1 до 255"};
+      if (arg == "--address") {
+        in.address = static_cast<int>(*n);
+      } else {
+        in.scanTo = static_cast<int>(*n);
+        haveRange = true;
+      }
     } else if (arg == "--port" || arg == "--trace" || arg == "--count" || arg == "--wait" ||
                arg == "--speed" || arg == "--from") {
       auto v = value(arg);
@@ -99,8 +113,8 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, c
         const auto at = static_cast<std::size_t>(i);
         in.portDevice = at < raw.size() ? raw[at] : text.toStdString();
       } else if (arg == "--from") {
-        if (text.isEmpty()) return UsageError{"--from: пустое имя файла"};
-        in.settingsFile = text;
+        // A file for set, the first address for scan: told apart once the command is known.
+        fromText = text;
       } else if (arg == "--trace") {
         if (text.isEmpty()) return UsageError{"--trace: пустое имя файла"};
         in.trace = text;
@@ -151,7 +165,23 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, c
   if (!haveCommand) return UsageError{"не указана команда (см. --help)"};
   if (haveCount && in.command != Command::Status) return UsageError{"--count только для status"};
   if (haveWait && in.command != Command::Flash) return UsageError{"--wait только для flash"};
-  if (in.settingsFile && in.command != Command::Set) return UsageError{"--from только для set"};
+  if (fromText && in.command == Command::Scan) {
+    const auto n = positive(*fromText, kLastAddress);
+    if (!n) return UsageError{"--from: нужен адрес от 1 до 255"};
+    in.scanFrom = static_cast<int>(*n);
+    haveRange = true;
+  } else if (fromText && in.command == Command::Set) {
+    if (fromText->isEmpty()) return UsageError{"--from: пустое имя файла"};
+    in.settingsFile = *fromText;
+  } else if (fromText) {
+    return UsageError{"--from только для set и scan"};
+  }
+  if (haveRange && in.command != Command::Scan) return UsageError{"--from и --to только для scan"};
+  if (in.scanFrom > in.scanTo) return UsageError{"scan: --from больше, чем --to"};
+  const bool addressed = in.command == Command::Find || in.command == Command::Status ||
+                         in.command == Command::Settings || in.command == Command::Set ||
+                         in.command == Command::Calibrate;
+  if (in.address && !addressed) return UsageError{"--address только для find, status, settings, set и calibrate"};
   if (auto e = checkArguments(in)) return *e;
   return in;
 }
@@ -166,6 +196,8 @@ QString helpText() {
       "  ports                        порты, которые можно открыть, в порядке поиска\n"
       "                               (полные пути, годные для --port)\n"
       "  find                         найти датчик: порт, семейство, адрес, прошивка\n"
+      "  scan [--from N] [--to M]     датчики на линии (адреса N..M, по умолчанию 1..254):\n"
+      "                               порт, адрес, прошивка, уровень, счётчик, температура\n"
       "  status [--count N]           N опросов (по умолчанию 1) с паузой 1 с:\n"
       "                               counter, level, temperature, stable\n"
       "  settings                     прочитать настройки датчика\n"
@@ -198,6 +230,8 @@ QString helpText() {
       "\n"
       "Параметры (до или после команды):\n"
       "  --port ПУТЬ     только этот порт, без поиска на других\n"
+      "  --address N     датчик с сетевым адресом N на линии, без широковещательного запроса\n"
+      "                  (find, status, settings, set, calibrate)\n"
       "  --speed БОД     скорость линии для поиска (по умолчанию 19200; адресный датчик\n"
       "                  находится только на 19200)\n"
       "  --json          по одному объекту JSON в строке на стандартном выводе\n"

@@ -14,7 +14,7 @@
 namespace orv::cli {
 
 enum class Command {
-  Help, Version, Ports, Find, Status, Settings, Set, Calibrate, Flash, RemoteRequest, RemoteDecode,
+  Help, Version, Ports, Find, Status, Settings, Set, Calibrate, Flash, RemoteRequest, RemoteDecode, Scan,
 };
 
 inline constexpr std::chrono::seconds kDefaultBootloaderWait{120};
@@ -29,6 +29,9 @@ struct Invocation {
   int count = 1;                 // status --count
   std::chrono::seconds bootloaderWait = kDefaultBootloaderWait;  // flash --wait
   std::optional<QString> settingsFile;  // set --from: a settings file saved by the window
+  std::optional<int> address;    // --address: sensor N of the line, without the broadcast probe
+  int scanFrom = 1;              // scan --from
+  int scanTo = 254;              // scan --to
   QStringList arguments;         // what follows the command word(s)
 };
 

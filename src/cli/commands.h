@@ -17,5 +17,6 @@ Outcome runCalibrate(const Invocation& in, Printer& out);
 Outcome runFlash(const Invocation& in, Printer& out);
 Outcome runRemoteRequest(const Invocation& in, Printer& out);
 Outcome runRemoteDecode(const Invocation& in, Printer& out);
+Outcome runScan(const Invocation& in, Printer& out);
 
 }  // namespace orv::cli

@@ -56,6 +56,7 @@ orv::cli::Outcome run(const orv::cli::Invocation& in, orv::cli::Printer& out) {
     case Command::Flash: return runFlash(in, out);
     case Command::RemoteRequest: return runRemoteRequest(in, out);
     case Command::RemoteDecode: return runRemoteDecode(in, out);
+    case Command::Scan: return runScan(in, out);
     case Command::Help:
     case Command::Version: break;
   }

@@ -9,6 +9,7 @@
 #include "cli/session.h"
 #include "cli/setting_keys.h"
 #include "link/poll.h"
+#include "link/port_details.h"
 
 namespace orv::cli {
 namespace {
@@ -35,8 +36,17 @@ std::variant<std::unique_ptr<Session>, Failure> filled(const Invocation& in) {
 Outcome runPorts(const Invocation& in, Printer& out) {
   auto opened = Session::open(in);
   if (auto* f = std::get_if<Failure>(&opened)) return *f;
-  for (const std::string& port : std::get<std::unique_ptr<Session>>(opened)->ports())
-    out.record(Record().add("port", devicePathOf(port)));
+  for (const std::string& port : std::get<std::unique_ptr<Session>>(opened)->ports()) {
+    const PortDetails d = portDetails(port);
+    Record r;
+    r.add("port", devicePathOf(port));
+    // What is known of the adapter, only where the system knows it.
+    if (!d.description.empty()) r.add("description", QString::fromStdString(d.description));
+    if (!d.manufacturer.empty()) r.add("manufacturer", QString::fromStdString(d.manufacturer));
+    if (!d.serialNumber.empty()) r.add("serial", QString::fromStdString(d.serialNumber));
+    if (!d.stableName.empty()) r.add("by_id", QString::fromStdString(d.stableName));
+    out.record(r);
+  }
   return std::nullopt;
 }
 

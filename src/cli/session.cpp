@@ -13,6 +13,7 @@
 #include "link/port_list.h"
 #include "link/qt_serial_port.h"
 #include "link/search.h"
+#include "link/search_report.h"
 #include "link/tap_port.h"
 
 namespace orv::cli {
@@ -78,6 +79,7 @@ Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invo
     : settings_(std::move(settings)),
       port_(invocation.port),
       portDevice_(invocation.portDevice),
+      address_(invocation.address),
       ops_{calibrationOperations().fillSettingsForm,
            [this](Link& link, Task task) { lastOutcome_ = runCalibrationTask(link, task); }},
       ser_(std::move(port)),
@@ -115,6 +117,7 @@ Outcome Session::checkPort() {
 }
 
 Outcome Session::connect() {
+  if (address_) return connectAt(static_cast<std::uint8_t>(*address_));
   if (port_) {
     // findSensor with the port already chosen: the list of openable ports would only open and
     // close this one port once more before the search opens it.
@@ -130,6 +133,9 @@ Outcome Session::connect() {
   // The search may leave the port open (an ADDRESSED sensor whose firmware answer failed its
   // check); held by us, it would read as busy below.
   ser_->close();
+  // Several sensors answered the probe: the line is there, so this comes before the port's check.
+  if (ui_.searchLines().join(u'\n').contains(garbledAnswerText()))
+    return fail(ErrorKind::NotFound, "датчик не найден: " + garbledAnswerText(), ui_.searchLines());
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;

@@ -6,6 +6,7 @@
 // Thread rule: made, used and destroyed on the command's thread, which owns the port; nothing is
 // shared with another thread except the restore's cancel flag (see flash_command.cpp).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +38,8 @@ class Session {
   std::vector<std::string> ports();
   // A missing or busy --port, before anything is sent on it.
   Outcome checkPort();
-  // The window's search; on success the sensor is connected and its port held until the end.
+  // The window's search, or with --address the line's sensor at that address without the
+  // broadcast probe; on success the sensor is connected and its port held until the end.
   Outcome connect();
   // One pass of the poll loop: the family's status read, the fill when it is due, the readouts.
   Outcome pollPass();
@@ -61,12 +63,14 @@ class Session {
 
  private:
   Session(Settings settings, std::unique_ptr<SerialPort> port, const Invocation& invocation);
+  Outcome connectAt(std::uint8_t address);  // line_session.cpp
   // What a refused --port prints; nothing for None.
   Outcome refusal(PortError error) const;
 
   Settings settings_;
   std::optional<QString> port_;  // --port as shown
   std::string portDevice_;        // --port as opened
+  std::optional<int> address_;    // --address
   AppState state_;
   HeadlessDisplay ui_;
   Pause pause_;

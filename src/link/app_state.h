@@ -1,12 +1,13 @@
 #pragma once
 // The application state: one instance for the whole run, shared by the UI thread and the link
-// thread. Thread rule: every member below is atomic (or, for the queue, guarded by its own mutex);
+// thread. Thread rule: every member below is atomic (or, for the queue and the line, guarded by its own mutex);
 // no other locking is used. The port itself is not here: the link thread owns it.
 
 #include <atomic>
 #include <climits>
 #include <cstdint>
 
+#include "link/line_roster.h"
 #include "link/sensor_family.h"
 #include "link/task_queue.h"
 
@@ -26,6 +27,7 @@ struct AppState {
   std::atomic<int> lastCounter{0};      // the counter of the last reading
   std::atomic<int> stabilisationRun{0};  // steady readings in a row
   std::atomic<int> wideRange{1};  // 1: range 1..4095, 0: range 1..1023
+  LineRoster line;                // the sensors of the last line scan (own lock)
 };
 
 }  // namespace orv

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/line_scan.h"
 #include "link/sensor_family.h"
 #include "link/banner.h"
 
@@ -104,11 +105,20 @@ class Display {
   virtual void setShown(Control control, bool shown) = 0;
   // The entries of the combo box bound to the field; the first entry becomes its value.
   virtual void setEntries(Field field, const QStringList& entries) = 0;
+  // Tooltips of those entries, in their order (what is known of each port's adapter).
+  virtual void setEntryTips(Field field, const QStringList& tips) {
+    (void)field;
+    (void)tips;
+  }
   // Applies the settings-tab layout of a family (NONE changes nothing).
   virtual void applyFamilyLayout(SensorFamily family) = 0;
   // Why the last search found nothing, one line per port tried; empty after a search that found
   // a sensor. The window shows it (the banner's tooltip, the exchange log); orvanta-cli prints it.
   virtual void searchReport(const QStringList& lines) { (void)lines; }
+  // Why the banner shows what it shows (the banner's tooltip, the exchange log).
+  virtual void explainBanner(const QString& reason) { searchReport({reason}); }
+  // A new reading of another sensor of the line, taken by the poll while one is connected.
+  virtual void showLineSensor(const LineSensor& sensor) { (void)sensor; }
 };
 
 }  // namespace orv

@@ -118,6 +118,17 @@ bool LinkThread::requestJob(LinkJob job) {
   return true;
 }
 
+bool LinkThread::requestLineWork(LinkJob work) {
+  if (!work) return false;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || searchOrJobLocked()) return false;
+    pending_.push_back({Kind::Line, std::move(work)});
+  }
+  wake_.notify_all();
+  return true;
+}
+
 bool LinkThread::busy() const {
   std::lock_guard lock(mutex_);
   return searchOrJobLocked();
@@ -156,6 +167,7 @@ void LinkThread::serve(Link& link, Request& request) {
     case Kind::Search: guarded("search", [&] { findSensor(link); }); return;
     case Kind::PortList: guarded("port list", [&] { refreshPortList(link); }); return;
     case Kind::Job: guarded("job", [&] { request.job(link); }); return;
+    case Kind::Line: guarded("line", [&] { request.job(link); }); return;
   }
 }
 
@@ -163,8 +175,8 @@ void LinkThread::serveBetweenPasses(Link& link) {
   std::deque<Request> now;
   {
     std::lock_guard lock(mutex_);
-    // Only requests that arrived while connected can be here: port lists (a search pressed while
-    // connected is not queued).
+    // Only requests that arrived while connected can be here: port lists and line work (a search
+    // pressed while connected is not queued).
     for (auto it = pending_.begin(); it != pending_.end();) {
       if (it->kind == Kind::Job) {
         ++it;

@@ -44,6 +44,10 @@ class LinkThread {
   // is queued or running, or while a sensor is connected. A job that leaves connected at 1 is
   // followed by the poll loop, as a search is.
   bool requestJob(LinkJob job);
+  // Work on the line (the scan, connecting to a sensor it found): runs at once when nothing is
+  // connected, else at the start of the next poll pass. Refused while a search, a job or other
+  // line work is queued or running.
+  bool requestLineWork(LinkJob work);
   // A search or a job is queued or running.
   bool busy() const;
   // Stops the pauses, makes the thread leave at its next chance (at the latest when the port
@@ -51,7 +55,7 @@ class LinkThread {
   void shutdown();
 
  private:
-  enum class Kind { Search, PortList, Job };
+  enum class Kind { Search, PortList, Job, Line };
   struct Request {
     Kind kind;
     LinkJob job;

@@ -6,6 +6,7 @@
 
 #include "link/diagnostics.h"
 #include "link/form_texts.h"
+#include "link/line_work.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
 #include "protocol/rounding.h"
@@ -193,7 +194,10 @@ void statusAnalog(Link& link) {
 void pollLoop(Link& link, const std::function<void()>& betweenPasses) {
   while (link.state.connected) {
     if (betweenPasses) betweenPasses();
-    if (const auto head = link.state.queue.takeHead()) processTask(link, *head);
+    if (const auto head = link.state.queue.takeHead()) {
+      processTask(link, *head);
+      if (*head == Task::Status) pollLineOthers(link);
+    }
     // Only this thread appends "status", so the test and the append need no common lock.
     if (!link.state.queue.contains(Task::Status)) {
       link.state.queue.append({Task::Status});

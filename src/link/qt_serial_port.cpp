@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -66,6 +67,9 @@ PortError QtSerialPort::open() {
   const std::string key = portKey(name_);
   if (!hold(key)) return PortError::InUse;
   heldKey_ = key;
+  // Whatever a former line was expected to echo, or had answered past a read, is gone with it.
+  echo_.clear();
+  ahead_.clear();
   const PortError e = openDevice();
   if (e != PortError::None) {
     unhold(heldKey_);
@@ -83,6 +87,52 @@ int QtSerialPort::speed() const { return baud_; }
 void QtSerialPort::setReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
 
 std::chrono::milliseconds QtSerialPort::readTimeout() const { return readTimeout_; }
+
+PortError QtSerialPort::write(std::span<const std::uint8_t> bytes) {
+  const PortError e = writeRaw(bytes);
+  if (e == PortError::None) echo_.expect(bytes);
+  return e;
+}
+
+PortError QtSerialPort::read(std::size_t n, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (!isOpen()) return PortError::NotOpen;
+  const auto deadline = std::chrono::steady_clock::now() + readTimeout_;
+  const std::size_t early = std::min(n, ahead_.size());
+  out.assign(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(early));
+  ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(early));
+  // While an echo may still come, read no further than its end or the answer's, whichever is
+  // nearer, so that a line without echo is never asked for more than n bytes.
+  while (echo_.echoLeft() > 0 && out.size() < n) {
+    std::vector<std::uint8_t> raw;
+    if (const PortError e = readRaw(std::min(echo_.echoLeft(), n - out.size()), raw, deadline); e != PortError::None)
+      return e;
+    if (raw.empty()) {
+      echo_.lineSilent(out);
+      break;
+    }
+    echo_.feed(raw, out);
+  }
+  if (out.size() < n) {
+    if (const PortError e = readRaw(n - out.size(), out, deadline); e != PortError::None) return e;
+  }
+  if (out.size() > n) {
+    // Bytes held as a possible echo that turned out to be the answer can overshoot n.
+    ahead_.insert(ahead_.begin(), out.begin() + static_cast<std::ptrdiff_t>(n), out.end());
+    out.resize(n);
+  }
+  return PortError::None;
+}
+
+PortError QtSerialPort::readBuffered(std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (!isOpen()) return PortError::NotOpen;
+  out.swap(ahead_);
+  std::vector<std::uint8_t> raw;
+  const PortError e = readBufferedRaw(raw);
+  echo_.feed(raw, out);
+  return e;
+}
 
 #ifdef _WIN32
 
@@ -164,7 +214,7 @@ PortError QtSerialPort::setSpeed(int baud) {
   return port_->setBaudRate(baud_) ? PortError::None : PortError::Io;
 }
 
-PortError QtSerialPort::write(std::span<const std::uint8_t> bytes) {
+PortError QtSerialPort::writeRaw(std::span<const std::uint8_t> bytes) {
   if (!isOpen()) return PortError::NotOpen;
   if (bytes.empty()) return PortError::None;
   port_->clearError();
@@ -182,19 +232,17 @@ PortError QtSerialPort::handOver() {
   return PortError::None;
 }
 
-PortError QtSerialPort::read(std::size_t n, std::vector<std::uint8_t>& out) {
-  out.clear();
-  if (!isOpen()) return PortError::NotOpen;
-  const auto deadline = steady_clock::now() + readTimeout_;
+PortError QtSerialPort::readRaw(std::size_t n, std::vector<std::uint8_t>& out, steady_clock::time_point deadline) {
+  const std::size_t goal = out.size() + n;
   for (;;) {
-    const auto take = std::min<qint64>(port_->bytesAvailable(), static_cast<qint64>(n - out.size()));
+    const auto take = std::min<qint64>(port_->bytesAvailable(), static_cast<qint64>(goal - out.size()));
     if (take > 0) {
       const std::size_t had = out.size();
       out.resize(had + static_cast<std::size_t>(take));
       const qint64 got = port_->read(reinterpret_cast<char*>(out.data() + had), take);
       out.resize(had + static_cast<std::size_t>(std::max<qint64>(got, 0)));
     }
-    if (out.size() >= n) return PortError::None;
+    if (out.size() >= goal) return PortError::None;
     const auto left = deadline - steady_clock::now();
     if (left <= steady_clock::duration::zero()) return PortError::None;
     port_->clearError();
@@ -212,12 +260,10 @@ PortError QtSerialPort::takeArrived() {
   return PortError::None;
 }
 
-PortError QtSerialPort::readBuffered(std::vector<std::uint8_t>& out) {
-  out.clear();
-  if (!isOpen()) return PortError::NotOpen;
+PortError QtSerialPort::readBufferedRaw(std::vector<std::uint8_t>& out) {
   const PortError e = takeArrived();
   const QByteArray all = port_->readAll();
-  out.assign(all.begin(), all.end());
+  out.insert(out.end(), all.begin(), all.end());
   return e;
 }
 

@@ -9,9 +9,12 @@
 //
 // Thread rule: created, used and destroyed on one thread (the link thread, or a test's thread).
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "link/echo_filter.h"
 #include "link/serial_port.h"
 
 class QSerialPort;
@@ -49,6 +52,11 @@ class QtSerialPort : public SerialPort {
 
   PortError openDevice();  // the platform's open, after the claim
   void release();          // closes the device and frees the claim
+  PortError writeRaw(std::span<const std::uint8_t> bytes);  // the platform's write
+  // The platform's read: appends up to n bytes to `out`, returning once it has them or at the deadline.
+  PortError readRaw(std::size_t n, std::vector<std::uint8_t>& out, std::chrono::steady_clock::time_point deadline);
+  // The platform's take of what is buffered now, appended to `out`.
+  PortError readBufferedRaw(std::vector<std::uint8_t>& out);
 
 #ifdef _WIN32
   PortError takeArrived();  // moves what the driver holds into the port's buffer, no waiting
@@ -62,6 +70,8 @@ class QtSerialPort : public SerialPort {
   std::string heldKey_;  // the name as registered while open; empty when closed
   int baud_ = kDefaultBaud;
   std::chrono::milliseconds readTimeout_ = kReadTimeout;
+  EchoFilter echo_;
+  std::vector<std::uint8_t> ahead_;  // answer bytes read past what the last read asked for
 };
 
 // The key under which a port name is held open: the device behind links and system names, so

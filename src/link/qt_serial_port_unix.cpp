@@ -223,7 +223,7 @@ PortError QtSerialPort::setSpeed(int baud) {
   return isOpen() ? applySpeed() : PortError::None;
 }
 
-PortError QtSerialPort::write(std::span<const std::uint8_t> bytes) {
+PortError QtSerialPort::writeRaw(std::span<const std::uint8_t> bytes) {
   if (!isOpen()) return PortError::NotOpen;
   while (!bytes.empty()) {
     const ssize_t w = ::write(fd_, bytes.data(), bytes.size());
@@ -241,12 +241,10 @@ PortError QtSerialPort::write(std::span<const std::uint8_t> bytes) {
   return PortError::None;
 }
 
-PortError QtSerialPort::read(std::size_t n, std::vector<std::uint8_t>& out) {
-  out.clear();
-  if (!isOpen()) return PortError::NotOpen;
-  const auto deadline = steady_clock::now() + readTimeout_;
-  while (out.size() < n) {
-    switch (takeSome(fd_, out, n - out.size())) {
+PortError QtSerialPort::readRaw(std::size_t n, std::vector<std::uint8_t>& out, steady_clock::time_point deadline) {
+  const std::size_t goal = out.size() + n;
+  while (out.size() < goal) {
+    switch (takeSome(fd_, out, goal - out.size())) {
       case Take::Some: continue;
       case Take::Failed: return PortError::Io;
       case Take::Empty: break;
@@ -261,9 +259,7 @@ PortError QtSerialPort::read(std::size_t n, std::vector<std::uint8_t>& out) {
   return PortError::None;
 }
 
-PortError QtSerialPort::readBuffered(std::vector<std::uint8_t>& out) {
-  out.clear();
-  if (!isOpen()) return PortError::NotOpen;
+PortError QtSerialPort::readBufferedRaw(std::vector<std::uint8_t>& out) {
   constexpr std::size_t kChunk = 4096;
   for (;;) {
     switch (takeSome(fd_, out, kChunk)) {

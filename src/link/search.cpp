@@ -7,6 +7,7 @@
 #include "link/diagnostics.h"
 #include "link/page_sequences.h"
 #include "link/poll.h"
+#include "link/port_details.h"
 #include "link/port_list.h"
 #include "link/search_report.h"
 #include "protocol/frames.h"
@@ -142,7 +143,11 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
   link.ui.setLabel(Label::port, QString::fromStdString(port));
   readStatus(link);
   declareConnection(link, answer);
-  if (!link.state.connected) trials.push_back({port, PortOutcome::Unusable, answer.size()});
+  if (!link.state.connected) {
+    // The port stays open only when the firmware answer came but failed its check.
+    const bool garbled = link.state.family == SensorFamily::Addressed && link.port.isOpen();
+    trials.push_back({port, garbled ? PortOutcome::Garbled : PortOutcome::Unusable, answer.size()});
+  }
   return PortError::None;
 }
 
@@ -183,9 +188,14 @@ std::vector<std::string> refreshPortList(Link& link) {
   link.port.close();
   auto ports = openablePorts(link.settings);
   if (ports.empty()) ports.emplace_back(kNoPortEntry);
-  QStringList entries;
-  for (const auto& p : ports) entries << QString::fromStdString(p);
+  QStringList entries, tips;
+  for (const auto& p : ports) {
+    entries << QString::fromStdString(p);
+    tips << portDetailsText(portDetails(p));
+  }
   link.ui.setEntries(Field::restorePort, entries);
+  // The names stay the values; what is known of each adapter goes into its tooltip.
+  link.ui.setEntryTips(Field::restorePort, tips);
   return ports;
 }
 

@@ -37,6 +37,7 @@ QString trialText(const PortTrial& t) {
     case PortOutcome::Silent: return port + QStringLiteral(": открыт, ответа нет");
     case PortOutcome::Unusable:
       return port + QStringLiteral(": ответ не распознан (%1 байт)").arg(t.answerBytes);
+    case PortOutcome::Garbled: return port + QStringLiteral(": ") + garbledAnswerText();
     case PortOutcome::Denied: {
       QString text = port + QStringLiteral(": нет доступа");
 #ifndef _WIN32
@@ -56,6 +57,10 @@ QString trialText(const PortTrial& t) {
     case PortOutcome::Vanished: return port + QStringLiteral(": порт исчез");
   }
   return port;
+}
+
+QString garbledAnswerText() {
+  return QStringLiteral("ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)");
 }
 
 QStringList trialLines(const std::vector<PortTrial>& trials) {

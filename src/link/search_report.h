@@ -16,7 +16,9 @@
 
 namespace orv {
 
-enum class PortOutcome { Silent, Unusable, Denied, InUse, Vanished };
+// Garbled: the address probe was answered but the firmware answer failed its check, as when
+// several sensors on the line answer the probe at once.
+enum class PortOutcome { Silent, Unusable, Garbled, Denied, InUse, Vanished };
 
 struct PortTrial {
   std::string port;
@@ -29,6 +31,8 @@ PortOutcome outcomeOf(PortError error);
 
 // One line per port, e.g. "ttyUSB0: занят другой программой (minicom)".
 QString trialText(const PortTrial& trial);
+// Why a probe answer led to no sensor: the likely reason, for the search report and the command line.
+QString garbledAnswerText();
 QStringList trialLines(const std::vector<PortTrial>& trials);
 
 // The program that has the device open, from the system's process table; empty when the system

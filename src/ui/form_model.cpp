@@ -189,6 +189,12 @@ void FormModel::setEntries(Field field, const QStringList& entries, Entries mode
   emit changed(field);
 }
 
+void FormModel::setEntryTips(Field field, const QStringList& tips) {
+  Binding& b = at(field);
+  if (b.kind != Kind::Combo) return;
+  for (int i = 0; i < b.combo->count() && i < tips.size(); ++i) b.combo->setItemData(i, tips[i], Qt::ToolTipRole);
+}
+
 QStringList FormModel::entries(Field field) const {
   const Binding& b = at(field);
   QStringList list;

@@ -53,6 +53,8 @@ class FormModel : public QObject {
   void setNumber(Field field, int value);
   // Combo boxes only.
   void setEntries(Field field, const QStringList& entries, Entries mode = Entries::FirstBecomesValue);
+  // Tooltips of the combo box's entries, in entry order (extra text that is not the value).
+  void setEntryTips(Field field, const QStringList& tips);
   QStringList entries(Field field) const;
 
   // The control bound to the field (the first radio of a group); nullptr for a plain value.

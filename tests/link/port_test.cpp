@@ -152,6 +152,100 @@ TEST_F(QtSerialPortTest, BytesNotReadStayForTheNextRead) {
   EXPECT_EQ(second, counting(6, 4));
 }
 
+// A two-wire adapter returns the request before the answer; the port takes it off. Each case
+// writes `requests`, the line then carries `line`, and one read asks for `asked` bytes.
+struct EchoCase {
+  const char* name;
+  std::vector<Bytes> requests;
+  Bytes line;
+  std::size_t asked;
+  Bytes answer;
+};
+
+void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
+
+const Bytes kStatusAsk{0x31, 0x01, 0xF0, 0x5B};
+const Bytes kProbeAsk{0x31, 0xFF, 0xDC};
+const Bytes kAnswer{0x3E, 0x01, 0xF0, 0x10, 0x20, 0x30};
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+class PortEcho : public QtSerialPortTest, public ::testing::WithParamInterface<EchoCase> {};
+
+TEST_P(PortEcho, ReadGivesTheAnswerWithoutTheEcho) {
+  const EchoCase& c = GetParam();
+  openOn(peer, kShortTimeout);
+  std::size_t written = 0;
+  for (const Bytes& r : c.requests) {
+    ASSERT_EQ(port.write(r), PortError::None);
+    written += r.size();
+  }
+  EXPECT_EQ(peer.receive(written).size(), written);
+  peer.send(c.line);
+  Bytes got;
+  ASSERT_EQ(port.read(c.asked, got), PortError::None);
+  EXPECT_EQ(got, c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PortEcho,
+    ::testing::Values(
+        EchoCase{"EchoThenAnswer", {kStatusAsk}, cat({kStatusAsk, kAnswer}), kAnswer.size(), kAnswer},
+        EchoCase{"NoEcho", {kStatusAsk}, kAnswer, kAnswer.size(), kAnswer},
+        EchoCase{"EchoOfASilentSensor", {kStatusAsk}, kStatusAsk, kAnswer.size(), {}},
+        EchoCase{"ShortAnswerAfterTheEcho", {kStatusAsk}, cat({kStatusAsk, {0x3E, 0x01}}), kAnswer.size(),
+                 {0x3E, 0x01}},
+        // A frame written without reading its answer echoes too, ahead of the next one.
+        EchoCase{"TwoWritesEchoInOrder", {kProbeAsk, kStatusAsk}, cat({kProbeAsk, kStatusAsk, kAnswer}),
+                 kAnswer.size(), kAnswer},
+        // A sensor at address 0x31 answers the probe with the probe's first byte: without the rest
+        // of the request behind it, it is the answer.
+        EchoCase{"ProbeAnswerLikeTheRequestsFirstByte", {kProbeAsk}, {0x31}, 1, {0x31}},
+        EchoCase{"ProbeAnswerAfterTheEcho", {kProbeAsk}, cat({kProbeAsk, {0x31}}), 1, {0x31}},
+        EchoCase{"AnswerBeginningLikeTheRequestIsKeptWhole", {kStatusAsk}, {0x31, 0x01, 0x3E}, 3,
+                 {0x31, 0x01, 0x3E}}),
+    [](const auto& testParam) { return std::string(testParam.param.name); });
+
+TEST_F(QtSerialPortTest, BytesHeldAsAPossibleEchoBeyondTheAskedCountStayForTheNextRead) {
+  openOn(peer, kShortTimeout);
+  ASSERT_EQ(port.write(kStatusAsk), PortError::None);
+  peer.send({0x31, 0x01, 0xF0, 0x3E, 0x3F});
+  Bytes first, second;
+  ASSERT_EQ(port.read(2, first), PortError::None);
+  ASSERT_EQ(port.read(3, second), PortError::None);
+  EXPECT_EQ(first, (Bytes{0x31, 0x01}));
+  EXPECT_EQ(second, (Bytes{0xF0, 0x3E, 0x3F}));
+}
+
+TEST_F(QtSerialPortTest, ReadBufferedTakesTheEchoOffToo) {
+  openOn(peer, kShortTimeout);
+  ASSERT_EQ(port.write(kStatusAsk), PortError::None);
+  peer.send(cat({kStatusAsk, kAnswer}));
+  Bytes all;
+  for (int look = 0; look < 500 && all.size() < kAnswer.size(); ++look) {
+    Bytes now;
+    ASSERT_EQ(port.readBuffered(now), PortError::None);
+    all.insert(all.end(), now.begin(), now.end());
+    if (all.size() < kAnswer.size()) std::this_thread::sleep_for(kTrickleStep);
+  }
+  EXPECT_EQ(all, kAnswer);
+}
+
+TEST_F(QtSerialPortTest, ReopeningForgetsTheEchoStillExpected) {
+  openOn(peer, kShortTimeout);
+  ASSERT_EQ(port.write(kStatusAsk), PortError::None);
+  port.close();
+  ASSERT_EQ(port.open(), PortError::None);
+  peer.send(kStatusAsk);
+  Bytes got;
+  ASSERT_EQ(port.read(kStatusAsk.size(), got), PortError::None);
+  EXPECT_EQ(got, kStatusAsk);
+}
+
 TEST_F(QtSerialPortTest, EveryByteValuePassesUnchangedBothWays) {
   // Line editing, echo, CR/LF translation or XON/XOFF on the line would alter some of these.
   openOn(peer, kLongerThanAnyTest);

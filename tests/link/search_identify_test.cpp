@@ -30,6 +30,7 @@ struct FamilyCase {
   int firmware;
   SensorFamily family;
   std::vector<Banner> bannersAtConnect;  // paged sensors show the first status read's jump first
+  bool echo = false;                      // behind a two-wire adapter that returns every byte
 };
 
 class SearchConnects : public ::testing::TestWithParam<FamilyCase> {};
@@ -38,6 +39,7 @@ TEST_P(SearchConnects, IdentifiesDeclaresAndShowsTheFirstReadings) {
   const FamilyCase& c = GetParam();
   SimulatorOptions options = simOptions(c.simFamily);
   options.firmware = static_cast<std::uint8_t>(c.firmware);
+  options.echo = c.echo;
   SensorSimulator sim(options);
   sim.setTemperature(23);
   sim.setLevel(2047);
@@ -120,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"Addressed195", SimFamily::Addressed, 195, SensorFamily::Addressed, {Banner::Connected}},
         FamilyCase{"Addressed194", SimFamily::Addressed, 194, SensorFamily::Addressed, {Banner::Connected}},
         FamilyCase{"Digital", SimFamily::Digital, 195, SensorFamily::Digital, {Banner::Stabilising, Banner::Connected}},
-        FamilyCase{"Analog", SimFamily::Analog, 195, SensorFamily::Analog, {Banner::Stabilising, Banner::Connected}}),
+        FamilyCase{"Analog", SimFamily::Analog, 195, SensorFamily::Analog, {Banner::Stabilising, Banner::Connected}},
+        // The port takes the echo off: the same exchanges, the same readings.
+        FamilyCase{"Addressed195Echo", SimFamily::Addressed, 195, SensorFamily::Addressed, {Banner::Connected}, true},
+        FamilyCase{"Addressed194Echo", SimFamily::Addressed, 194, SensorFamily::Addressed, {Banner::Connected}, true},
+        FamilyCase{"DigitalEcho", SimFamily::Digital, 195, SensorFamily::Digital,
+                   {Banner::Stabilising, Banner::Connected}, true},
+        FamilyCase{"AnalogEcho", SimFamily::Analog, 195, SensorFamily::Analog,
+                   {Banner::Stabilising, Banner::Connected}, true}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace

@@ -85,6 +85,26 @@ TEST(SearchReport, SilentPortAndUnusableAnswerAreTold) {
     EXPECT_TRUE(diagnostics.contains("search: " + line.toStdString())) << line.toStdString();
 }
 
+// Two ADDRESSED sensors answer the broadcast probe at once: the mixed byte passes as an address,
+// the firmware answer to it fails its check, and the report names the likely reason.
+TEST(SearchReport, GarbledFirmwareAnswerSuggestsSeveralSensors) {
+  SimulatorOptions options = simOptions(SimFamily::Addressed);
+  options.moreOnLine = {2};
+  SensorSimulator line(options);
+  ReportHarness h;
+  h.usePorts({line.portPath()});
+  DiagnosticCapture diagnostics;
+  findSensor(h.link);
+
+  EXPECT_FALSE(h.state.connected);
+  EXPECT_TRUE(h.ui.banners().empty()) << "the banner stays as it was";
+  EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
+  const QString expected = QString::fromStdString(line.portPath()) +
+                           ": ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)";
+  EXPECT_EQ(h.lastReport(), QStringList{expected});
+  EXPECT_TRUE(diagnostics.contains("search: " + expected.toStdString()));
+}
+
 TEST(SearchReport, FoundSensorClearsTheReport) {
   SensorSimulator sim(simOptions(SimFamily::Digital));
   ReportHarness h;

@@ -53,8 +53,11 @@ inline bool heardNext(const SensorSimulator& sim, std::size_t skip, const Bytes&
 
 class BootRig : public SimFixture {
  protected:
+  // The sensor the rig starts; a rig may put it behind an echoing adapter.
+  virtual SimulatorOptions rigOptions() { return simOptions(SimFamily::Bootloader); }
+
   void SetUp() override {
-    startSim(SimFamily::Bootloader);
+    startSim(rigOptions());
     settings.extraPorts = {simPort()};
     settings.scanSystemPorts = false;
     ui.setNumber(Field::lineSpeed, kDefaultBaud);

@@ -53,6 +53,26 @@ TEST_F(BootloaderExchange, EverythingAcknowledgedWritesTheProgramAndStartsIt) {
   EXPECT_TRUE(sim().applicationStarted());
 }
 
+// Behind a two-wire adapter every record comes back before its acknowledgement; the port takes
+// it off, so the same transfer goes through.
+class BootloaderBehindEcho : public BootloaderExchange {
+ protected:
+  SimulatorOptions rigOptions() override {
+    SimulatorOptions options = simOptions(SimFamily::Bootloader);
+    options.echo = true;
+    return options;
+  }
+};
+
+TEST_F(BootloaderBehindEcho, TransferWritesTheProgramAndStartsIt) {
+  ASSERT_EQ(synchroniseBootloader(link, cancel), SyncResult::Synchronised);
+  const FirmwareImage image = testImage();
+  EXPECT_EQ(sendFirmwareImage(link, image, [](std::size_t) {}), kRecordCount);
+  EXPECT_EQ(recordsAfterSync(), image.records());
+  EXPECT_EQ(sim().flashBytes(kProgramStart, kProgramBytes, 0xEE), flashedProgram());
+  EXPECT_TRUE(sim().applicationStarted());
+}
+
 // A bootloader that never acknowledges keeps the wait going until it is cancelled; no record
 // may be sent meanwhile, and the line is left at its usual timeout.
 struct SyncCase {

@@ -1,0 +1,61 @@
+// scan: the sensors of the line on the port (or on each port in search order), as the line
+// window lists them.
+
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "cli/setting_keys.h"
+#include "link/line_scan.h"
+
+namespace orv::cli {
+namespace {
+
+Record sensorRecord(const std::string& port, const LineSensor& sensor) {
+  Record r;
+  r.add("port", QString::fromStdString(port));
+  if (sensor.family != SensorFamily::Addressed) {
+    // A paged sensor answers at the broadcast address only: it has no place in an address list.
+    r.add("family", familyName(sensor.family));
+    return r;
+  }
+  r.add("address", static_cast<long long>(sensor.address));
+  r.add("firmware", static_cast<long long>(sensor.firmware));
+  if (sensor.reading) {
+    r.add("level", static_cast<long long>(sensor.reading->level));
+    r.add("counter", static_cast<long long>(sensor.reading->counter));
+    r.add("temperature", static_cast<long long>(sensor.reading->temperature));
+  } else {
+    r.add("level", Null{}).add("counter", Null{}).add("temperature", Null{});
+  }
+  return r;
+}
+
+}  // namespace
+
+Outcome runScan(const Invocation& in, Printer& out) {
+  auto opened = Session::open(in);
+  if (auto* f = std::get_if<Failure>(&opened)) return *f;
+  Session& s = *std::get<std::unique_ptr<Session>>(opened);
+  if (auto f = s.checkPort()) return f;
+  const std::vector<std::string> ports = s.ports();
+  if (ports.empty()) return fail(ExitCode::NoSensor, "нет доступных COM портов");
+
+  SerialPort& line = s.link().port;
+  std::size_t found = 0;
+  for (const std::string& port : ports) {
+    line.close();
+    line.setName(port);
+    line.setSpeed(in.speed.value_or(kDefaultBaud));
+    if (line.open() != PortError::None) continue;  // gone or taken since the list was made
+    LineScan scan;
+    const PortError error = scanLine(line, static_cast<std::uint8_t>(in.scanFrom), static_cast<std::uint8_t>(in.scanTo),
+                                     {}, scan);
+    line.close();
+    for (const LineSensor& sensor : scan.sensors) out.record(sensorRecord(port, sensor));
+    found += scan.sensors.size();
+    if (error != PortError::None) out.note(QStringLiteral("%1: порт исчез во время поиска").arg(QString::fromStdString(port)));
+  }
+  if (found == 0) return fail(ExitCode::NoSensor, "датчики на линии не найдены");
+  return std::nullopt;
+}
+
+}  // namespace orv::cli

@@ -1,0 +1,94 @@
+#pragma once
+// "Датчики на линии": scans the addresses of one port for ADDRESSED sensors, lists them with their
+// readings, and connects the monitor to the one chosen. The window only shows and asks; the monitor
+// runs the scan and the connection on the link thread through the hooks.
+//
+// Thread rule: UI thread only; the monitor hands the link thread's results over with queued calls.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "link/line_scan.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace orv {
+
+class LineWindow : public QWidget {
+  Q_OBJECT
+ public:
+  struct PortEntry {
+    QString name;
+    QString details;  // what is known of the adapter; the entry's tooltip
+  };
+  struct Hooks {
+    // The openable ports in search order, and the one to preselect (the search's fixed port).
+    std::function<std::vector<PortEntry>()> ports;
+    std::function<QString()> preselected;
+    // Starts a scan; false when the link cannot take it now.
+    std::function<bool(const QString& port, int from, int to)> startScan;
+    std::function<void()> stopScan;
+    // Connects to the sensor at the address; false when the link cannot take it now.
+    std::function<bool(const QString& port, int address)> connectSensor;
+  };
+
+  static constexpr int kColumnAddress = 0;
+  static constexpr int kColumnFirmware = 1;
+  static constexpr int kColumnLevel = 2;
+  static constexpr int kColumnCounter = 3;
+  static constexpr int kColumnTemperature = 4;
+
+  explicit LineWindow(Hooks hooks, QWidget* parent = nullptr);
+
+  // Fills the port list again (at every opening of the window).
+  void refreshPorts();
+  // The scan asks this address now.
+  void scanTrying(int address);
+  // The scan ended (stopped, finished or the port failed) with what it found.
+  void scanFinished(const LineScan& scan, bool portFailed);
+  // A new reading of one sensor of the table.
+  void sensorRead(const LineSensor& sensor);
+  bool scanning() const { return scanning_; }
+
+  QComboBox* portCombo() const { return port_; }
+  QSpinBox* fromBox() const { return from_; }
+  QSpinBox* toBox() const { return to_; }
+  QPushButton* scanButton() const { return scan_; }
+  QPushButton* connectButton() const { return connect_; }
+  QProgressBar* progressBar() const { return progress_; }
+  QTableWidget* table() const { return table_; }
+  QLabel* statusLabel() const { return status_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void scanPressed();
+  void connectChosen();
+  void setScanning(bool on);
+  int rowOf(const LineSensor& sensor) const;
+  void fillRow(int row, const LineSensor& sensor);
+
+  Hooks hooks_;
+  QComboBox* port_ = nullptr;
+  QSpinBox* from_ = nullptr;
+  QSpinBox* to_ = nullptr;
+  QPushButton* scan_ = nullptr;
+  QPushButton* connect_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QLabel* status_ = nullptr;
+  bool scanning_ = false;
+  QString scannedPort_;  // the port the table's sensors are on
+};
+
+}  // namespace orv

@@ -1,0 +1,122 @@
+// The line's work on the link: the scan kept in the line roster, connecting to one sensor of the
+// line without the broadcast probe, and the poll pass that also reads the line's other sensors.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "link/line_work.h"
+#include "link/poll.h"
+#include "poll_harness.h"
+#include "protocol/frames.h"
+
+namespace orv {
+namespace {
+
+class LineDisplay : public RecordingDisplay {
+ public:
+  void showLineSensor(const LineSensor& sensor) override {
+    std::lock_guard lock(mutex_);
+    read_.push_back(sensor);
+  }
+  std::vector<LineSensor> read() const {
+    std::lock_guard lock(mutex_);
+    return read_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LineSensor> read_;
+};
+
+class LineWork : public ::testing::Test {
+ protected:
+  LineWork() : h(std::make_unique<LineDisplay>()) {
+    SimulatorOptions options = simOptions(SimFamily::Addressed);
+    options.address = 1;
+    options.moreOnLine = {2};
+    sim = std::make_unique<SensorSimulator>(options);
+    sim->setLevel(1500);
+    sim->setLineSensorLevel(0, 2500);
+  }
+
+  LineDisplay& shown() { return static_cast<LineDisplay&>(h.ui); }
+
+  LineScan scan(std::uint8_t from, std::uint8_t to) {
+    LineScanRequest request;
+    request.port = sim->portPath();
+    request.from = from;
+    request.to = to;
+    LineScan result;
+    request.done = [&](const LineScan& s, PortError e) {
+      EXPECT_EQ(e, PortError::None);
+      result = s;
+    };
+    scanLineOf(h.link, request);
+    return result;
+  }
+
+  std::unique_ptr<SensorSimulator> sim;
+  LinkHarness h;
+};
+
+TEST_F(LineWork, ScanWithoutAConnectionOpensThePortAndClosesItAfter) {
+  const LineScan found = scan(1, 3);
+  ASSERT_EQ(found.sensors.size(), 2u);
+  EXPECT_FALSE(h.port.isOpen());
+  EXPECT_TRUE(h.state.line.taken(sim->portPath(), 1));
+  EXPECT_TRUE(h.state.line.taken(sim->portPath(), 2));
+  EXPECT_FALSE(h.state.line.taken(sim->portPath(), 3));
+}
+
+TEST_F(LineWork, ConnectsToTheChosenSensorWithoutTheProbe) {
+  scan(1, 2);
+  sim->clearLog();
+
+  connectLineSensor(h.link, sim->portPath(), 2);
+
+  ASSERT_TRUE(h.state.connected);
+  EXPECT_EQ(h.state.sensorAddress, 2);
+  EXPECT_EQ(h.state.family, SensorFamily::Addressed);
+  EXPECT_EQ(h.ui.banners(), std::vector{Banner::Connected});
+  EXPECT_EQ(h.ui.layouts(), std::vector{SensorFamily::Addressed});
+  EXPECT_EQ(heardBytes(*sim), joined({statusRequest(2), firmwareQuery(2)}));
+}
+
+TEST_F(LineWork, AnAddressNobodyHasIsNoConnection) {
+  connectLineSensor(h.link, sim->portPath(), 9);
+  EXPECT_FALSE(h.state.connected);
+  EXPECT_EQ(h.ui.banner(), Banner::NotConnected);
+}
+
+TEST_F(LineWork, EachPollPassAlsoReadsTheOtherSensorsOfTheLine) {
+  scan(1, 2);
+  connectLineSensor(h.link, sim->portPath(), 1);
+  ASSERT_TRUE(h.state.connected);
+  sim->clearLog();
+  sim->setLineSensorLevel(0, 2600);
+
+  readStatus(h.link);
+  pollLineOthers(h.link);
+
+  EXPECT_EQ(heardBytes(*sim), joined({statusRequest(1), statusRequest(2)}));
+  EXPECT_EQ(h.ui.label(Label::level), "1500");
+  const auto others = shown().read();
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0].address, 2);
+  ASSERT_TRUE(others[0].reading);
+  EXPECT_GT(others[0].reading->counter, 0u);
+  EXPECT_TRUE(h.state.connected);
+}
+
+TEST_F(LineWork, ScanWhileConnectedUsesTheOpenPortAndKeepsTheConnection) {
+  connectLineSensor(h.link, sim->portPath(), 1);
+  ASSERT_TRUE(h.state.connected);
+  const LineScan found = scan(1, 2);
+  EXPECT_EQ(found.sensors.size(), 2u);
+  EXPECT_TRUE(h.port.isOpen());
+  EXPECT_TRUE(h.state.connected);
+}
+
+}  // namespace
+}  // namespace orv
