@@ -30,6 +30,7 @@ struct AddressedCase {
   std::vector<Banner> banners;
   SensorSimulator::Calibration after;
 };
+void PrintTo(const AddressedCase& c, std::ostream* os) { *os << c.name; }
 
 class AddressedCalibration : public ConnectedSensor, public ::testing::WithParamInterface<AddressedCase> {};
 
@@ -90,6 +91,7 @@ struct EntryCase {
   const char* name;
   const char* entry;
 };
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class UnwritableEntry : public ConnectedSensor, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -178,6 +180,7 @@ struct QuietCase {
   void (*fault)(SensorSimulator&);
   TaskFn task;
 };
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
 
 class PagedQuietEnd : public PagedCalibration, public ::testing::WithParamInterface<QuietCase> {};
 

@@ -31,6 +31,7 @@ struct FamilyCase {
   SensorFamily family;
   std::vector<Banner> bannersAtConnect;  // paged sensors show the first status read's jump first
 };
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 class SearchConnects : public ::testing::TestWithParam<FamilyCase> {};
 
