@@ -7,6 +7,7 @@ ORVANTA_PACKAGES=(
   libgtest-dev
   fonts-liberation
   srecord binutils
+  dpkg-dev
 )
 
 orvanta_fail() {
@@ -40,6 +41,24 @@ orvanta_install_deps() {
     || orvanta_fail "apt-get install ${missing[*]} failed"
 }
 
+# Copies ninja's output through and prints "building DIR: N %" on standard error at each tenth of a
+# build of more than 50 steps.
+orvanta_build_progress() {
+  awk -v dir="$1" '
+    { print; fflush() }
+    match($0, /^\[[0-9]+\/[0-9]+\] /) {
+      split(substr($0, 2, RLENGTH - 3), n, "/")
+      if (n[2] > 50) {
+        tenth = int(10 * n[1] / n[2])
+        if (tenth > shown) {
+          shown = tenth
+          printf "orvanta: building %s: %d %% (%d of %d steps)\n", dir, 10 * tenth, n[1], n[2] > "/dev/stderr"
+          fflush("/dev/stderr")
+        }
+      }
+    }'
+}
+
 # Configures a tree when it is new or was configured with other options, then builds it.
 # Usage: orvanta_build DIR [cmake options...]
 # ORVANTA_WERROR=ON in the environment adds -DORVANTA_WERROR=ON (CI). A tree whose options changed is
@@ -66,7 +85,12 @@ orvanta_build() {
       || { cat "$dir.configure.log" >&2; orvanta_fail "cmake configuration of $dir failed"; }
     printf '%s' "$wanted" >"$stamp"
   fi
-  cmake --build "$dir" ${ORVANTA_BUILD_TARGETS:+--target $ORVANTA_BUILD_TARGETS} -- --quiet >"$dir.build.log" 2>&1 \
+  # The whole output goes to the log; a long build (a first one takes many minutes on two cores)
+  # shows its progress in steps of a tenth on standard error.
+  local status=0
+  NINJA_STATUS='[%f/%t] ' cmake --build "$dir" ${ORVANTA_BUILD_TARGETS:+--target $ORVANTA_BUILD_TARGETS} 2>&1 \
+    | orvanta_build_progress "$dir" >"$dir.build.log" || status=$?
+  [ "$status" -eq 0 ] \
     || { tail -n 60 "$dir.build.log" >&2; orvanta_fail "build of $dir failed (log: $dir.build.log)"; }
   # Warnings are errors in CI; elsewhere they stay visible instead of hiding in the log.
   grep -q 'warning:' "$dir.build.log" && grep -B2 -A6 'warning:' "$dir.build.log" | head -n 80 >&2

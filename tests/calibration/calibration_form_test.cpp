@@ -29,6 +29,7 @@ struct ButtonCase {
   std::deque<Task> queued;
   std::string diagnostic;  // empty: no line expected
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class CalibrationButtons : public ::testing::TestWithParam<ButtonCase> {};
 
@@ -96,6 +97,7 @@ struct LengthCase {
   const char* full;
   std::string diagnostic;
 };
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 
 class ProbeLength : public ::testing::TestWithParam<LengthCase> {};
 

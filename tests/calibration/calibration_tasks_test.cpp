@@ -32,6 +32,7 @@ struct AddressedCase {
   SensorSimulator::Calibration after;
   bool fromCounter;
 };
+void PrintTo(const AddressedCase& c, std::ostream* os) { *os << c.name; }
 
 class AddressedCalibration : public ConnectedSensor, public ::testing::WithParamInterface<AddressedCase> {};
 
@@ -99,6 +100,7 @@ struct EntryCase {
   const char* name;
   const char* entry;
 };
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class UnwritableEntry : public ConnectedSensor, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -251,6 +253,7 @@ struct QuietCase {
   void (*fault)(SensorSimulator&);
   TaskFn task;
 };
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
 
 class PagedQuietEnd : public PagedCalibration, public ::testing::WithParamInterface<QuietCase> {};
 

@@ -135,6 +135,7 @@ struct Refusal {
   const char* json;
   const char* message;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class SensorSettingsRefusal : public ::testing::TestWithParam<Refusal> {};
 

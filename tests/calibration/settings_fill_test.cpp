@@ -25,6 +25,7 @@ struct AddressedCase {
   const char* s;
   const char* levelCaption;
 };
+void PrintTo(const AddressedCase& c, std::ostream* os) { *os << c.name; }
 
 class AddressedFill : public ConnectedSensor, public ::testing::WithParamInterface<AddressedCase> {};
 
@@ -75,6 +76,7 @@ struct DigitalCase {
   const char* generation;
   const char* filter;
 };
+void PrintTo(const DigitalCase& c, std::ostream* os) { *os << c.name; }
 
 class DigitalFill : public ConnectedSensor, public ::testing::WithParamInterface<DigitalCase> {};
 
@@ -122,6 +124,7 @@ struct AnalogCase {
   int pullUp;
   const char* maxCaption;  // "" when not set
 };
+void PrintTo(const AnalogCase& c, std::ostream* os) { *os << c.name; }
 
 class AnalogFill : public ConnectedSensor, public ::testing::WithParamInterface<AnalogCase> {};
 
@@ -188,6 +191,7 @@ struct ShortCase {
   SimFamily family;
   std::size_t bytes;  // one short of what the fill needs
 };
+void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortAnswerFill : public ConnectedSensor, public ::testing::WithParamInterface<ShortCase> {};
 

@@ -75,6 +75,7 @@ struct AddressChange {
   const char* entry;
   std::uint8_t sent;
 };
+void PrintTo(const AddressChange& c, std::ostream* os) { *os << c.name; }
 
 class ValidAddressEntry : public AddressedWrite, public ::testing::WithParamInterface<AddressChange> {};
 
@@ -109,6 +110,7 @@ struct AnswerFault {
   bool connectionKept;
   std::string diagnostic;  // "" : none of the two lines
 };
+void PrintTo(const AnswerFault& c, std::ostream* os) { *os << c.name; }
 
 class SetParametersAnswer : public AddressedWrite, public ::testing::WithParamInterface<AnswerFault> {};
 

@@ -71,6 +71,7 @@ struct FrequencyCase {
   std::uint8_t outputType;
   std::uint16_t minF, maxF;
 };
+void PrintTo(const FrequencyCase& c, std::ostream* os) { *os << c.name; }
 
 class AnalogFrequency : public AnalogWrite, public ::testing::WithParamInterface<FrequencyCase> {};
 
@@ -108,6 +109,7 @@ struct ShortImageCase {
   bool written;
   std::uint16_t minA = kStoredMinA, maxA = kStoredMaxA;
 };
+void PrintTo(const ShortImageCase& c, std::ostream* os) { *os << c.name; }
 
 class AnalogShortImage : public AnalogWrite, public ::testing::WithParamInterface<ShortImageCase> {};
 

@@ -83,6 +83,7 @@ struct LimitsCase {
   const char* max;
   std::uint16_t writtenMin, writtenMax;
 };
+void PrintTo(const LimitsCase& c, std::ostream* os) { *os << c.name; }
 
 class DigitalLimits : public DigitalWrite, public ::testing::WithParamInterface<LimitsCase> {};
 
@@ -111,6 +112,7 @@ struct ByteCase {
   const char* entry;
   std::uint8_t written;
 };
+void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.entry << " -> 0x" << std::hex << static_cast<int>(c.written) << std::dec; }
 
 class DigitalInterval : public DigitalWrite, public ::testing::WithParamInterface<ByteCase> {};
 
@@ -195,6 +197,7 @@ struct RefusalCase {
   bool silent;
   const char* password;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class DigitalAccessRefused : public DigitalWrite, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -221,6 +224,7 @@ struct FailureCase {
   const char* name;
   std::function<void(SensorSimulator&)> fault;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class DigitalFailure : public DigitalWrite, public ::testing::WithParamInterface<FailureCase> {};
 

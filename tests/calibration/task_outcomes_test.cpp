@@ -25,6 +25,7 @@ struct TaskCase {
   bool connected;
   int formReads;  // during the task
 };
+void PrintTo(const TaskCase& c, std::ostream* os) { *os << c.name; }
 
 class QueuedTask : public ConnectedSensor, public ::testing::WithParamInterface<TaskCase> {};
 

@@ -23,6 +23,7 @@ struct CalibrateCase {
   std::uint32_t empty;  // what the sensor must hold afterwards
   std::uint32_t full;
 };
+void PrintTo(const CalibrateCase& c, std::ostream* os) { *os << c.name; }
 
 class Calibrate : public CliTest, public ::testing::WithParamInterface<CalibrateCase> {};
 

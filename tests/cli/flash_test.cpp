@@ -63,6 +63,7 @@ struct RefusedFlash {
   const char* password;
   const char* says;
 };
+void PrintTo(const RefusedFlash& c, std::ostream* os) { *os << c.name; }
 
 class FlashRefused : public Flash, public ::testing::WithParamInterface<RefusedFlash> {};
 

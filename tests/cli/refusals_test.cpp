@@ -22,6 +22,7 @@ struct UsageCase {
   const char* name;
   QStringList args;
 };
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedBeforeAnyByte : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
@@ -66,6 +67,7 @@ struct FamilyRefusal {
   SimFamily family;
   QStringList args;
 };
+void PrintTo(const FamilyRefusal& c, std::ostream* os) { *os << c.name; }
 
 class RefusedAfterTheSearch : public CliTest, public ::testing::WithParamInterface<FamilyRefusal> {};
 

@@ -21,6 +21,7 @@ struct FamilyCase {
   bool addressed;  // has a network address
   bool thermometer;
 };
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 const FamilyCase kFamilies[] = {
     {"addressed", SimFamily::Addressed, "addressed", true, true},
@@ -104,6 +105,7 @@ struct SetCase {
   QJsonObject readBack;  // what the settings must show after the write
   std::function<void(SensorSimulator&)> onSensor;
 };
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 class SetEveryFamily : public CliTest, public ::testing::WithParamInterface<SetCase> {};
 

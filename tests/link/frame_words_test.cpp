@@ -61,6 +61,7 @@ struct Exchange {
   const char* requestWords;
   const char* answerWords;
 };
+void PrintTo(const Exchange& c, std::ostream* os) { *os << c.name; }
 
 class FrameWordsTest : public ::testing::TestWithParam<Exchange> {};
 

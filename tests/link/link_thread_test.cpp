@@ -146,6 +146,9 @@ TEST_F(LinkThreadTest, JobRunsOnTheLinkThreadAndAConnectionItLeavesIsPolled) {
 }
 
 enum class Moment { Connected, Searching, InStatusRead };
+void PrintTo(Moment m, std::ostream* os) {
+  *os << (m == Moment::Connected ? "connected" : m == Moment::Searching ? "searching" : "in a status read");
+}
 
 class ShutdownTest : public LinkThreadTest, public ::testing::WithParamInterface<Moment> {};
 

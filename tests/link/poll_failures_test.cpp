@@ -107,6 +107,7 @@ struct DigitalFault {
   std::function<void(SensorSimulator&)> apply;
   std::size_t dataReads;  // attempts made before the disconnect
 };
+void PrintTo(const DigitalFault& c, std::ostream* os) { *os << c.name; }
 
 class DigitalStatusFails : public ::testing::TestWithParam<DigitalFault> {};
 
@@ -156,6 +157,7 @@ struct AnalogFault {
   std::uint32_t empty;
   std::uint32_t full;
 };
+void PrintTo(const AnalogFault& c, std::ostream* os) { *os << c.name; }
 
 class AnalogStatusFaults : public ::testing::TestWithParam<AnalogFault> {};
 

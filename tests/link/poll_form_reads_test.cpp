@@ -14,6 +14,7 @@ struct PassCase {
   SimFamily simFamily;
   SensorFamily family;
 };
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class StatusPass : public ::testing::TestWithParam<PassCase> {};
 

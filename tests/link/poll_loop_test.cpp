@@ -80,6 +80,7 @@ struct AddCase {
   AddTask add;
   Task task;
 };
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
 class TaskButtons : public ::testing::TestWithParam<AddCase> {};
 

@@ -18,6 +18,7 @@ struct CopyCase {
   std::optional<std::size_t> cutTo;
   bool writes;
 };
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 
 class Page3ToPage2CopyTest : public ::testing::TestWithParam<CopyCase> {};
 

@@ -28,6 +28,7 @@ struct ReadingCase {
   QString levelLabel;
   double bar;
 };
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
 
 class StatusShows : public ::testing::TestWithParam<ReadingCase> {};
 

@@ -13,6 +13,7 @@ struct RunCase {
   const char* filter;
   int run;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.filter << ", run " << c.run; }
 
 class StableRun : public ::testing::TestWithParam<RunCase> {};
 
@@ -40,6 +41,7 @@ struct StepCase {
   int step;
   bool breaksRun;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "step " << c.step << (c.breaksRun ? ", breaks the run" : ", keeps the run"); }
 
 class CounterStep : public ::testing::TestWithParam<StepCase> {};
 

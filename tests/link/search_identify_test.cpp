@@ -32,6 +32,7 @@ struct FamilyCase {
   std::vector<Banner> bannersAtConnect;  // paged sensors show the first status read's jump first
   bool echo = false;                      // behind a two-wire adapter that returns every byte
 };
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 class SearchConnects : public ::testing::TestWithParam<FamilyCase> {};
 

@@ -137,6 +137,7 @@ struct Refusal {
   PortError error;
   const char* words;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class SearchOpenRefusal : public ::testing::TestWithParam<Refusal> {};
 

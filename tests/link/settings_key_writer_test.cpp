@@ -30,6 +30,7 @@ struct Update {
   const char* before;  // nullptr: no file yet
   const char* after;
 };
+void PrintTo(const Update& c, std::ostream* os) { *os << c.name; }
 
 class IniKeyUpdate : public ::testing::TestWithParam<Update> {};
 

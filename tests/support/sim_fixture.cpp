@@ -7,6 +7,8 @@
 
 namespace orv {
 
+void PrintTo(SimFamily family, std::ostream* os) { *os << simFamilyName(family); }
+
 SimulatorOptions simOptions(SimFamily family) {
   static std::atomic<int> serial{0};
   SimulatorOptions options;

@@ -16,6 +16,9 @@
 
 namespace orv {
 
+// Case tables over families print the family's name, not its bytes.
+void PrintTo(SimFamily family, std::ostream* os);
+
 // Options for one sensor of the family with a fresh link path of its own under the temp folder
 // (unique per process and call), so that port names stay stable across reconnects.
 SimulatorOptions simOptions(SimFamily family);

@@ -25,6 +25,7 @@ struct DemoCase {
   SensorFamily connected;
   SimFamily usersOwn;  // a sensor on the user's own extra port, of another family
 };
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << "demo " << simFamilyName(c.demo); }
 
 class DemoTest : public ::testing::TestWithParam<DemoCase> {
  protected:

@@ -78,6 +78,7 @@ class WindowSubject : public Subject {
 };
 
 enum class Kind { Recording, Window };
+void PrintTo(Kind k, std::ostream* os) { *os << (k == Kind::Window ? "window" : "recording display"); }
 
 class DisplayContract : public ::testing::TestWithParam<Kind> {
  protected:

@@ -118,6 +118,7 @@ struct BadFirmware {
   QByteArray content;  // empty: no file at all
   const char* message;
 };
+void PrintTo(const BadFirmware& c, std::ostream* os) { *os << c.name; }
 
 class FirmwareRefusal : public SettingsFilesMenu, public ::testing::WithParamInterface<BadFirmware> {};
 
