@@ -209,6 +209,7 @@ struct InvertedCase {
   CalibrationPoint point;
   std::uint32_t counter;
 };
+void PrintTo(const InvertedCase& c, std::ostream* os) { *os << c.name; }
 
 class InvertedFromCounter : public PagedCalibration, public ::testing::WithParamInterface<InvertedCase> {};
 

@@ -57,6 +57,7 @@ struct RoundTrip {
   std::vector<Field> texts;  // what must come back as the form held it
   std::vector<Field> numbers;
 };
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class SensorSettingsRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 

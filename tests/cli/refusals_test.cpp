@@ -108,6 +108,7 @@ struct OwnRangeCase {
   QStringList args;
   const char* named;  // the span the refusal must name
 };
+void PrintTo(const OwnRangeCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusalNamesTheOwnRange : public CliTest, public ::testing::WithParamInterface<OwnRangeCase> {};
 
@@ -140,6 +141,7 @@ struct PortCase {
   const char* words;
   const char* code;
 };
+void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
 
 class UnusablePort : public CliTest, public ::testing::WithParamInterface<PortCase> {};
 

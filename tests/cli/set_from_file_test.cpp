@@ -41,6 +41,7 @@ struct FileCase {
   const char* json;
   QJsonObject readBack;  // what `settings` shows afterwards
 };
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 class SetFromEveryFamily : public SetFromFile, public ::testing::WithParamInterface<FileCase> {};
 
@@ -132,6 +133,7 @@ struct BadFile {
   const char* json;
   const char* says;
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class SetFromBadFile : public SetFromFile, public ::testing::WithParamInterface<BadFile> {};
 

@@ -125,6 +125,7 @@ struct Secret {
   Bytes answer;
   const char* answerWords;
 };
+void PrintTo(const Secret& c, std::ostream* os) { *os << c.name; }
 
 class SecretFrame : public ::testing::TestWithParam<Secret> {};
 
