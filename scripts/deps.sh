@@ -87,10 +87,15 @@ orvanta_build() {
   fi
   # The whole output goes to the log; a long build (a first one takes many minutes on two cores)
   # shows its progress in steps of a tenth on standard error.
-  local status=0
-  NINJA_STATUS='[%f/%t] ' cmake --build "$dir" ${ORVANTA_BUILD_TARGETS:+--target $ORVANTA_BUILD_TARGETS} 2>&1 \
-    | orvanta_build_progress "$dir" >"$dir.build.log" || status=$?
-  [ "$status" -eq 0 ] \
+  # The build's own status travels beside the pipe: a pipeline's status is its filter's.
+  {
+    if NINJA_STATUS='[%f/%t] ' cmake --build "$dir" ${ORVANTA_BUILD_TARGETS:+--target $ORVANTA_BUILD_TARGETS} 2>&1; then
+      echo 0 >"$dir.build.status"
+    else
+      echo $? >"$dir.build.status"
+    fi
+  } | orvanta_build_progress "$dir" >"$dir.build.log"
+  [ "$(cat "$dir.build.status" 2>/dev/null)" = 0 ] \
     || { tail -n 60 "$dir.build.log" >&2; orvanta_fail "build of $dir failed (log: $dir.build.log)"; }
   # Warnings are errors in CI; elsewhere they stay visible instead of hiding in the log.
   grep -q 'warning:' "$dir.build.log" && grep -B2 -A6 'warning:' "$dir.build.log" | head -n 80 >&2

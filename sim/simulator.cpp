@@ -280,6 +280,11 @@ void SensorSimulator::setLineSensorLevel(std::size_t i, std::uint16_t level) {
   more.readings.counter.moveTo(CounterMotion::counterForLevel(level));
 }
 
+void SensorSimulator::setLineSensorCounter(std::size_t i, std::uint32_t counter) {
+  std::lock_guard lock(stateMutex_);
+  moreOnLine_.at(i).readings.counter.set(counter);
+}
+
 std::uint32_t SensorSimulator::lineSensorCounter(std::size_t i) const {
   std::lock_guard lock(stateMutex_);
   return moreOnLine_.at(i).readings.counter.current();

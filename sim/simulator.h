@@ -118,6 +118,7 @@ class SensorSimulator {
   std::size_t moreOnLineCount() const;
   AddressedSensor lineSensor(std::size_t i) const;  // a copy of its stored settings
   void setLineSensorLevel(std::size_t i, std::uint16_t level);
+  void setLineSensorCounter(std::size_t i, std::uint32_t counter);  // at once, no settling
   std::uint32_t lineSensorCounter(std::size_t i) const;
 
   // ---- flash memory behind the bootloader ----

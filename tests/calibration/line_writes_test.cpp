@@ -46,6 +46,8 @@ TEST_F(LineWrites, SettingsWriteReachesOnlyTheAddressedSensor) {
 TEST_F(LineWrites, CalibrationReachesOnlyTheAddressedSensor) {
   connectOnLine(kSecond);
   const auto firstPoints = sim().calibration();
+  // Between the second sensor's stored points, so that the new full point is a sound one.
+  sim().setLineSensorCounter(0, 60000);
   const std::uint32_t secondCounter = sim().lineSensorCounter(0);
   ASSERT_NE(sim().lineSensor(0).full, secondCounter) << "the write must change something";
 

@@ -184,8 +184,9 @@ TEST_F(CliTest, AddressedSensorWithABadFirmwareAnswerIsNotFoundAndTheLineIsFree)
   sim().setWrongCheckByte(true);
   const CliRun r = runOnSim({"find"});
   EXPECT_EQ(r.exitCode, 3);
-  EXPECT_TRUE(r.err.startsWith("orvanta-cli: датчик не найден\n")) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("ответ не распознан")) << r.err.toStdString();
+  // The probe was answered and the firmware answer was not: perhaps several sensors on the line.
+  EXPECT_TRUE(r.err.startsWith("orvanta-cli: датчик не найден: ответ искажён")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QByteArray(simPort().c_str()) + ": ответ искажён")) << r.err.toStdString();
   EXPECT_EQ(r.first()["code"].toString(), "not_found");
 
   sim().setWrongCheckByte(false);

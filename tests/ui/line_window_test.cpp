@@ -108,6 +108,9 @@ TEST_F(LineWindowTest, ConnectsToTheChosenSensorAndKeepsTheOtherLive) {
 
   // A double click on the second sensor's row connects to it.
   const QRect rowRect = w->table()->visualItemRect(w->table()->item(1, 0));
+  // A real double click is a click, then the double-click event: the view takes the second only on
+  // the row the first one pressed.
+  QTest::mouseClick(w->table()->viewport(), Qt::LeftButton, {}, rowRect.center());
   QTest::mouseDClick(w->table()->viewport(), Qt::LeftButton, {}, rowRect.center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
   EXPECT_EQ(monitor_->state().sensorAddress, 2);
