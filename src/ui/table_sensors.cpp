@@ -73,7 +73,9 @@ std::optional<int> TableSensors::takeLevel() {
 
 void TableSensors::rowAdded() {
   if (columns_.cells.empty() && pending_) columns_.firstAddress = state_.sensorAddress;
-  columns_.cells.push_back(pending_.value_or(std::vector<TankCell>(columns_.addresses.size())));
+  // Cells taken for other sensors than the table's now would not fit its columns.
+  const bool fits = pending_ && pending_->size() == columns_.addresses.size();
+  columns_.cells.push_back(fits ? *pending_ : std::vector<TankCell>(columns_.addresses.size()));
   pending_.reset();
 }
 
