@@ -25,11 +25,12 @@ constexpr int kTimeTicks = 5;  // every two minutes
 
 using Clock = LevelHistory::Clock;
 
-// The other sensors' lines, in the order of the table's columns.
-constexpr const char* kOtherColours[] = {"#d62728", "#2ca02c", "#9467bd", "#8c564b", "#e377c2", "#17becf"};
 constexpr int kLegendLine = 16;
 
-QColor otherColour(std::size_t index) { return QColor(kOtherColours[index % std::size(kOtherColours)]); }
+QColor otherColour(std::size_t index) {
+  const auto& colours = LevelChartWindow::kOtherColours;
+  return QColor(colours[index % std::size(colours)]);
+}
 
 // Value range of every reading shown, widened a little so that a flat line is not on the frame.
 std::pair<double, double> valueRange(const LevelHistory& history) {
