@@ -121,6 +121,10 @@ void MainWindow::buildMenus() {
   actionOpenTable_->setObjectName(QStringLiteral("actionOpenTable"));
   actionExportCsv_ = table->addAction(QStringLiteral("Экспорт CSV…"));
   actionExportCsv_->setObjectName(QStringLiteral("actionExportCsv"));
+  actionTableSensors_ = table->addAction(QStringLiteral("Датчики таблицы…"));
+  actionTableSensors_->setObjectName(QStringLiteral("actionTableSensors"));
+  actionTableSensors_->setEnabled(false);
+  tableMenu_ = table;
   // Entries come through addViewWindow.
   viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
   viewMenu_->setObjectName(QStringLiteral("menuView"));

@@ -30,6 +30,7 @@
 #include "ui/tank_controller.h"
 #include "ui/tank_page.h"
 #include "ui/tank_table_actions.h"
+#include "ui/table_sensors.h"
 
 namespace orv {
 namespace {
@@ -61,6 +62,10 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
   tank_->keepRecovery(TankRecovery::defaultFolder());
   tankFiles_ = new TankTableActions(*tank_, *window_);
   levelHistory_ = new LevelHistory(window_.get());
+  tableSensors_ = new TableSensors(
+      state_, [this] { return window_->label(Label::port)->text().toStdString(); }, window_.get());
+  tank_->setSensors(tableSensors_);
+  tankFiles_->setSensors(tableSensors_);
   wire();
 }
 
@@ -101,6 +106,12 @@ void Monitor::wire() {
                    [this](const QString& title, const QString& text) { tell_(window_.get(), title, text); });
   QObject::connect(w.actionOpenTable(), &QAction::triggered, tankFiles_, &TankTableActions::openTable);
   QObject::connect(w.actionExportCsv(), &QAction::triggered, tankFiles_, &TankTableActions::exportCsv);
+  TableSensors* tableSensors = tableSensors_;
+  // Connection and scan change on the link thread: the entry is brought up to date as the menu opens.
+  QObject::connect(w.tableMenu(), &QMenu::aboutToShow, tableSensors,
+                   [tableSensors, &w] { w.actionTableSensors()->setEnabled(tableSensors->available()); });
+  QObject::connect(w.actionTableSensors(), &QAction::triggered, tableSensors,
+                   [tableSensors, &w] { tableSensors->choose(&w); });
 
   LevelHistory* history = levelHistory_;
   display_->setLiveWatch({[history](const QString& level) { history->levelShown(level); },
@@ -108,9 +119,11 @@ void Monitor::wire() {
                           [this](const QStringList& lines) {
                             for (const QString& line : lines) tap_->note(QStringLiteral("поиск"), line);
                           },
-                          [this](const LineSensor& sensor) {
+                          [this, history](const LineSensor& sensor) {
                             if (lineWindow_) lineWindow_->sensorRead(sensor);
+                            if (sensor.reading) history->otherLevelShown(sensor.address, sensor.reading->level);
                           }});
+  QObject::connect(tableSensors_, &TableSensors::sensorsChanged, history, &LevelHistory::setSensors);
   w.addViewWindow(QStringLiteral("actionLevelChart"), QStringLiteral("График уровня"),
                   [history, &w] { return new LevelChartWindow(*history, &w); });
   w.addViewWindow(QStringLiteral("actionExchangeLog"), QStringLiteral("Журнал обмена"), [this, &w] {

@@ -29,6 +29,7 @@ class LineWindow;
 class MainWindow;
 class TankController;
 class TankTableActions;
+class TableSensors;
 class WindowDisplay;
 
 class Monitor {
@@ -49,6 +50,8 @@ class Monitor {
   TankController& tank() const { return *tank_; }
   TankTableActions& tankFiles() const { return *tankFiles_; }
   LevelHistory& levelHistory() const { return *levelHistory_; }
+  // The sensors the tank table records ("Таблица" → "Датчики таблицы…") and what is known of them.
+  TableSensors& tableSensors() const { return *tableSensors_; }
   LinkThread& link() const { return *link_; }
   // Every frame of the port, told to the exchange log while it is open.
   const std::shared_ptr<ExchangeTap>& exchangeTap() const { return tap_; }
@@ -100,6 +103,7 @@ class Monitor {
   TankController* tank_ = nullptr;  // owned by its page
   TankTableActions* tankFiles_ = nullptr;  // owned by the window
   LevelHistory* levelHistory_ = nullptr;   // owned by the window
+  TableSensors* tableSensors_ = nullptr;   // owned by the window
   LineWindow* lineWindow_ = nullptr;          // owned by the window, made at the first opening
   std::shared_ptr<std::atomic<bool>> lineStop_;  // the running scan's stop flag
   RestoreControl restore_;  // its phase is set on the link thread, read here on the UI thread

@@ -67,13 +67,47 @@ OpenedTable parseText(const QStringList& lines) {
   return table;
 }
 
+// The reading columns' addresses of a "litres;reading_<a>;reading_<b>…" header; nullopt for any
+// other line, and for a header naming one address twice.
+std::optional<std::vector<std::uint8_t>> namedColumns(const QStringList& fields) {
+  if (fields.size() < 2 || fields[0].trimmed() != u"litres") return std::nullopt;
+  std::vector<std::uint8_t> addresses;
+  for (qsizetype i = 1; i < fields.size(); ++i) {
+    const auto address = readingColumnAddress(fields[i]);
+    if (!address || std::find(addresses.begin(), addresses.end(), *address) != addresses.end()) return std::nullopt;
+    addresses.push_back(*address);
+  }
+  return addresses;
+}
+
+// A cell of a further column: empty, or a number like any reading.
+std::optional<TankCell> csvCell(const QString& field) {
+  QString bare = field.trimmed();
+  if (bare == u"\"\"") bare.clear();
+  if (bare.isEmpty()) return TankCell{};
+  const auto value = csvNumber(field);
+  if (!value) return std::nullopt;
+  return TankCell{*value};
+}
+
 OpenedTable parseCsv(const QStringList& lines, int base) {
   OpenedTable table;
   const QChar separator = csvSeparator(lines.front());
+  // Without a header naming the sensors, a file has one reading column.
+  qsizetype fieldCount = 2;
   for (int i = 0; i < lines.size(); ++i) {
     const QStringList fields = lines[i].split(separator);
-    const auto litres = fields.size() == 2 ? csvNumber(fields[0]) : std::nullopt;
-    const auto reading = fields.size() == 2 ? csvNumber(fields[1]) : std::nullopt;
+    if (i == 0) {
+      if (const auto named = namedColumns(fields)) {
+        fieldCount = fields.size();
+        table.columns.firstAddress = named->front();
+        table.columns.addresses.assign(named->begin() + 1, named->end());
+        continue;
+      }
+    }
+    const bool fits = fields.size() == fieldCount;
+    const auto litres = fits ? csvNumber(fields[0]) : std::nullopt;
+    const auto reading = fits ? csvNumber(fields[1]) : std::nullopt;
     if (!litres || !reading) {
       // A header is a first line of two words without digits.
       const bool header = i == 0 && fields.size() == 2 &&
@@ -81,12 +115,21 @@ OpenedTable parseCsv(const QStringList& lines, int base) {
       if (header) continue;
       return refused(i + 1, lines[i]);
     }
+    std::vector<TankCell> cells;
+    for (qsizetype c = 2; c < fields.size(); ++c) {
+      const auto cell = csvCell(fields[c]);
+      if (!cell) return refused(i + 1, lines[i]);
+      cells.push_back(*cell);
+    }
     const TankRow row{*litres, *reading};
     const auto text = readableTankRow(row, base);
     if (!text) return refused(i + 1, lines[i]);
     table.rows.push_back(row);
     table.texts << *text;
+    table.columns.cells.push_back(std::move(cells));
   }
+  // A one-sensor file keeps no columns: its table is the list alone.
+  if (table.columns.single()) table.columns = {};
   return table;
 }
 

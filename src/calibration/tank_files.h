@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "calibration/tank_columns.h"
 #include "calibration/tank_table.h"
 
 namespace orv {
@@ -27,6 +28,8 @@ struct OpenedTable {
   Refusal refusal = Refusal::None;
   int badLine = 0;     // BadLine: 1-based number of the first line that is no row
   QString badText;     // that line as it stands in the file
+  // A CSV of several sensors: the columns after the first reading (none for one sensor).
+  TankColumns columns;
   bool ok() const { return refusal == Refusal::None; }
 };
 
@@ -34,7 +37,9 @@ struct OpenedTable {
 // else is CSV with ";", tab or "," between litres and reading and an optional header line. Line breaks
 // may be LF or CR LF, a UTF-8 byte order mark and empty lines at the end are ignored. A CSV row
 // whose columns would run together at `base` is refused like any other bad line; more than
-// kMaxTankRows rows are refused as a whole.
+// kMaxTankRows rows are refused as a whole. A CSV of several sensors has the header
+// "litres;reading_<address>;…"; its first reading column becomes the list's rows, the others the
+// table's columns, where an empty field is an empty cell.
 OpenedTable parseTankFile(const QByteArray& bytes, int base);
 
 // A line of a file as a message quotes it: long lines cut, with an ellipsis, to what a message

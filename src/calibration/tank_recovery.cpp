@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "calibration/tank_files.h"
 #include "calibration/tank_table.h"
@@ -61,11 +62,15 @@ std::unique_ptr<QLockFile> lockFor(const QString& base) {
 
 }  // namespace
 
-QByteArray recoveryFileText(const QStringList& rows, double chartScale) {
+QByteArray recoveryFileText(const QStringList& rows, double chartScale, const TankColumns& columns) {
   QByteArray text = QByteArray(kHeader) + '\n';
   text += checkedLine("table " + QByteArray::number(rows.size()) + ' ' + QByteArray::number(chartScale, 'g', 17));
+  const bool several = !columns.single();
+  if (several) text += checkedLine(columnsSensorsPayload(columns));
   for (int i = 0; i < rows.size(); ++i) {
     text += checkedLine("row " + QByteArray::number(i) + ' ' + rows[i].toLatin1());
+    const std::size_t at = std::size_t(i);
+    if (several && at < columns.cells.size()) text += checkedLine(columnsCellsPayload(i, columns.cells[at]));
   }
   return text;
 }
@@ -79,6 +84,9 @@ RecoveredTable parseRecoveryFile(const QByteArray& bytes) {
   // A damaged header costs only itself: every further line carries its own check code.
   int damaged = lines.front() == kHeader ? 0 : 1;
   int nextIndex = 0;  // rows must come in order; a repeated or earlier index is damage
+  std::vector<std::uint8_t> sensors;          // first sensor, then the others
+  std::vector<int> rowIndices;                // the file's index of each row kept
+  std::map<int, std::vector<TankCell>> cellsOf;  // by the file's row index
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const auto payload = checkedPayload(lines[i]);
     const QList<QByteArray> words = payload ? payload->split(' ') : QList<QByteArray>{};
@@ -100,13 +108,29 @@ RecoveredTable parseRecoveryFile(const QByteArray& bytes) {
       ok = ok && index >= nextIndex && index < kMaxTankRows && parseTankRow(text).has_value();
       if (ok) {
         table.rows << text;
+        rowIndices.push_back(index);
         nextIndex = index + 1;
       }
+    } else if (words.size() >= 3 && words[0] == "sensors" && sensors.empty()) {
+      const auto read = sensorsFromWords(words);
+      ok = read.has_value();
+      if (ok) sensors = *read;
+    } else if (words.size() >= 2 && words[0] == "cells" && !sensors.empty()) {
+      const int index = words[1].toInt(&ok);
+      const auto cells = ok ? cellsFromWords(words, sensors.size() - 1) : std::nullopt;
+      ok = cells && !cellsOf.contains(index);
+      if (ok) cellsOf[index] = *cells;
     }
     if (!ok) ++damaged;
   }
   const int missing = announced ? std::max(0, *announced - int(table.rows.size())) : 0;
   table.droppedLines = std::max(damaged, missing);
+  if (!sensors.empty()) {
+    // A row whose cells line was lost keeps its place with empty cells.
+    table.columns = TankColumns::emptyRows(sensors.front(), {sensors.begin() + 1, sensors.end()}, rowIndices.size());
+    for (std::size_t r = 0; r < rowIndices.size(); ++r)
+      if (const auto found = cellsOf.find(rowIndices[r]); found != cellsOf.end()) table.columns.cells[r] = found->second;
+  }
   return table;
 }
 
@@ -147,7 +171,7 @@ bool TankRecovery::holdLock() {
   return QDir().mkpath(folder_) && lock_->tryLock(0);
 }
 
-RecoveryWriteError TankRecovery::write(const QStringList& rows, double chartScale) {
+RecoveryWriteError TankRecovery::write(const QStringList& rows, double chartScale, const TankColumns& columns) {
   if (rows.isEmpty()) return clear() ? RecoveryWriteError::None : RecoveryWriteError::NotWritten;
   RecoveryWriteError error = RecoveryWriteError::None;
   if (!QDir().mkpath(folder_)) {
@@ -155,7 +179,7 @@ RecoveryWriteError TankRecovery::write(const QStringList& rows, double chartScal
   } else if (!holdLock()) {
     error = RecoveryWriteError::NotLocked;
   } else {
-    switch (writeFileAtomically(path_, recoveryFileText(rows, chartScale))) {
+    switch (writeFileAtomically(path_, recoveryFileText(rows, chartScale, columns))) {
       case FileWriteError::None:
         break;
       case FileWriteError::NotWritten:

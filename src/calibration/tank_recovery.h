@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+#include "calibration/tank_columns.h"
+
 namespace orv {
 
 struct RecoveredTable {
@@ -31,9 +33,12 @@ struct RecoveredTable {
   double chartScale = 0;  // the scale the rows were drawn at; 0 when none was known
   int droppedLines = 0;  // lines that were damaged or are missing
   bool stale = false;    // later changes of the table could not be written to the file
+  TankColumns columns;   // a table of several sensors: the further columns, one cell list per row
 };
 
-QByteArray recoveryFileText(const QStringList& rows, double chartScale);
+// A table of several sensors adds a "sensors" line after the table line and a "cells" line after
+// each row; a file without them (a one-sensor table, or one written before) reads as one sensor.
+QByteArray recoveryFileText(const QStringList& rows, double chartScale, const TankColumns& columns = {});
 RecoveredTable parseRecoveryFile(const QByteArray& bytes);
 // What the file at `path` holds; nullopt when there is no file or no valid row in it.
 std::optional<RecoveredTable> readRecoveryFile(const QString& path);
@@ -54,7 +59,7 @@ class TankRecovery {
 
   // Replaces the file with these rows, durably; an empty table clears it. On failure prints one
   // diagnostic line, marks the older file stale and returns why: the table goes on without it.
-  RecoveryWriteError write(const QStringList& rows, double chartScale);
+  RecoveryWriteError write(const QStringList& rows, double chartScale, const TankColumns& columns = {});
   // Removes the file: the table is saved, or the user chose to lose it.
   bool clear();
 

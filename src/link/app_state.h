@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "link/line_pass.h"
 #include "link/line_roster.h"
 #include "link/sensor_family.h"
 #include "link/task_queue.h"
@@ -28,6 +29,11 @@ struct AppState {
   std::atomic<int> stabilisationRun{0};  // steady readings in a row
   std::atomic<int> wideRange{1};  // 1: range 1..4095, 0: range 1..1023
   LineRoster line;                // the sensors of the last line scan (own lock)
+  // Link thread writes, any thread reads: one more each time a status answer sets `level`, so a
+  // poll pass can tell whether the connected sensor answered in it.
+  std::atomic<std::uint64_t> levelReadings{0};
+  // Link thread publishes, UI thread reads (own lock): the last pass over the connected line.
+  LinePassBoard linePass;
 };
 
 }  // namespace orv

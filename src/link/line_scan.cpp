@@ -49,7 +49,7 @@ std::optional<LineReading> readLineSensor(SerialPort& port, std::uint8_t address
     return std::nullopt;
   const auto fields = readStatusFields(answer);
   if (!fields) return std::nullopt;
-  return LineReading{fields->level, fields->counter, fields->temperature};
+  return LineReading{fields->level, fields->counter, fields->temperature, fields->full, fields->empty};
 }
 
 PortError scanLine(SerialPort& port, std::uint8_t from, std::uint8_t to, const ScanProgress& keepGoing,

@@ -32,6 +32,9 @@ struct LineReading {
   std::uint16_t level = 0;
   std::uint32_t counter = 0;
   std::uint8_t temperature = 0;
+  // The sensor's "Полный" and "Пустой" calibration values, as its status record gives them.
+  std::uint32_t full = 0;
+  std::uint32_t empty = 0;
 };
 
 struct LineSensor {

@@ -47,6 +47,7 @@ void scanLineOf(Link& link, const LineScanRequest& request) {
 
 void connectLineSensor(Link& link, const std::string& port, std::uint8_t address) {
   link.state.connected = false;
+  link.state.linePass.forget();
   link.ui.setFindLook(FindLook::Busy);
   link.state.formFilled = false;
   link.state.queue.dropAllBut(Task::Status);
@@ -65,9 +66,11 @@ void connectLineSensor(Link& link, const std::string& port, std::uint8_t address
   declareConnection(link, identified);
 }
 
-void pollLineOthers(Link& link) {
+void pollLineOthers(Link& link, bool connectedRead) {
   if (!onConnectedLine(link)) return;
-  for (LineSensor sensor : link.state.line.others(link.state.sensorAddress)) {
+  const std::uint8_t connected = link.state.sensorAddress;
+  std::vector<LinePassReading> pass;
+  for (LineSensor sensor : link.state.line.others(connected)) {
     PortError error = PortError::None;
     sensor.reading = readLineSensor(link.port, sensor.address, sensor.firmware, error);
     if (error != PortError::None) {
@@ -76,7 +79,9 @@ void pollLineOthers(Link& link) {
     }
     link.state.line.setReading(sensor.address, sensor.reading);
     link.ui.showLineSensor(sensor);
+    pass.push_back({sensor.address, sensor.reading ? std::optional<int>(sensor.reading->level) : std::nullopt});
   }
+  if (connectedRead) link.state.linePass.publish(connected, link.state.level, std::move(pass));
 }
 
 }  // namespace orv

@@ -35,6 +35,8 @@ void scanLineOf(Link& link, const LineScanRequest& request);
 void connectLineSensor(Link& link, const std::string& port, std::uint8_t address);
 
 // One status exchange with each other sensor the last scan found on the connected sensor's line.
-void pollLineOthers(Link& link);
+// When the connected sensor gave a reading in this pass (`connectedRead`), the pass is published
+// as one snapshot in the application state.
+void pollLineOthers(Link& link, bool connectedRead);
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 
 #include "link/diagnostics.h"
 #include "link/form_texts.h"
+#include "link/line_scan.h"
 #include "link/line_work.h"
 #include "protocol/frames.h"
 #include "protocol/pages.h"
@@ -195,8 +196,9 @@ void pollLoop(Link& link, const std::function<void()>& betweenPasses) {
   while (link.state.connected) {
     if (betweenPasses) betweenPasses();
     if (const auto head = link.state.queue.takeHead()) {
+      const std::uint64_t readingsBefore = link.state.levelReadings;
       processTask(link, *head);
-      if (*head == Task::Status) pollLineOthers(link);
+      if (*head == Task::Status) pollLineOthers(link, link.state.levelReadings != readingsBefore);
     }
     // Only this thread appends "status", so the test and the append need no common lock.
     if (!link.state.queue.contains(Task::Status)) {
@@ -240,10 +242,14 @@ void showStatus(Link& link, std::span<const std::uint8_t> answer) {
       int level = fields->level;
       if (options.frequencyOutput) level += kFrequencyLevelOffset;
       link.state.level = level;
+      ++link.state.levelReadings;
       link.ui.setLabel(Label::level, number(level));
       showLevelBar(link, level, options);
       link.ui.setLabel(Label::counter, number(fields->counter));
       updateStabilisation(link, fields->counter, options);
+      // The roster keeps the connected sensor's last reading too, calibration values included.
+      link.state.line.setReading(link.state.sensorAddress, LineReading{fields->level, fields->counter,
+                                                                       fields->temperature, fields->full, fields->empty});
       diag("counter " + std::to_string(fields->counter) + ", level " + std::to_string(level) +
            ", temperature " + std::to_string(fields->temperature));
       return;
@@ -303,6 +309,7 @@ void onSensorLost(Link& link) {
   link.ui.showBanner(Banner::NotConnected);
   link.port.close();
   link.state.connected = false;
+  link.state.linePass.forget();
   // Writes queued for this sensor must not run against the next one found (a leftover settings
   // write would re-address it). Cleared after connected: see TaskQueue::appendWhile.
   if (const auto dropped = link.state.queue.dropAllBut(Task::Status))

@@ -25,6 +25,7 @@ void LevelHistory::bannerShown(Banner state, Clock::time_point at) {
   switch (state) {
     case Banner::NotConnected:
       if (connected_ && !samples_.empty()) gapPending_ = true;
+      for (Series& series : others_) series.gapPending = connected_ && !series.samples.empty();
       connected_ = false;
       break;
     case Banner::Connected:
@@ -41,7 +42,34 @@ void LevelHistory::bannerShown(Banner state, Clock::time_point at) {
   }
 }
 
+void LevelHistory::setSensors(std::uint8_t first, const std::vector<std::uint8_t>& ticked) {
+  firstAddress_ = first;
+  std::vector<Series> next;
+  for (const std::uint8_t address : ticked) {
+    Series series{address, {}, false};
+    // A sensor that stays keeps what it has drawn.
+    for (Series& old : others_)
+      if (old.address == address) series.samples = std::move(old.samples);
+    next.push_back(std::move(series));
+  }
+  others_ = std::move(next);
+  emit changed();
+}
+
+void LevelHistory::otherLevelShown(std::uint8_t address, double value, Clock::time_point at) {
+  if (!connected_) return;
+  for (Series& series : others_) {
+    if (series.address != address) continue;
+    series.samples.push_back({at, value, series.gapPending});
+    series.gapPending = false;
+    forgetBefore(at - kSpan);
+    emit changed();
+  }
+}
+
 void LevelHistory::forgetBefore(Clock::time_point oldest) {
+  for (Series& series : others_)
+    while (!series.samples.empty() && series.samples.front().at < oldest) series.samples.pop_front();
   while (!samples_.empty() && samples_.front().at < oldest) samples_.pop_front();
   while (!settled_.empty() && settled_.front() < oldest) settled_.pop_front();
 }

@@ -12,8 +12,10 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 #include "link/banner.h"
 
 namespace orv {
@@ -41,6 +43,19 @@ class LevelHistory : public QObject {
   const std::deque<Sample>& samples() const { return samples_; }
   const std::deque<Clock::time_point>& settled() const { return settled_; }
 
+  // The other sensors of the line that the tank table records: each gets a line of its own, fed
+  // by the poll's reading of it. `first` is the connected sensor's address, for the legend.
+  struct Series {
+    std::uint8_t address = 0;
+    std::deque<Sample> samples;  // oldest first
+    bool gapPending = false;
+  };
+  void setSensors(std::uint8_t first, const std::vector<std::uint8_t>& ticked);
+  // A reading of another sensor of the line; kept only for a sensor set above.
+  void otherLevelShown(std::uint8_t address, double value, Clock::time_point at = Clock::now());
+  std::uint8_t firstAddress() const { return firstAddress_; }
+  const std::vector<Series>& others() const { return others_; }
+
  signals:
   void changed();
 
@@ -49,6 +64,8 @@ class LevelHistory : public QObject {
 
   std::deque<Sample> samples_;            // oldest first
   std::deque<Clock::time_point> settled_;  // oldest first
+  std::uint8_t firstAddress_ = 0;
+  std::vector<Series> others_;
   bool connected_ = false;
   bool gapPending_ = false;
 };

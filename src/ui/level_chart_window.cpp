@@ -1,10 +1,12 @@
 #include "ui/level_chart_window.h"
 
 #include <QPainter>
+#include <QFontMetrics>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "ui/level_chart_history.h"
 
@@ -23,12 +25,25 @@ constexpr int kTimeTicks = 5;  // every two minutes
 
 using Clock = LevelHistory::Clock;
 
-// Value range of the readings shown, widened a little so that a flat line is not on the frame.
-std::pair<double, double> valueRange(const std::deque<LevelHistory::Sample>& samples) {
-  const auto [lo, hi] = std::minmax_element(samples.begin(), samples.end(),
-                                            [](const auto& a, const auto& b) { return a.value < b.value; });
-  double low = lo->value;
-  double high = hi->value;
+constexpr int kLegendLine = 16;
+
+QColor otherColour(std::size_t index) {
+  const auto& colours = LevelChartWindow::kOtherColours;
+  return QColor(colours[index % std::size(colours)]);
+}
+
+// Value range of every reading shown, widened a little so that a flat line is not on the frame.
+std::pair<double, double> valueRange(const LevelHistory& history) {
+  double low = history.samples().front().value;
+  double high = low;
+  const auto take = [&](const std::deque<LevelHistory::Sample>& samples) {
+    for (const auto& s : samples) {
+      low = std::min(low, s.value);
+      high = std::max(high, s.value);
+    }
+  };
+  take(history.samples());
+  for (const auto& series : history.others()) take(series.samples);
   const double pad = std::max(1.0, (high - low) * 0.05);
   return {low - pad, high + pad};
 }
@@ -83,7 +98,7 @@ void LevelChartWindow::paintEvent(QPaintEvent*) {
   }
 
   const Clock::time_point now = std::max(Clock::now(), samples.back().at);
-  const auto [low, high] = valueRange(samples);
+  const auto [low, high] = valueRange(history_);
   const auto xOf = [&](Clock::time_point at) {
     const double ago = std::chrono::duration<double>(now - at).count();
     return plot.right() - plot.width() * ago / span;
@@ -105,20 +120,43 @@ void LevelChartWindow::paintEvent(QPaintEvent*) {
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
   }
 
-  QPainterPath line;
-  for (const auto& s : samples) {
-    const QPointF p(xOf(s.at), yOf(s.value));
-    if (line.elementCount() == 0 || s.afterGap) {
-      line.moveTo(p);
-    } else {
-      line.lineTo(p);
+  const auto drawLine = [&](const std::deque<LevelHistory::Sample>& points, const QColor& colour) {
+    QPainterPath line;
+    for (const auto& s : points) {
+      const QPointF p(xOf(s.at), yOf(s.value));
+      if (line.elementCount() == 0 || s.afterGap) {
+        line.moveTo(p);
+      } else {
+        line.lineTo(p);
+      }
     }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colour, kLineWidth));
+    painter.drawPath(line);
+    painter.setBrush(colour);
+    for (const auto& s : points) painter.drawEllipse(QPointF(xOf(s.at), yOf(s.value)), kPointRadius, kPointRadius);
+  };
+  const auto& others = history_.others();
+  for (std::size_t i = 0; i < others.size(); ++i) drawLine(others[i].samples, otherColour(i));
+  drawLine(samples, QColor(kLineColour));
+
+  // With several sensors, a legend names each line by address.
+  if (!others.empty()) {
+    painter.setBrush(Qt::NoBrush);
+    const QFontMetrics metrics = painter.fontMetrics();
+    double y = plot.top() + 4;
+    const auto entry = [&](std::uint8_t address, const QColor& colour) {
+      const double mid = y + metrics.height() / 2.0;
+      painter.setPen(QPen(colour, kLineWidth));
+      painter.drawLine(QPointF(plot.left() + 6, mid), QPointF(plot.left() + 6 + kLegendLine, mid));
+      painter.setPen(Qt::black);
+      painter.drawText(QPointF(plot.left() + 10 + kLegendLine, y + metrics.ascent()),
+                       QStringLiteral("Адрес %1").arg(address));
+      y += metrics.height();
+    };
+    entry(history_.firstAddress(), QColor(kLineColour));
+    for (std::size_t i = 0; i < others.size(); ++i) entry(others[i].address, otherColour(i));
   }
-  const QColor colour(kLineColour);
-  painter.setPen(QPen(colour, kLineWidth));
-  painter.drawPath(line);
-  painter.setBrush(colour);
-  for (const auto& s : samples) painter.drawEllipse(QPointF(xOf(s.at), yOf(s.value)), kPointRadius, kPointRadius);
 
   // The reading at each settled moment gets a ring: the last one shown at or before it.
   painter.setBrush(Qt::NoBrush);

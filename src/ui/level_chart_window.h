@@ -19,6 +19,8 @@ class LevelChartWindow : public QWidget {
   static constexpr int kHeight = 300;
   static constexpr const char* kLineColour = "#0062ae";
   static constexpr const char* kSettledColour = "#21b316";
+  // The lines of the other sensors the tank table records, in the order of its columns.
+  static constexpr const char* kOtherColours[] = {"#d62728", "#2ca02c", "#9467bd", "#8c564b", "#e377c2", "#17becf"};
 
   // The history must outlive the window.
   explicit LevelChartWindow(const LevelHistory& history, QWidget* parent = nullptr);

@@ -21,6 +21,7 @@
 #include "ui/colours.h"
 #include "ui/form_model.h"
 #include "ui/tank_page.h"
+#include "ui/table_sensors.h"
 
 namespace orv {
 namespace {
@@ -84,7 +85,8 @@ bool TankController::hasUnsavedRows() const { return rows() != savedRows_.value_
 
 void TankController::addRow() {
   if (holding_) return;
-  const int level = state_.level.load();
+  // With further sensors ticked, every reading of the row comes from one poll pass.
+  const int level = sensors_ ? sensors_->takeLevel().value_or(kNoLevel) : state_.level.load();
   if (level == kNoLevel) return;
   // No file or recovery file could hold more rows than this.
   if (rowCount() >= kMaxTankRows) return;
@@ -108,6 +110,7 @@ void TankController::addRow() {
     if (!text) return;
     showRecordingLook();
     page_.portionList()->addItem(*text);
+    if (sensors_) sensors_->rowAdded();
     recordChange();
     return;
   }
@@ -129,6 +132,7 @@ void TankController::addRow() {
   if (family == SensorFamily::Analog && !holdForAnalog()) return;
 
   appendRow(*text);
+  if (sensors_) sensors_->rowAdded();
   markGrowth(rowCount() - 1);
   if (const auto segment = tankSegment(*previous, added, *scale, rowCount())) drawSegment(*segment);
   recordChange();
@@ -139,6 +143,7 @@ void TankController::deleteLastRow() {
   QListWidget* list = page_.portionList();
   if (list->count() > 0) {
     const std::unique_ptr<QListWidgetItem> removed(list->takeItem(list->count() - 1));
+    if (sensors_) sensors_->lastRowRemoved();
   }
   if (list->count() == 0) showEmptyLook();
   recordChange();
@@ -171,8 +176,11 @@ void TankController::discardRecovery() {
 
 void TankController::recordChange() {
   if (!recovery_) return;
-  // A saved table needs no recovery: an empty one clears the file.
-  const RecoveryWriteError error = recovery_->write(hasUnsavedRows() ? rows() : QStringList(), chartScaleNow());
+  // A saved table needs no recovery: an empty one clears the file. The text file holds the
+  // connected sensor only, so a table of several sensors is kept until it is closed.
+  const TankColumns columns = sensors_ ? sensors_->columns() : TankColumns{};
+  const bool kept = hasUnsavedRows() || !columns.single();
+  const RecoveryWriteError error = recovery_->write(kept ? rows() : QStringList(), chartScaleNow(), columns);
   const bool wasKept = recoveryKept();
   recoveryError_ = error;
   if (wasKept == recoveryKept()) return;
@@ -225,6 +233,7 @@ void TankController::replaceRows(const QStringList& texts, Origin origin, double
     if (const auto segment = tankSegment((*table)[at - 1], (*table)[at], scale, i + 1)) drawSegment(*segment);
   }
 
+  if (sensors_) sensors_->replaced(std::size_t(texts.size()));
   if (origin == Origin::SavedFile) {
     savedRows_ = texts;
   } else {

@@ -25,6 +25,7 @@ namespace orv {
 struct AppState;
 class FormModel;
 class TankPage;
+class TableSensors;
 
 // An ANALOG sensor's row waits this long before it is added; the window paints meanwhile but
 // takes no input.
@@ -80,6 +81,9 @@ class TankController : public QObject {
   int rowBase() const;
   double chartScaleNow() const;
 
+  // The sensors the table records; their further readings are kept in step with the rows from now on.
+  void setSensors(TableSensors* sensors) { sensors_ = sensors; }
+
   // Replaces the platform dialog, e.g. in tests.
   void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
@@ -109,6 +113,7 @@ class TankController : public QObject {
   std::optional<QStringList> savedRows_;  // what the last successful save wrote (or open read)
   std::optional<TankRecovery> recovery_;
   RecoveryWriteError recoveryError_ = RecoveryWriteError::None;
+  TableSensors* sensors_ = nullptr;       // the further columns' keeper, when set
   bool holding_ = false;                  // inside the ANALOG hold: handlers called now do nothing
 };
 

@@ -12,6 +12,7 @@
 #include "link/diagnostics.h"
 #include "ui/ask.h"
 #include "ui/tank_controller.h"
+#include "ui/table_sensors.h"
 
 namespace orv {
 namespace {
@@ -89,6 +90,7 @@ void TankTableActions::openTable() {
             QStringLiteral("Таблица тарирования не сохранена и будет потеряна.\nОткрыть другую таблицу?"))) {
     return;
   }
+  if (sensors_ && !table.columns.single()) sensors_->stage(table.columns);
   tank_.replaceRows(table.texts, TankController::Origin::SavedFile, redrawScale(tank_, table.texts));
 }
 
@@ -103,7 +105,8 @@ void TankTableActions::exportCsv() {
   const QString path = fileDialog_(&parent_, request);
   if (path.isEmpty()) return;
   const auto rows = tankRows(tank_.rows());
-  if (!rows || !writeTankFile(path, tankCsvText(*rows))) {
+  const bool several = sensors_ && !sensors_->columns().single();
+  if (!rows || !writeTankFile(path, several ? tankCsvText(*rows, sensors_->columns()) : tankCsvText(*rows))) {
     diag("csv not written: " + path.toStdString());
     tell_(&parent_, kExportTitle, QStringLiteral("Не удалось записать файл:\n%1").arg(path));
   }
@@ -140,6 +143,7 @@ void TankTableActions::offerRecovery() {
       continue;
     }
     const double scale = found->chartScale > 0.0 ? found->chartScale : redrawScale(tank_, found->rows);
+    if (sensors_ && !found->columns.single()) sensors_->stage(found->columns);
     tank_.replaceRows(found->rows, TankController::Origin::Recovered, scale);
     // The rows live on in this run's own file; the old one goes only once they are there.
     if (tank_.recoveryKept()) orphan.remove();

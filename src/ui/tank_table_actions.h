@@ -16,6 +16,7 @@ class QWidget;
 namespace orv {
 
 class TankController;
+class TableSensors;
 
 // What a file dialog is asked to show.
 struct TankFileRequest {
@@ -41,12 +42,15 @@ class TankTableActions : public QObject {
   // "Открыть…": a file's rows replace the table, after asking when the current rows are unsaved.
   // A file with a line that is no row changes nothing and says which line.
   void openTable();
-  // "Экспорт CSV…": the rows as litres;reading, written atomically.
+  // "Экспорт CSV…": the rows as litres;reading, written atomically; a table of several sensors as
+  // litres;reading_<connected>;reading_<ticked>….
   void exportCsv();
   // At start-up: offers the rows of each recovery file that no running monitor holds, newest
   // first, until one is taken. "Нет" discards that file.
   void offerRecovery();
 
+  // The sensors the table records: a table of several goes to and comes from a CSV of a column each.
+  void setSensors(TableSensors* sensors) { sensors_ = sensors; }
   void setFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }
   void setQuestion(Question question) { ask_ = std::move(question); }
   void setMessage(Message message) { tell_ = std::move(message); }
@@ -56,6 +60,7 @@ class TankTableActions : public QObject {
  private:
   TankController& tank_;
   QWidget& parent_;
+  TableSensors* sensors_ = nullptr;
   FileDialog fileDialog_ = &TankTableActions::platformFileDialog;
   Question ask_;
   Message tell_;

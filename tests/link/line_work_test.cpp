@@ -97,7 +97,7 @@ TEST_F(LineWork, EachPollPassAlsoReadsTheOtherSensorsOfTheLine) {
   sim->setLineSensorLevel(0, 2600);
 
   readStatus(h.link);
-  pollLineOthers(h.link);
+  pollLineOthers(h.link, true);
 
   EXPECT_EQ(heardBytes(*sim), joined({statusRequest(1), statusRequest(2)}));
   EXPECT_EQ(h.ui.label(Label::level), "1500");
@@ -107,6 +107,47 @@ TEST_F(LineWork, EachPollPassAlsoReadsTheOtherSensorsOfTheLine) {
   ASSERT_TRUE(others[0].reading);
   EXPECT_GT(others[0].reading->counter, 0u);
   EXPECT_TRUE(h.state.connected);
+}
+
+// A table row of several sensors takes one published pass: the connected sensor's reading and
+// the others' of that same pass, never an older one.
+TEST_F(LineWork, APassIsPublishedOnlyWhenTheConnectedSensorAnsweredInIt) {
+  scan(1, 2);
+  connectLineSensor(h.link, sim->portPath(), 1);
+  ASSERT_TRUE(h.state.connected);
+  EXPECT_EQ(h.state.linePass.latest().pass, 0u) << "a new connection offers no pass";
+
+  sim->setLineSensorLevel(0, 2600);
+  readStatus(h.link);
+  pollLineOthers(h.link, true);
+  const LinePassSnapshot first = h.state.linePass.latest();
+  EXPECT_GT(first.pass, 0u);
+  EXPECT_EQ(first.connectedAddress, 1);
+  EXPECT_EQ(first.connectedLevel, 1500);
+  EXPECT_EQ(first.levelOf(2), 2600);
+  EXPECT_EQ(first.levelOf(3), std::nullopt);
+
+  // A pass without the connected sensor's reading publishes nothing: the last pass stays whole.
+  sim->setLineSensorLevel(0, 2700);
+  pollLineOthers(h.link, false);
+  EXPECT_EQ(h.state.linePass.latest().pass, first.pass);
+  EXPECT_EQ(h.state.linePass.latest().levelOf(2), 2600);
+
+  // The roster keeps both sensors' calibration values as their status answers give them.
+  sim->setCalibration(30000, 90000);
+  readStatus(h.link);
+  for (const LineSensor& s : h.state.line.sensors()) {
+    SCOPED_TRACE(int(s.address));
+    ASSERT_TRUE(s.reading);
+    const std::uint32_t full = s.address == 1 ? 90000u : sim->lineSensor(0).full;
+    const std::uint32_t empty = s.address == 1 ? 30000u : sim->lineSensor(0).empty;
+    EXPECT_EQ(s.reading->full, full);
+    EXPECT_EQ(s.reading->empty, empty);
+  }
+
+  // A lost sensor's pass is no longer offered.
+  onSensorLost(h.link);
+  EXPECT_EQ(h.state.linePass.latest().pass, 0u);
 }
 
 TEST_F(LineWork, ScanWhileConnectedUsesTheOpenPortAndKeepsTheConnection) {

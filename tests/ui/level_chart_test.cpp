@@ -74,6 +74,29 @@ QString screenshotPath(const QString& name) {
 }
 
 // Portions poured every two minutes: the level climbs in steps and settles after each.
+// With further sensors recorded by the tank table, each gets its own line; a sensor not recorded
+// draws nothing.
+TEST(LevelChartLook, DrawsALinePerRecordedSensor) {
+  ensureApplication();
+  LevelHistory history;
+  LevelChartWindow chart(history);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  const Clock::time_point start = Clock::now() - 60s;
+  history.bannerShown(Banner::Connected, start);
+  history.setSensors(1, {2});
+  for (int second = 0; second < 60; ++second) {
+    history.levelShown(QString::number(1000 + second * 10), start + std::chrono::seconds(second));
+    history.otherLevelShown(2, 500 + second * 5, start + std::chrono::seconds(second));
+    history.otherLevelShown(9, 3000, start + std::chrono::seconds(second));  // not recorded
+  }
+  ASSERT_EQ(history.others().size(), 1u);
+  EXPECT_EQ(history.others()[0].samples.size(), 60u);
+  EXPECT_TRUE(rendersColour(&chart, QColor(LevelChartWindow::kLineColour)));
+  EXPECT_TRUE(rendersColour(&chart, QColor(LevelChartWindow::kOtherColours[0])));
+  EXPECT_FALSE(rendersColour(&chart, QColor(LevelChartWindow::kOtherColours[1])));
+}
+
 TEST(LevelChartLook, DrawsReadingsGapsAndSettledMarks) {
   ensureApplication();
   LevelHistory history;
