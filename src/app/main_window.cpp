@@ -121,6 +121,11 @@ void MainWindow::buildMenus() {
   actionOpenTable_->setObjectName(QStringLiteral("actionOpenTable"));
   actionExportCsv_ = table->addAction(QStringLiteral("Экспорт CSV…"));
   actionExportCsv_->setObjectName(QStringLiteral("actionExportCsv"));
+  actionAutoRecord_ = table->addAction(QStringLiteral("Автоматическая запись"));
+  actionAutoRecord_->setObjectName(QStringLiteral("actionAutoRecord"));
+  actionAutoRecord_->setCheckable(true);
+  actionAutoRecordParameters_ = table->addAction(QStringLiteral("Параметры записи…"));
+  actionAutoRecordParameters_->setObjectName(QStringLiteral("actionAutoRecordParameters"));
   // Entries come through addViewWindow.
   viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
   viewMenu_->setObjectName(QStringLiteral("menuView"));
