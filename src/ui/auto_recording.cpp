@@ -70,6 +70,11 @@ void AutoRecording::levelShown(const QString& text, Clock::time_point at) {
   if (!on_) return;
   const auto level = levelValue(text);
   const auto lastRow = lastRowReading();
+  if (!lastRow && showingFall_) {
+    // The rows were deleted: there is nothing left to fall below.
+    showingFall_ = false;
+    notice_->hide();
+  }
   if (!level || !lastRow) return;
   const auto reading = tank_.readingOf(static_cast<int>(*level));
   if (!reading) return;
