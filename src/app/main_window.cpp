@@ -125,6 +125,11 @@ void MainWindow::buildMenus() {
   actionTableSensors_->setObjectName(QStringLiteral("actionTableSensors"));
   actionTableSensors_->setEnabled(false);
   tableMenu_ = table;
+  actionAutoRecord_ = table->addAction(QStringLiteral("Автоматическая запись"));
+  actionAutoRecord_->setObjectName(QStringLiteral("actionAutoRecord"));
+  actionAutoRecord_->setCheckable(true);
+  actionAutoRecordParameters_ = table->addAction(QStringLiteral("Параметры записи…"));
+  actionAutoRecordParameters_->setObjectName(QStringLiteral("actionAutoRecordParameters"));
   // Entries come through addViewWindow.
   viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
   viewMenu_->setObjectName(QStringLiteral("menuView"));

@@ -65,6 +65,8 @@ class MainWindow : public QMainWindow {
   QAction* actionExportCsv() const { return actionExportCsv_; }
   QAction* actionTableSensors() const { return actionTableSensors_; }
   QMenu* tableMenu() const { return tableMenu_; }
+  QAction* actionAutoRecord() const { return actionAutoRecord_; }
+  QAction* actionAutoRecordParameters() const { return actionAutoRecordParameters_; }
   QMenu* viewMenu() const { return viewMenu_; }
   // Adds an entry to "Вид" that opens a window of its own: made by `make` at the first press,
   // shown and raised at every press. The window must be a child of this one (it goes with it).
@@ -101,6 +103,8 @@ class MainWindow : public QMainWindow {
   QAction* actionExportCsv_ = nullptr;
   QAction* actionTableSensors_ = nullptr;
   QMenu* tableMenu_ = nullptr;
+  QAction* actionAutoRecord_ = nullptr;
+  QAction* actionAutoRecordParameters_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   double levelBarPercent_ = 0.0;
   bool closing_ = false;

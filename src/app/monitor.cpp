@@ -19,6 +19,8 @@
 #include "link/tap_port.h"
 #include "service/remote_strings.h"
 #include "ui/ask.h"
+#include "ui/auto_record_dialog.h"
+#include "ui/auto_recording.h"
 #include "ui/calibration_page.h"
 #include "ui/exchange_log_window.h"
 #include "ui/form_model.h"
@@ -51,7 +53,8 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
       window_(std::make_unique<MainWindow>()),
       display_(std::make_unique<WindowDisplay>(*window_)),
       ask_(askYesNo),
-      tell_(showInformation) {
+      tell_(showInformation),
+      autoRecordDialog_(&AutoRecordDialog::ask) {
   // Whatever port is made, the exchange log sees its frames through the tap.
   PortFactory tapped = [tap = tap_, make = std::move(makePort)]() -> std::unique_ptr<SerialPort> {
     return std::make_unique<TapPort>(make ? make() : qtPortFactory()(), tap);
@@ -66,6 +69,9 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
       state_, [this] { return window_->label(Label::port)->text().toStdString(); }, window_.get());
   tank_->setSensors(tableSensors_);
   tankFiles_->setSensors(tableSensors_);
+  autoRecording_ = new AutoRecording(
+      *tank_, *window_->tankPage(),
+      {settings_.autoMinimumRise, std::chrono::seconds(settings_.autoSettleSeconds)});
   wire();
 }
 
@@ -112,10 +118,20 @@ void Monitor::wire() {
                    [tableSensors, &w] { w.actionTableSensors()->setEnabled(tableSensors->available()); });
   QObject::connect(w.actionTableSensors(), &QAction::triggered, tableSensors,
                    [tableSensors, &w] { tableSensors->choose(&w); });
+  QObject::connect(w.actionAutoRecord(), &QAction::toggled, autoRecording_, &AutoRecording::setOn);
+  QObject::connect(w.actionAutoRecordParameters(), &QAction::triggered, autoRecording_,
+                   [this] { chooseAutoRecordParameters(); });
 
   LevelHistory* history = levelHistory_;
-  display_->setLiveWatch({[history](const QString& level) { history->levelShown(level); },
-                          [history](Banner banner) { history->bannerShown(banner); },
+  AutoRecording* recording = autoRecording_;
+  display_->setLiveWatch({[history, recording](const QString& level) {
+                            history->levelShown(level);
+                            recording->levelShown(level);
+                          },
+                          [history, recording](Banner banner) {
+                            history->bannerShown(banner);
+                            recording->bannerShown(banner);
+                          },
                           [this](const QStringList& lines) {
                             for (const QString& line : lines) tap_->note(QStringLiteral("поиск"), line);
                           },

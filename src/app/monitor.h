@@ -11,7 +11,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "calibration/auto_record.h"
 #include "link/app_state.h"
 #include "link/exchange_tap.h"
 #include "link/link_thread.h"
@@ -24,6 +26,7 @@ class QWidget;
 
 namespace orv {
 
+class AutoRecording;
 class LevelHistory;
 class LineWindow;
 class MainWindow;
@@ -37,6 +40,7 @@ class Monitor {
   // How the user is asked and told: replaceable so that tests never block on a modal box.
   using Question = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
   using Message = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+  using AutoRecordDialogSeam = std::function<std::optional<AutoRecordRule>(QWidget* parent, const AutoRecordRule& rule)>;
 
   // pauseScale shortens the link thread's pauses (tests); port read timeouts stay real.
   explicit Monitor(Settings settings, double pauseScale = 1.0, PortFactory makePort = {});
@@ -52,6 +56,7 @@ class Monitor {
   LevelHistory& levelHistory() const { return *levelHistory_; }
   // The sensors the tank table records ("Таблица" → "Датчики таблицы…") and what is known of them.
   TableSensors& tableSensors() const { return *tableSensors_; }
+  AutoRecording& autoRecording() const { return *autoRecording_; }
   LinkThread& link() const { return *link_; }
   // Every frame of the port, told to the exchange log while it is open.
   const std::shared_ptr<ExchangeTap>& exchangeTap() const { return tap_; }
@@ -60,12 +65,18 @@ class Monitor {
   void setMessage(Message message) { tell_ = std::move(message); }
   // The file dialogs of the "Настройка" entries; the default is the platform's.
   void setFileDialog(TankTableActions::FileDialog dialog) { fileDialog_ = std::move(dialog); }
-  // The settings file that a firmware choice is written to (default: this user's).
+  // "Таблица" → "Параметры записи…" asks through this (default: the real dialog).
+  void setAutoRecordDialog(AutoRecordDialogSeam dialog) { autoRecordDialog_ = std::move(dialog); }
+  // The settings file that a firmware choice and the recording parameters are written to
+  // (default: this user's).
   void setSettingsFile(QString path) { settingsFile_ = std::move(path); }
 
   // "Настройка" → "Файл прошивки…": checks the chosen file; a usable one becomes the restore's
   // file now and is kept in the settings file.
   void chooseFirmwareFile();
+  // "Таблица" → "Параметры записи…": the new parameters apply at once and are kept in the
+  // settings file.
+  void chooseAutoRecordParameters();
   // "Настройка" → "Сохранить настройки датчика…" / "Загрузить настройки датчика…".
   void saveSensorSettings();
   void loadSensorSettings();
@@ -91,6 +102,8 @@ class Monitor {
   void followRestore();
   bool startLineScan(const QString& port, int from, int to);
   bool connectLineSensorAt(const QString& port, int address);
+  // The settings file written to: the one set, else this user's.
+  QString settingsFilePath();
 
   // Written on the UI thread only while no search or job runs: the restore job reads firmwareFile.
   Settings settings_;
@@ -104,12 +117,14 @@ class Monitor {
   TankTableActions* tankFiles_ = nullptr;  // owned by the window
   LevelHistory* levelHistory_ = nullptr;   // owned by the window
   TableSensors* tableSensors_ = nullptr;   // owned by the window
+  AutoRecording* autoRecording_ = nullptr; // owned by the tank page
   LineWindow* lineWindow_ = nullptr;          // owned by the window, made at the first opening
   std::shared_ptr<std::atomic<bool>> lineStop_;  // the running scan's stop flag
   RestoreControl restore_;  // its phase is set on the link thread, read here on the UI thread
   Question ask_;
   Message tell_;
   TankTableActions::FileDialog fileDialog_ = &TankTableActions::platformFileDialog;
+  AutoRecordDialogSeam autoRecordDialog_;
   QString settingsFile_;
 };
 

@@ -1,4 +1,5 @@
-// The "Настройка" menu's files: the firmware file of the restore and the sensor settings file.
+// The "Настройка" menu's files (the firmware file and the sensor settings file) and the recording
+// parameters of "Таблица" that the settings file keeps.
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include "app/window_display.h"
 #include "calibration/sensor_settings_file.h"
 #include "link/settings_key_writer.h"
+#include "ui/auto_recording.h"
 #include "ui/firmware_choice.h"
 
 namespace orv {
@@ -30,6 +32,35 @@ QString iniWriteErrorText(IniWriteError error, const QString& path) {
 }
 
 }  // namespace
+
+QString Monitor::settingsFilePath() {
+  if (settingsFile_.isEmpty()) {
+    settingsFile_ = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvanta-monitor"),
+                              QStringLiteral("orvanta-monitor")).fileName();
+  }
+  return settingsFile_;
+}
+
+void Monitor::chooseAutoRecordParameters() {
+  const auto chosen = autoRecordDialog_(window_.get(), autoRecording_->rule());
+  if (!chosen) return;
+  autoRecording_->setRule(*chosen);
+  settings_.autoMinimumRise = static_cast<int>(chosen->minimumRise);
+  settings_.autoSettleSeconds = static_cast<int>(chosen->settleTime.count());
+
+  // Kept as plain numbers under [tank], the way the settings file is read back.
+  const QString section = QStringLiteral("tank");
+  const QString path = settingsFilePath();
+  auto error = writeIniKey(path, section, QString::fromLatin1(kAutoMinimumRiseKey).section(u'/', 1),
+                           QString::number(settings_.autoMinimumRise));
+  if (!error)
+    error = writeIniKey(path, section, QString::fromLatin1(kAutoSettleSecondsKey).section(u'/', 1),
+                        QString::number(settings_.autoSettleSeconds));
+  if (error) {
+    tell_(window_.get(), QStringLiteral("Параметры записи"),
+          QStringLiteral("Параметры действуют, но не сохранены в файле настроек: ") + iniWriteErrorText(*error, path));
+  }
+}
 
 void Monitor::chooseFirmwareFile() {
   TankFileRequest request;
@@ -54,11 +85,7 @@ void Monitor::chooseFirmwareFile() {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   settings_.firmwareFile = absolute.toStdString();
   QString text = choice.text;
-  if (settingsFile_.isEmpty()) {
-    settingsFile_ = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvanta-monitor"),
-                              QStringLiteral("orvanta-monitor")).fileName();
-  }
-  if (auto error = writeIniKey(settingsFile_, QStringLiteral("service"), QStringLiteral("firmware_file"), absolute))
+  if (auto error = writeIniKey(settingsFilePath(), QStringLiteral("service"), QStringLiteral("firmware_file"), absolute))
     text += QStringLiteral("\n\nВыбор не сохранён в файле настроек: ") + iniWriteErrorText(*error, settingsFile_);
   tell_(window_.get(), kFirmwareTitle, text);
 }

@@ -114,6 +114,17 @@ bool isAccessPassword(const QString& text) {
   return true;
 }
 
+// A whole number within 1..limit, written in plain digits.
+std::optional<int> readCount(QSettings& file, const char* key, int limit) {
+  const auto text = readText(file, key);
+  if (!text) return std::nullopt;
+  bool ok = false;
+  const int value = text->trimmed().toInt(&ok);
+  if (ok && value >= 1 && value <= limit) return value;
+  reportMalformed(key, "is not a whole number from 1 to " + std::to_string(limit));
+  return std::nullopt;
+}
+
 }  // namespace
 
 Settings loadSettings(QSettings& file) {
@@ -152,6 +163,9 @@ Settings loadSettings(QSettings& file) {
       for (const QString& path : item.split(','))
         if (const QString trimmed = path.trimmed(); !trimmed.isEmpty()) s.extraPorts.push_back(trimmed.toStdString());
   }
+
+  if (auto rise = readCount(file, kAutoMinimumRiseKey, kAutoMinimumRiseLimit)) s.autoMinimumRise = *rise;
+  if (auto settle = readCount(file, kAutoSettleSecondsKey, kAutoSettleSecondsLimit)) s.autoSettleSeconds = *settle;
   return s;
 }
 

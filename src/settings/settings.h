@@ -11,6 +11,15 @@ class QSettings;
 
 namespace orv {
 
+// Hands-free tank recording: the rise over the last row that makes a portion, and how long the
+// poll must have said "Стабилизирован" before the row is taken. Kept under tank/ in the file.
+inline constexpr int kAutoMinimumRiseDefault = 20;
+inline constexpr int kAutoMinimumRiseLimit = 999999;
+inline constexpr int kAutoSettleSecondsDefault = 5;
+inline constexpr int kAutoSettleSecondsLimit = 600;
+inline constexpr const char* kAutoMinimumRiseKey = "tank/auto_minimum_rise";
+inline constexpr const char* kAutoSettleSecondsKey = "tank/auto_settle_seconds";
+
 struct Settings {
   std::string accessPassword = "12345678";           // sent bare to paged sensors before writes
   std::array<std::uint8_t, 3> writeGuard{0x5A, 0xA5, 0x3C};
@@ -18,6 +27,8 @@ struct Settings {
   std::string firmwareFile;                          // Intel HEX, S-records or raw program bytes
   std::vector<std::string> extraPorts;               // tried before the system's ports
   bool scanSystemPorts = true;                       // tests turn this off to list only extraPorts
+  int autoMinimumRise = kAutoMinimumRiseDefault;     // 1..kAutoMinimumRiseLimit readings
+  int autoSettleSeconds = kAutoSettleSecondsDefault; // 1..kAutoSettleSecondsLimit
 };
 
 // Reads the keys of the settings file; a missing or malformed key gives its default (a malformed

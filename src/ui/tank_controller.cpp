@@ -31,8 +31,7 @@ constexpr const char* kRecordingAddActive = "#21b316";
 constexpr const char* kRecordingDelete = "#ff6f18";
 constexpr const char* kRecordingDeleteActive = "#ff2e18";
 constexpr double kSegmentWidth = 2.0;
-// A reading that does not grow with the litres: the technician may want to pour again.
-constexpr const char* kNotGrowing = "#ff3c00";
+constexpr const char* kNotGrowing = colours::kNotGrowing;
 
 // The reading of a row in the sensor's own units; ANALOG levels are percent.
 std::optional<std::int64_t> rowReading(int level, SensorFamily family, const QString& outputType,
@@ -79,6 +78,10 @@ QStringList TankController::rows() const {
   const QListWidget* list = page_.portionList();
   for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
   return texts;
+}
+
+std::optional<std::int64_t> TankController::readingOf(int level) const {
+  return rowReading(level, state_.family.load(), form_.text(Field::outputType), form_);
 }
 
 bool TankController::hasUnsavedRows() const { return rows() != savedRows_.value_or(QStringList()); }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -61,6 +62,8 @@ class TankController : public QObject {
 
   int rowCount() const;
   QStringList rows() const;
+  // The reading a row would take for this level as the sensor and the form give it now.
+  std::optional<std::int64_t> readingOf(int level) const;
 
   // Keeps a recovery file of this table's own in `folder` from now on (written at the next change).
   void keepRecovery(const QString& folder);

@@ -48,6 +48,8 @@ TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsSilently) {
   EXPECT_TRUE(checkRestorePassword("31415926", s.restorePasswordHash));
   EXPECT_TRUE(s.extraPorts.empty());
   EXPECT_TRUE(s.scanSystemPorts);
+  EXPECT_EQ(s.autoMinimumRise, 20);
+  EXPECT_EQ(s.autoSettleSeconds, 5);
   EXPECT_TRUE(diagnostics.lines().empty());
 }
 
@@ -60,8 +62,13 @@ TEST_F(SettingsFileTest, WellFormedValuesAreTaken) {
       "write_guard=0102fe\n"
       "[service]\n"
       "restore_password=" + restore + "\n"
-      "firmware_file=/opt/fw/sensor.bin\n");
+      "firmware_file=/opt/fw/sensor.bin\n"
+      "[tank]\n"
+      "auto_minimum_rise=35\n"
+      "auto_settle_seconds=600\n");
   EXPECT_EQ(s.accessPassword, "ab,dEF#!");
+  EXPECT_EQ(s.autoMinimumRise, 35);
+  EXPECT_EQ(s.autoSettleSeconds, 600);
   EXPECT_EQ(s.writeGuard, (Guard{0x01, 0x02, 0xFE}));
   EXPECT_EQ(s.restorePasswordHash, restore);
   EXPECT_EQ(s.firmwareFile, "/opt/fw/sensor.bin");
@@ -111,6 +118,12 @@ TEST_F(SettingsFileTest, MalformedValueFallsBackWithOneLineThatKeepsPasswordsSec
       {"service", "restore_password", "27182818", true},  // a bare password instead of its hash
       {"service", "restore_password", "pbkdf2-sha256$0" + hashTail, true},
       {"service", "restore_password", "pbkdf2-sha1$50000" + hashTail, true},
+      {"tank", "auto_minimum_rise", "0", false},
+      {"tank", "auto_minimum_rise", "1000000", false},
+      {"tank", "auto_minimum_rise", "2.5", false},
+      {"tank", "auto_settle_seconds", "-1", false},
+      {"tank", "auto_settle_seconds", "601", false},
+      {"tank", "auto_settle_seconds", "five", false},
   };
   const Settings defaults = load("");
   for (const Case& c : cases) {
@@ -120,6 +133,8 @@ TEST_F(SettingsFileTest, MalformedValueFallsBackWithOneLineThatKeepsPasswordsSec
     EXPECT_EQ(s.accessPassword, defaults.accessPassword);
     EXPECT_EQ(s.writeGuard, defaults.writeGuard);
     EXPECT_EQ(s.restorePasswordHash, defaults.restorePasswordHash);
+    EXPECT_EQ(s.autoMinimumRise, defaults.autoMinimumRise);
+    EXPECT_EQ(s.autoSettleSeconds, defaults.autoSettleSeconds);
     const std::vector<std::string> lines = capture.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(std::string(c.section) + "/" + c.key), std::string::npos) << lines[0];

@@ -113,12 +113,20 @@ TEST_F(TankTableMenu, MenusHoldTheTableEntriesAndTheLevelChart) {
   QMenu* table = window().menuBar()->findChild<QMenu*>("menuTable");
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->actions().size(), 3);
+  QStringList entries;
+  for (QAction* a : table->actions()) entries << a->objectName();
+  ASSERT_EQ(entries, (QStringList{"actionOpenTable", "actionExportCsv", "actionAutoRecord",
+                                  "actionAutoRecordParameters"}));
   EXPECT_EQ(table->actions()[0], window().actionOpenTable());
   EXPECT_EQ(window().actionOpenTable()->text(), "Открыть…");
   EXPECT_EQ(window().actionOpenTable()->objectName(), "actionOpenTable");
   EXPECT_EQ(window().actionExportCsv()->text(), "Экспорт CSV…");
   EXPECT_EQ(window().actionExportCsv()->objectName(), "actionExportCsv");
   EXPECT_EQ(table->actions()[2], window().actionTableSensors());
+  EXPECT_EQ(window().actionAutoRecord()->text(), "Автоматическая запись");
+  EXPECT_TRUE(window().actionAutoRecord()->isCheckable());
+  EXPECT_FALSE(window().actionAutoRecord()->isChecked());
+  EXPECT_EQ(window().actionAutoRecordParameters()->text(), "Параметры записи…");
   ASSERT_EQ(window().viewMenu()->actions().size(), 2);
   EXPECT_EQ(window().viewMenu()->objectName(), "menuView");
   EXPECT_EQ(window().viewMenu()->actions()[0]->text(), "График уровня");

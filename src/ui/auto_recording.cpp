@@ -1,0 +1,138 @@
+#include "ui/auto_recording.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
+
+#include "calibration/tank_table.h"
+#include "link/diagnostics.h"
+#include "ui/colours.h"
+#include "ui/level_chart_history.h"
+#include "ui/tank_controller.h"
+#include "ui/tank_page.h"
+
+namespace orv {
+namespace {
+
+constexpr const char* kNoticeColour = colours::kAccent;
+constexpr int kNoticeMargin = 2;  // from the list, the buttons and the tab's edges
+
+}  // namespace
+
+AutoRecording::AutoRecording(TankController& tank, TankPage& page, const AutoRecordRule& rule)
+    : QObject(&page), tank_(tank), page_(page), recorder_(rule) {
+  notice_ = new QLabel(&page);
+  notice_->setObjectName(QStringLiteral("autoRecordNotice"));
+  notice_->setAlignment(Qt::AlignCenter);
+  QFont font = notice_->font();
+  font.setBold(true);
+  notice_->setFont(font);
+  notice_->hide();
+
+  noticeTimer_ = new QTimer(this);
+  noticeTimer_->setSingleShot(true);
+  noticeTimer_->setInterval(kAutoRecordNoticeTime);
+  connect(noticeTimer_, &QTimer::timeout, notice_, &QLabel::hide);
+}
+
+void AutoRecording::setOn(bool on) {
+  if (on == on_) return;
+  on_ = on;
+  // Switched on, it waits for the poll to say "Стабилизирован" again: an older steady run may
+  // have been broken while nobody listened.
+  recorder_.reset();
+  if (!on_) {
+    noticeTimer_->stop();
+    notice_->hide();
+    showingFall_ = false;
+  }
+}
+
+void AutoRecording::bannerShown(Banner state, Clock::time_point at) {
+  if (on_) recorder_.bannerShown(state, at);
+}
+
+std::optional<std::int64_t> AutoRecording::lastRowReading() const {
+  const QListWidget* list = page_.portionList();
+  if (list->count() == 0) return std::nullopt;
+  const auto row = parseTankRow(list->item(list->count() - 1)->text());
+  if (!row) return std::nullopt;
+  return row->reading;
+}
+
+void AutoRecording::levelShown(const QString& text, Clock::time_point at) {
+  if (!on_) return;
+  const auto level = levelValue(text);
+  const auto lastRow = lastRowReading();
+  if (!lastRow && showingFall_) {
+    // The rows were deleted: there is nothing left to fall below.
+    showingFall_ = false;
+    notice_->hide();
+  }
+  if (!level || !lastRow) return;
+  const auto reading = tank_.readingOf(static_cast<int>(*level));
+  if (!reading) return;
+
+  const AutoRecordStep step = recorder_.readingShown(*reading, *lastRow, at);
+  // A fall stays on show until the reading is back or another notice takes its place.
+  if (showingFall_ && !recorder_.falling()) {
+    showingFall_ = false;
+    notice_->hide();
+  }
+  switch (step) {
+    case AutoRecordStep::Nothing:
+      return;
+    case AutoRecordStep::AddRow:
+      // Not inside the display call: the link thread waits for it, and an ANALOG row's hold
+      // would keep it waiting a second.
+      QMetaObject::invokeMethod(this, &AutoRecording::addRequestedRow, Qt::QueuedConnection);
+      return;
+    case AutoRecordStep::Falling:
+      showNotice(QStringLiteral("Показание падает: %1").arg(*reading), QString::fromLatin1(colours::kNotGrowing));
+      noticeTimer_->stop();
+      showingFall_ = true;
+      diag("auto recording: reading " + std::to_string(*reading) + " fell below the last row's " +
+           std::to_string(*lastRow) + "; not recorded");
+      return;
+  }
+}
+
+void AutoRecording::addRequestedRow() {
+  if (!on_) return;
+  const int before = tank_.rowCount();
+  tank_.addRow();
+  // The table may refuse the row (no portion, an unreadable row, a full table): then no sound.
+  if (tank_.rowCount() != before + 1) return;
+  const int number = tank_.rowCount();
+  QApplication::beep();
+  showNotice(QStringLiteral("Строка %1 записана").arg(number), QString::fromLatin1(kNoticeColour));
+  emit rowRecorded(number);
+}
+
+void AutoRecording::placeNotice() {
+  // The strip across the tab below the list and the buttons, where the tab has nothing else. The
+  // tab has its final size only once shown, so the strip is measured each time.
+  const QRect list = page_.portionList()->geometry().united(page_.listScrollBar()->geometry());
+  const QRect buttons = page_.saveTableButton()->geometry();
+  const int top = std::max(list.bottom(), buttons.bottom()) + 1 + kNoticeMargin;
+  notice_->setGeometry(list.left(), top, page_.width() - 2 * list.left(),
+                       std::max(notice_->fontMetrics().height(), page_.height() - top - kNoticeMargin));
+}
+
+void AutoRecording::showNotice(const QString& text, const QString& colour) {
+  showingFall_ = false;
+  placeNotice();
+  notice_->setText(text);
+  notice_->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+  notice_->show();
+  notice_->raise();
+  noticeTimer_->start();
+}
+
+}  // namespace orv
