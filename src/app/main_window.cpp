@@ -121,6 +121,8 @@ void MainWindow::buildMenus() {
   actionOpenTable_->setObjectName(QStringLiteral("actionOpenTable"));
   actionExportCsv_ = table->addAction(QStringLiteral("Экспорт CSV…"));
   actionExportCsv_->setObjectName(QStringLiteral("actionExportCsv"));
+  actionCalibrationAct_ = table->addAction(QStringLiteral("Акт тарировки…"));
+  actionCalibrationAct_->setObjectName(QStringLiteral("actionCalibrationAct"));
   // Entries come through addViewWindow.
   viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
   viewMenu_->setObjectName(QStringLiteral("menuView"));

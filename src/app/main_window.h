@@ -63,6 +63,7 @@ class MainWindow : public QMainWindow {
   QMenu* settingsMenu() const { return settingsMenu_; }
   QAction* actionOpenTable() const { return actionOpenTable_; }
   QAction* actionExportCsv() const { return actionExportCsv_; }
+  QAction* actionCalibrationAct() const { return actionCalibrationAct_; }
   QMenu* viewMenu() const { return viewMenu_; }
   // Adds an entry to "Вид" that opens a window of its own: made by `make` at the first press,
   // shown and raised at every press. The window must be a child of this one (it goes with it).
@@ -97,6 +98,7 @@ class MainWindow : public QMainWindow {
   QMenu* settingsMenu_ = nullptr;
   QAction* actionOpenTable_ = nullptr;
   QAction* actionExportCsv_ = nullptr;
+  QAction* actionCalibrationAct_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   double levelBarPercent_ = 0.0;
   bool closing_ = false;

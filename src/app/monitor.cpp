@@ -19,6 +19,7 @@
 #include "link/tap_port.h"
 #include "service/remote_strings.h"
 #include "ui/ask.h"
+#include "ui/calibration_act_actions.h"
 #include "ui/calibration_page.h"
 #include "ui/exchange_log_window.h"
 #include "ui/form_model.h"
@@ -60,6 +61,10 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
   tank_ = new TankController(*window_->tankPage(), window_->form(), state_);
   tank_->keepRecovery(TankRecovery::defaultFolder());
   tankFiles_ = new TankTableActions(*tank_, *window_);
+  ActDetails signers;
+  signers.organisation = QString::fromStdString(settings_.actOrganisation);
+  signers.technician = QString::fromStdString(settings_.actTechnician);
+  act_ = new CalibrationActActions(*window_, [this] { return calibrationActNow(); }, signers);
   levelHistory_ = new LevelHistory(window_.get());
   wire();
 }
@@ -101,6 +106,11 @@ void Monitor::wire() {
                    [this](const QString& title, const QString& text) { tell_(window_.get(), title, text); });
   QObject::connect(w.actionOpenTable(), &QAction::triggered, tankFiles_, &TankTableActions::openTable);
   QObject::connect(w.actionExportCsv(), &QAction::triggered, tankFiles_, &TankTableActions::exportCsv);
+  act_->setMessage([this](QWidget* parent, const QString& title, const QString& text) { tell_(parent, title, text); });
+  act_->setRemember([this](const QString& organisation, const QString& technician) {
+    rememberActSigners(organisation, technician);
+  });
+  QObject::connect(w.actionCalibrationAct(), &QAction::triggered, act_, &CalibrationActActions::makeAct);
 
   LevelHistory* history = levelHistory_;
   display_->setLiveWatch({[history](const QString& level) { history->levelShown(level); },

@@ -18,12 +18,14 @@
 #include "link/pause.h"
 #include "service/restore.h"
 #include "settings/settings.h"
+#include "ui/calibration_act.h"
 #include "ui/tank_table_actions.h"
 
 class QWidget;
 
 namespace orv {
 
+class CalibrationActActions;
 class LevelHistory;
 class LineWindow;
 class MainWindow;
@@ -48,6 +50,7 @@ class Monitor {
   const Settings& settings() const { return settings_; }
   TankController& tank() const { return *tank_; }
   TankTableActions& tankFiles() const { return *tankFiles_; }
+  CalibrationActActions& calibrationAct() const { return *act_; }
   LevelHistory& levelHistory() const { return *levelHistory_; }
   LinkThread& link() const { return *link_; }
   // Every frame of the port, told to the exchange log while it is open.
@@ -74,6 +77,10 @@ class Monitor {
   // recovery file kept.
   void offerTankRecovery();
 
+  // What the calibration act shows of the table now: its rows and the sensors that recorded them,
+  // without the job's details.
+  CalibrationAct calibrationActNow() const;
+
   // Marks the display gone and ends the link thread; the port is closed. Idempotent.
   void shutdown();
 
@@ -88,6 +95,10 @@ class Monitor {
   void followRestore();
   bool startLineScan(const QString& port, int from, int to);
   bool connectLineSensorAt(const QString& port, int address);
+  // The settings file that chosen values are written to (default: this user's).
+  QString settingsFilePath();
+  // Keeps the act's organisation and technician in the settings file.
+  void rememberActSigners(const QString& organisation, const QString& technician);
 
   // Written on the UI thread only while no search or job runs: the restore job reads firmwareFile.
   Settings settings_;
@@ -99,6 +110,7 @@ class Monitor {
   std::unique_ptr<LinkThread> link_;
   TankController* tank_ = nullptr;  // owned by its page
   TankTableActions* tankFiles_ = nullptr;  // owned by the window
+  CalibrationActActions* act_ = nullptr;   // owned by the window
   LevelHistory* levelHistory_ = nullptr;   // owned by the window
   LineWindow* lineWindow_ = nullptr;          // owned by the window, made at the first opening
   std::shared_ptr<std::atomic<bool>> lineStop_;  // the running scan's stop flag

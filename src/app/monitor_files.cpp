@@ -31,6 +31,14 @@ QString iniWriteErrorText(IniWriteError error, const QString& path) {
 
 }  // namespace
 
+QString Monitor::settingsFilePath() {
+  if (settingsFile_.isEmpty()) {
+    settingsFile_ = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvanta-monitor"),
+                              QStringLiteral("orvanta-monitor")).fileName();
+  }
+  return settingsFile_;
+}
+
 void Monitor::chooseFirmwareFile() {
   TankFileRequest request;
   request.mode = TankFileRequest::Mode::Open;
@@ -54,11 +62,7 @@ void Monitor::chooseFirmwareFile() {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   settings_.firmwareFile = absolute.toStdString();
   QString text = choice.text;
-  if (settingsFile_.isEmpty()) {
-    settingsFile_ = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvanta-monitor"),
-                              QStringLiteral("orvanta-monitor")).fileName();
-  }
-  if (auto error = writeIniKey(settingsFile_, QStringLiteral("service"), QStringLiteral("firmware_file"), absolute))
+  if (auto error = writeIniKey(settingsFilePath(), QStringLiteral("service"), QStringLiteral("firmware_file"), absolute))
     text += QStringLiteral("\n\nВыбор не сохранён в файле настроек: ") + iniWriteErrorText(*error, settingsFile_);
   tell_(window_.get(), kFirmwareTitle, text);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The settings file: read once at start-up. The monitor writes one key of it, the chosen firmware
-// file (link/settings_key_writer.h), and leaves the rest as it stands.
+// The settings file: read once at start-up. The monitor writes a few keys of it, the chosen firmware
+// file and the calibration act's organisation and technician (link/settings_key_writer.h), and
+// leaves the rest as it stands.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,8 @@ struct Settings {
   std::string firmwareFile;                          // Intel HEX, S-records or raw program bytes
   std::vector<std::string> extraPorts;               // tried before the system's ports
   bool scanSystemPorts = true;                       // tests turn this off to list only extraPorts
+  std::string actOrganisation;                       // offered again in the next calibration act
+  std::string actTechnician;
 };
 
 // Reads the keys of the settings file; a missing or malformed key gives its default (a malformed

@@ -112,8 +112,11 @@ TEST_F(TankTableMenu, MenusHoldTheTableEntriesAndTheLevelChart) {
   EXPECT_EQ(menus, (QStringList{"Настройка", "Таблица", "Вид", "Справка"}));
   QMenu* table = window().menuBar()->findChild<QMenu*>("menuTable");
   ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->actions().size(), 2);
+  ASSERT_EQ(table->actions().size(), 3);
   EXPECT_EQ(table->actions()[0], window().actionOpenTable());
+  EXPECT_EQ(table->actions()[2], window().actionCalibrationAct());
+  EXPECT_EQ(window().actionCalibrationAct()->text(), "Акт тарировки…");
+  EXPECT_EQ(window().actionCalibrationAct()->objectName(), "actionCalibrationAct");
   EXPECT_EQ(window().actionOpenTable()->text(), "Открыть…");
   EXPECT_EQ(window().actionOpenTable()->objectName(), "actionOpenTable");
   EXPECT_EQ(window().actionExportCsv()->text(), "Экспорт CSV…");
