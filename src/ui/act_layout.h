@@ -36,7 +36,7 @@ inline constexpr double kSignaturesHeight = 60.0;
 constexpr double contentWidth() { return kPageWidth - 2 * kMargin; }
 
 // Sensor, family, address, firmware, port, full, empty.
-constexpr std::array<double, 7> sensorColumnWidths() { return {50.0, 75.0, 85.0, 62.0, 109.0, 65.0, 65.0}; }
+constexpr std::array<double, 7> sensorColumnWidths() { return {50.0, 75.0, 86.0, 70.0, 100.0, 65.0, 65.0}; }
 
 // A reading column shares what the number and litres columns leave.
 inline double readingWidth(std::size_t sensors) {
