@@ -84,7 +84,8 @@ TEST_F(CalibrationActMenu, MenuWritesTheActOfTheTableAndKeepsTheSigners) {
   window().form().setText(Field::fullValue, "3950");
   window().form().setText(Field::emptyValue, "25");
 
-  details = ActDetails{"ООО Ромашка", "Иванов П.", "ГАЗель NEXT", "Е777КХ/99", "120", "без замечаний"};
+  // A comma in the organisation must survive the settings file.
+  details = ActDetails{"ООО «Ромашка», филиал 2", "Иванов П.", "ГАЗель NEXT", "Е777КХ/99", "120", "без замечаний"};
   chosen = dir.filePath("act.pdf");
   window().actionCalibrationAct()->trigger();
 
@@ -98,7 +99,7 @@ TEST_F(CalibrationActMenu, MenuWritesTheActOfTheTableAndKeepsTheSigners) {
   EXPECT_TRUE(messages.empty()) << messages[0].second.toStdString();
 
   const QString text = pdfText(chosen);
-  for (const char* wanted : {"ООО Ромашка", "Иванов П.", "ГАЗель NEXT", "Е777КХ/99", "без замечаний"})
+  for (const char* wanted : {"ООО «Ромашка», филиал 2", "Иванов П.", "ГАЗель NEXT", "Е777КХ/99", "без замечаний"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << wanted;
   EXPECT_TRUE(text.contains(QRegularExpression("Датчик 1\\s+ADDRESSED\\s+7\\s+31\\s+/dev/ttyS7\\s+3950\\s+25")))
       << text.toStdString();
@@ -109,14 +110,14 @@ TEST_F(CalibrationActMenu, MenuWritesTheActOfTheTableAndKeepsTheSigners) {
   // Kept in the settings file, and offered by the next monitor that reads it.
   QSettings ini(iniPath(), QSettings::IniFormat);
   const Settings reread = loadSettings(ini);
-  EXPECT_EQ(reread.actOrganisation, "ООО Ромашка");
+  EXPECT_EQ(reread.actOrganisation, "ООО «Ромашка», филиал 2");
   EXPECT_EQ(reread.actTechnician, "Иванов П.");
   start(reread);
   setRows(rows);
   chosen.clear();  // cancelled at the file dialog: nothing written, nothing said
   window().actionCalibrationAct()->trigger();
   ASSERT_EQ(presets.size(), 2u);
-  EXPECT_EQ(presets[1].organisation, "ООО Ромашка");
+  EXPECT_EQ(presets[1].organisation, "ООО «Ромашка», филиал 2");
   EXPECT_EQ(presets[1].technician, "Иванов П.");
   EXPECT_TRUE(presets[1].plate.isEmpty());
   EXPECT_TRUE(messages.empty());
