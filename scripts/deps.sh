@@ -4,7 +4,7 @@
 ORVANTA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev libssl-dev zlib1g-dev
-  libgtest-dev
+  libgtest-dev poppler-utils
   fonts-liberation
   srecord binutils
   dpkg-dev

@@ -130,6 +130,8 @@ void MainWindow::buildMenus() {
   actionAutoRecord_->setCheckable(true);
   actionAutoRecordParameters_ = table->addAction(QStringLiteral("Параметры записи…"));
   actionAutoRecordParameters_->setObjectName(QStringLiteral("actionAutoRecordParameters"));
+  actionCalibrationAct_ = table->addAction(QStringLiteral("Акт тарировки…"));
+  actionCalibrationAct_->setObjectName(QStringLiteral("actionCalibrationAct"));
   // Entries come through addViewWindow.
   viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
   viewMenu_->setObjectName(QStringLiteral("menuView"));

@@ -67,6 +67,7 @@ class MainWindow : public QMainWindow {
   QMenu* tableMenu() const { return tableMenu_; }
   QAction* actionAutoRecord() const { return actionAutoRecord_; }
   QAction* actionAutoRecordParameters() const { return actionAutoRecordParameters_; }
+  QAction* actionCalibrationAct() const { return actionCalibrationAct_; }
   QMenu* viewMenu() const { return viewMenu_; }
   // Adds an entry to "Вид" that opens a window of its own: made by `make` at the first press,
   // shown and raised at every press. The window must be a child of this one (it goes with it).
@@ -105,6 +106,7 @@ class MainWindow : public QMainWindow {
   QMenu* tableMenu_ = nullptr;
   QAction* actionAutoRecord_ = nullptr;
   QAction* actionAutoRecordParameters_ = nullptr;
+  QAction* actionCalibrationAct_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   double levelBarPercent_ = 0.0;
   bool closing_ = false;

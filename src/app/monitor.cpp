@@ -21,6 +21,7 @@
 #include "ui/ask.h"
 #include "ui/auto_record_dialog.h"
 #include "ui/auto_recording.h"
+#include "ui/calibration_act_actions.h"
 #include "ui/calibration_page.h"
 #include "ui/exchange_log_window.h"
 #include "ui/form_model.h"
@@ -64,6 +65,10 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
   tank_ = new TankController(*window_->tankPage(), window_->form(), state_);
   tank_->keepRecovery(TankRecovery::defaultFolder());
   tankFiles_ = new TankTableActions(*tank_, *window_);
+  ActDetails signers;
+  signers.organisation = QString::fromStdString(settings_.actOrganisation);
+  signers.technician = QString::fromStdString(settings_.actTechnician);
+  act_ = new CalibrationActActions(*window_, [this] { return calibrationActNow(); }, signers);
   levelHistory_ = new LevelHistory(window_.get());
   tableSensors_ = new TableSensors(
       state_, [this] { return window_->label(Label::port)->text().toStdString(); }, window_.get());
@@ -121,6 +126,11 @@ void Monitor::wire() {
   QObject::connect(w.actionAutoRecord(), &QAction::toggled, autoRecording_, &AutoRecording::setOn);
   QObject::connect(w.actionAutoRecordParameters(), &QAction::triggered, autoRecording_,
                    [this] { chooseAutoRecordParameters(); });
+  act_->setMessage([this](QWidget* parent, const QString& title, const QString& text) { tell_(parent, title, text); });
+  act_->setRemember([this](const QString& organisation, const QString& technician) {
+    rememberActSigners(organisation, technician);
+  });
+  QObject::connect(w.actionCalibrationAct(), &QAction::triggered, act_, &CalibrationActActions::makeAct);
 
   LevelHistory* history = levelHistory_;
   AutoRecording* recording = autoRecording_;

@@ -20,6 +20,7 @@
 #include "link/pause.h"
 #include "service/restore.h"
 #include "settings/settings.h"
+#include "ui/calibration_act.h"
 #include "ui/tank_table_actions.h"
 
 class QWidget;
@@ -27,6 +28,7 @@ class QWidget;
 namespace orv {
 
 class AutoRecording;
+class CalibrationActActions;
 class LevelHistory;
 class LineWindow;
 class MainWindow;
@@ -53,6 +55,7 @@ class Monitor {
   const Settings& settings() const { return settings_; }
   TankController& tank() const { return *tank_; }
   TankTableActions& tankFiles() const { return *tankFiles_; }
+  CalibrationActActions& calibrationAct() const { return *act_; }
   LevelHistory& levelHistory() const { return *levelHistory_; }
   // The sensors the tank table records ("Таблица" → "Датчики таблицы…") and what is known of them.
   TableSensors& tableSensors() const { return *tableSensors_; }
@@ -88,6 +91,10 @@ class Monitor {
   // recovery file kept.
   void offerTankRecovery();
 
+  // What the calibration act shows of the table now: its rows and the sensors that recorded them,
+  // without the job's details.
+  CalibrationAct calibrationActNow() const;
+
   // Marks the display gone and ends the link thread; the port is closed. Idempotent.
   void shutdown();
 
@@ -102,8 +109,10 @@ class Monitor {
   void followRestore();
   bool startLineScan(const QString& port, int from, int to);
   bool connectLineSensorAt(const QString& port, int address);
-  // The settings file written to: the one set, else this user's.
+  // The settings file that chosen values are written to (default: this user's).
   QString settingsFilePath();
+  // Keeps the act's organisation and technician in the settings file.
+  void rememberActSigners(const QString& organisation, const QString& technician);
 
   // Written on the UI thread only while no search or job runs: the restore job reads firmwareFile.
   Settings settings_;
@@ -115,6 +124,7 @@ class Monitor {
   std::unique_ptr<LinkThread> link_;
   TankController* tank_ = nullptr;  // owned by its page
   TankTableActions* tankFiles_ = nullptr;  // owned by the window
+  CalibrationActActions* act_ = nullptr;   // owned by the window
   LevelHistory* levelHistory_ = nullptr;   // owned by the window
   TableSensors* tableSensors_ = nullptr;   // owned by the window
   AutoRecording* autoRecording_ = nullptr; // owned by the tank page

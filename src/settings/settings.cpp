@@ -22,6 +22,8 @@ constexpr const char* kWriteGuardKey = "sensor/write_guard";
 constexpr const char* kRestorePasswordKey = "service/restore_password";
 constexpr const char* kFirmwareFileKey = "service/firmware_file";
 constexpr const char* kExtraPortsKey = "ports/extra";
+constexpr const char* kActOrganisationKey = "act/organisation";
+constexpr const char* kActTechnicianKey = "act/technician";
 
 constexpr std::size_t kAccessPasswordLength = 8;
 constexpr const char* kDefaultFirmwareFile = "firmware/sensor.hex";
@@ -156,6 +158,8 @@ Settings loadSettings(QSettings& file) {
 
   s.firmwareFile = defaultFirmwareFile();
   if (auto text = readText(file, kFirmwareFileKey); text && !text->isEmpty()) s.firmwareFile = text->toStdString();
+  if (auto text = readText(file, kActOrganisationKey)) s.actOrganisation = text->toStdString();
+  if (auto text = readText(file, kActTechnicianKey)) s.actTechnician = text->toStdString();
 
   if (file.contains(kExtraPortsKey)) {
     // A quoted value stays one string; split it here as well.

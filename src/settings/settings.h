@@ -1,6 +1,7 @@
 #pragma once
-// The settings file: read once at start-up. The monitor writes one key of it, the chosen firmware
-// file (link/settings_key_writer.h), and leaves the rest as it stands.
+// The settings file: read once at start-up. The monitor writes a few keys of it, the chosen firmware
+// file and the calibration act's organisation and technician (link/settings_key_writer.h), and
+// leaves the rest as it stands.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,8 @@ struct Settings {
   bool scanSystemPorts = true;                       // tests turn this off to list only extraPorts
   int autoMinimumRise = kAutoMinimumRiseDefault;     // 1..kAutoMinimumRiseLimit readings
   int autoSettleSeconds = kAutoSettleSecondsDefault; // 1..kAutoSettleSecondsLimit
+  std::string actOrganisation;                       // offered again in the next calibration act
+  std::string actTechnician;
 };
 
 // Reads the keys of the settings file; a missing or malformed key gives its default (a malformed

@@ -118,6 +118,9 @@ TEST_F(TankTableMenu, MenusHoldTheTableEntriesAndTheLevelChart) {
   ASSERT_EQ(entries, (QStringList{"actionOpenTable", "actionExportCsv", "actionAutoRecord",
                                   "actionAutoRecordParameters"}));
   EXPECT_EQ(table->actions()[0], window().actionOpenTable());
+  EXPECT_EQ(table->actions()[2], window().actionCalibrationAct());
+  EXPECT_EQ(window().actionCalibrationAct()->text(), "Акт тарировки…");
+  EXPECT_EQ(window().actionCalibrationAct()->objectName(), "actionCalibrationAct");
   EXPECT_EQ(window().actionOpenTable()->text(), "Открыть…");
   EXPECT_EQ(window().actionOpenTable()->objectName(), "actionOpenTable");
   EXPECT_EQ(window().actionExportCsv()->text(), "Экспорт CSV…");
