@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/main_window.h"
@@ -151,15 +152,22 @@ void Monitor::wire() {
 LineWindow* Monitor::openLineWindow() {
   if (!lineWindow_) {
     LineWindow::Hooks hooks;
-    hooks.ports = [this] {
-      std::vector<LineWindow::PortEntry> entries;
-      // The connected sensor's port is held by the link thread and would not open here.
-      std::vector<std::string> names;
-      if (state_.connected) names.push_back(window_->label(Label::port)->text().toStdString());
-      for (const std::string& name : openablePorts(settings_)) names.push_back(name);
-      for (const std::string& name : names)
-        entries.push_back({QString::fromStdString(name), portDetailsText(portDetails(name))});
-      return entries;
+    hooks.listPorts = [this] {
+      // The connected sensor's port is the link thread's and is listed as it is, not opened again.
+      const std::string connected =
+          state_.connected ? window_->label(Label::port)->text().toStdString() : std::string();
+      QPointer<LineWindow> shown = lineWindow_;
+      return link_->requestLineWork([connected, shown](Link& line) {
+        std::vector<std::string> names;
+        if (!connected.empty()) names.push_back(connected);
+        for (const std::string& name : openablePorts(line.settings))
+          if (name != connected) names.push_back(name);
+        std::vector<LineWindow::PortEntry> entries;
+        for (const std::string& name : names)
+          entries.push_back({QString::fromStdString(name), portDetailsText(portDetails(name))});
+        QMetaObject::invokeMethod(
+            shown, [shown, entries] { if (shown) shown->showPorts(entries); }, Qt::QueuedConnection);
+      });
     };
     hooks.preselected = [this] {
       return state_.connected ? window_->label(Label::port)->text() : display_->text(Field::fixedPort);
