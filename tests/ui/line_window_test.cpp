@@ -56,7 +56,9 @@ class LineWindowTest : public ::testing::Test {
     action->trigger();
     auto* w = monitor_->window().findChild<LineWindow*>("lineWindow");
     // The link thread lists the ports; the window shows them when they come.
-    if (w) EXPECT_TRUE(QTest::qWaitFor([&] { return w->portCombo()->count() > 0; }, kWaitMs));
+    if (w) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w->portCombo()->count() > 0; }, kWaitMs));
+    }
     return w;
   }
 
