@@ -17,6 +17,8 @@ bool useQtTranslation(QCoreApplication& app, const QString& language) {
     QCoreApplication::removeTranslator(old);
     old->deleteLater();
   }
+  // Qt's built-in texts are English already (its own English file holds only plural forms).
+  if (language == QLatin1String("en")) return true;
   auto* translator = new QTranslator(&app);
   translator->setObjectName(QLatin1String(kQtTranslationName));
   if (!translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -10,8 +10,8 @@ class QCoreApplication;
 
 namespace orv {
 
-// Replaces the Qt translation installed before (if any) by the one for `language` ("ru", "en").
-// False when the system has none for it: Qt then speaks its built-in English.
+// Replaces the Qt translation installed before (if any) by the one for `language` ("ru"); "en"
+// needs none. False when the system has none for it: Qt then speaks its built-in English.
 bool useQtTranslation(QCoreApplication& app, const QString& language);
 
 }  // namespace orv
