@@ -62,6 +62,7 @@ class MainWindow : public QMainWindow {
   QMenu* speedMenu() const { return speedMenu_; }
   QMenu* settingsMenu() const { return settingsMenu_; }
   QAction* actionOpenTable() const { return actionOpenTable_; }
+  QAction* actionSaveTable() const { return actionSaveTable_; }
   QAction* actionExportCsv() const { return actionExportCsv_; }
   QMenu* viewMenu() const { return viewMenu_; }
   // Adds an entry to "Вид" that opens a window of its own: made by `make` at the first press,
@@ -96,6 +97,7 @@ class MainWindow : public QMainWindow {
   QMenu* speedMenu_ = nullptr;
   QMenu* settingsMenu_ = nullptr;
   QAction* actionOpenTable_ = nullptr;
+  QAction* actionSaveTable_ = nullptr;
   QAction* actionExportCsv_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   double levelBarPercent_ = 0.0;

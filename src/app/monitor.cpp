@@ -101,6 +101,7 @@ void Monitor::wire() {
   QObject::connect(tank_, &TankController::recoveryKeepingChanged, tank_,
                    [this](const QString& title, const QString& text) { tell_(window_.get(), title, text); });
   QObject::connect(w.actionOpenTable(), &QAction::triggered, tankFiles_, &TankTableActions::openTable);
+  QObject::connect(w.actionSaveTable(), &QAction::triggered, tank_, &TankController::saveTable);
   QObject::connect(w.actionExportCsv(), &QAction::triggered, tankFiles_, &TankTableActions::exportCsv);
 
   LevelHistory* history = levelHistory_;
@@ -114,13 +115,15 @@ void Monitor::wire() {
                           }});
   w.addViewWindow(QStringLiteral("actionLevelChart"), QStringLiteral("График уровня"),
                   [history, &w] { return new LevelChartWindow(*history, &w); });
-  w.addViewWindow(QStringLiteral("actionExchangeLog"), QStringLiteral("Журнал обмена"), [this, &w] {
-    auto* log = new ExchangeLogWindow(tap_, &w);
-    log->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
-      tell_(parent, title, text);
-    });
-    return log;
-  });
+  QAction* exchangeLog =
+      w.addViewWindow(QStringLiteral("actionExchangeLog"), QStringLiteral("Журнал обмена"), [this, &w] {
+        auto* log = new ExchangeLogWindow(tap_, &w);
+        log->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
+          tell_(parent, title, text);
+        });
+        return log;
+      });
+  exchangeLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
   QMenu* settingsMenu = w.settingsMenu();
   settingsMenu->addAction(QStringLiteral("Файл прошивки…"), [this] { chooseFirmwareFile(); })

@@ -108,12 +108,14 @@ class TankTableMenu : public ::testing::Test {
 
 TEST_F(TankTableMenu, MenusHoldTheTableEntriesAndTheLevelChart) {
   QStringList menus;
-  for (QAction* a : window().menuBar()->actions()) menus << a->text();
+  for (QAction* a : window().menuBar()->actions()) menus << QString(a->text()).remove(u'&');
   EXPECT_EQ(menus, (QStringList{"Настройка", "Таблица", "Вид", "Справка"}));
   QMenu* table = window().menuBar()->findChild<QMenu*>("menuTable");
   ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->actions().size(), 2);
+  ASSERT_EQ(table->actions().size(), 3);
   EXPECT_EQ(table->actions()[0], window().actionOpenTable());
+  EXPECT_EQ(table->actions()[1], window().actionSaveTable());
+  EXPECT_EQ(window().actionSaveTable()->text(), "Сохранить…");
   EXPECT_EQ(window().actionOpenTable()->text(), "Открыть…");
   EXPECT_EQ(window().actionOpenTable()->objectName(), "actionOpenTable");
   EXPECT_EQ(window().actionExportCsv()->text(), "Экспорт CSV…");
