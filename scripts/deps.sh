@@ -5,7 +5,7 @@ ORVANTA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev libssl-dev zlib1g-dev
   libgtest-dev poppler-utils
-  fonts-liberation
+  fonts-liberation qt6-translations-l10n
   srecord binutils
   dpkg-dev
 )

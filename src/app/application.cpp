@@ -7,8 +7,10 @@
 #include "app/demo.h"
 #include "app/main_window.h"
 #include "app/monitor.h"
+#include "app/qt_translations.h"
 #include "app/stop_signals.h"
 #include "app/theme.h"
+#include "link/diagnostics.h"
 #include "settings/settings.h"
 
 namespace orv {
@@ -18,6 +20,8 @@ int runApplication(int argc, char** argv, std::optional<SimFamily> demo) {
   // Lets the desktop match the window to its menu entry and icon (orvanta-monitor.desktop).
   QGuiApplication::setDesktopFileName(QStringLiteral("orvanta-monitor"));
   applyTheme(app);
+  // The interface is Russian; without this Qt's dialogs and standard buttons would speak English.
+  if (!useQtTranslation(app, QStringLiteral("ru"))) diag("Qt translation for ru not found");
   quitOnStopSignals(app);
   // Made before the monitor and so destroyed after it: the link thread may hold the demo port.
   const auto demoSensor = demo ? std::make_unique<DemoSensor>(*demo) : nullptr;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(themed(parent)) {
 
   notebook_ = new TabForms(client);
   notebook_->setGeometry(kNotebookPlace);
+  // Ctrl+1 … Ctrl+4 bring up the tabs in their order, wherever the focus is.
+  for (int i = 0; i < notebook_->count(); ++i) {
+    const QKeySequence keys(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_1 + i)));
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, notebook_, [this, i] { notebook_->setCurrentIndex(i); });
+    notebook_->setTabToolTip(i, keys.toString(QKeySequence::NativeText));
+  }
 
   buildHeader(client);
   buildLeftColumn(client);
@@ -107,7 +115,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(themed(parent)) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus() {
-  QMenu* settings = menuBar()->addMenu(QStringLiteral("Настройка"));
+  // Alt plus the underlined letter opens a menu; screen readers read the captions without the mark.
+  QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройка"));
   settings->setObjectName(QStringLiteral("menuSettings"));
   settingsMenu_ = settings;
   speedMenu_ = settings->addMenu(QStringLiteral("Скорость COM подключения"));
@@ -115,12 +124,17 @@ void MainWindow::buildMenus() {
     speedMenu_->addAction(speed, this, [this, speed] { chooseLineSpeed(speed); });
   }
   // The actions of "Таблица" are wired by the monitor, which owns the tank table.
-  QMenu* table = menuBar()->addMenu(QStringLiteral("Таблица"));
+  QMenu* table = menuBar()->addMenu(QStringLiteral("&Таблица"));
   table->setObjectName(QStringLiteral("menuTable"));
   actionOpenTable_ = table->addAction(QStringLiteral("Открыть…"));
   actionOpenTable_->setObjectName(QStringLiteral("actionOpenTable"));
+  actionOpenTable_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  actionSaveTable_ = table->addAction(QStringLiteral("Сохранить…"));
+  actionSaveTable_->setObjectName(QStringLiteral("actionSaveTable"));
+  actionSaveTable_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   actionExportCsv_ = table->addAction(QStringLiteral("Экспорт CSV…"));
   actionExportCsv_->setObjectName(QStringLiteral("actionExportCsv"));
+  actionExportCsv_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   actionTableSensors_ = table->addAction(QStringLiteral("Датчики таблицы…"));
   actionTableSensors_->setObjectName(QStringLiteral("actionTableSensors"));
   actionTableSensors_->setEnabled(false);
@@ -133,9 +147,9 @@ void MainWindow::buildMenus() {
   actionCalibrationAct_ = table->addAction(QStringLiteral("Акт тарировки…"));
   actionCalibrationAct_->setObjectName(QStringLiteral("actionCalibrationAct"));
   // Entries come through addViewWindow.
-  viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
+  viewMenu_ = menuBar()->addMenu(QStringLiteral("&Вид"));
   viewMenu_->setObjectName(QStringLiteral("menuView"));
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
   help->addAction(QStringLiteral("О программе"), this, [this] { openAboutBox(); });
 }
 
@@ -169,6 +183,8 @@ void MainWindow::buildHeader(QWidget* client) {
   findButton_->setGeometry(kFindPlace);
   findButton_->setFlat(true);
   findButton_->setCursor(Qt::PointingHandCursor);
+  findButton_->setShortcut(QKeySequence(Qt::Key_F5));
+  findButton_->setToolTip(QStringLiteral("Поиск устройства (F5)"));
   setFindLook(FindLook::Start);
 }
 

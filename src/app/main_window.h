@@ -62,6 +62,7 @@ class MainWindow : public QMainWindow {
   QMenu* speedMenu() const { return speedMenu_; }
   QMenu* settingsMenu() const { return settingsMenu_; }
   QAction* actionOpenTable() const { return actionOpenTable_; }
+  QAction* actionSaveTable() const { return actionSaveTable_; }
   QAction* actionExportCsv() const { return actionExportCsv_; }
   QAction* actionTableSensors() const { return actionTableSensors_; }
   QMenu* tableMenu() const { return tableMenu_; }
@@ -101,6 +102,7 @@ class MainWindow : public QMainWindow {
   QMenu* speedMenu_ = nullptr;
   QMenu* settingsMenu_ = nullptr;
   QAction* actionOpenTable_ = nullptr;
+  QAction* actionSaveTable_ = nullptr;
   QAction* actionExportCsv_ = nullptr;
   QAction* actionTableSensors_ = nullptr;
   QMenu* tableMenu_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/main_window.h"
@@ -116,6 +117,7 @@ void Monitor::wire() {
   QObject::connect(tank_, &TankController::recoveryKeepingChanged, tank_,
                    [this](const QString& title, const QString& text) { tell_(window_.get(), title, text); });
   QObject::connect(w.actionOpenTable(), &QAction::triggered, tankFiles_, &TankTableActions::openTable);
+  QObject::connect(w.actionSaveTable(), &QAction::triggered, tank_, &TankController::saveTable);
   QObject::connect(w.actionExportCsv(), &QAction::triggered, tankFiles_, &TankTableActions::exportCsv);
   TableSensors* tableSensors = tableSensors_;
   // Connection and scan change on the link thread: the entry is brought up to date as the menu opens.
@@ -152,13 +154,15 @@ void Monitor::wire() {
   QObject::connect(tableSensors_, &TableSensors::sensorsChanged, history, &LevelHistory::setSensors);
   w.addViewWindow(QStringLiteral("actionLevelChart"), QStringLiteral("График уровня"),
                   [history, &w] { return new LevelChartWindow(*history, &w); });
-  w.addViewWindow(QStringLiteral("actionExchangeLog"), QStringLiteral("Журнал обмена"), [this, &w] {
-    auto* log = new ExchangeLogWindow(tap_, &w);
-    log->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
-      tell_(parent, title, text);
-    });
-    return log;
-  });
+  QAction* exchangeLog =
+      w.addViewWindow(QStringLiteral("actionExchangeLog"), QStringLiteral("Журнал обмена"), [this, &w] {
+        auto* log = new ExchangeLogWindow(tap_, &w);
+        log->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
+          tell_(parent, title, text);
+        });
+        return log;
+      });
+  exchangeLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
   QMenu* settingsMenu = w.settingsMenu();
   settingsMenu->addAction(QStringLiteral("Файл прошивки…"), [this] { chooseFirmwareFile(); })
@@ -190,15 +194,22 @@ void Monitor::wire() {
 LineWindow* Monitor::openLineWindow() {
   if (!lineWindow_) {
     LineWindow::Hooks hooks;
-    hooks.ports = [this] {
-      std::vector<LineWindow::PortEntry> entries;
-      // The connected sensor's port is held by the link thread and would not open here.
-      std::vector<std::string> names;
-      if (state_.connected) names.push_back(window_->label(Label::port)->text().toStdString());
-      for (const std::string& name : openablePorts(settings_)) names.push_back(name);
-      for (const std::string& name : names)
-        entries.push_back({QString::fromStdString(name), portDetailsText(portDetails(name))});
-      return entries;
+    hooks.listPorts = [this] {
+      // The connected sensor's port is the link thread's and is listed as it is, not opened again.
+      const std::string connected =
+          state_.connected ? window_->label(Label::port)->text().toStdString() : std::string();
+      QPointer<LineWindow> shown = lineWindow_;
+      return link_->requestLineWork([connected, shown](Link& line) {
+        std::vector<std::string> names;
+        if (!connected.empty()) names.push_back(connected);
+        for (const std::string& name : openablePorts(line.settings))
+          if (name != connected) names.push_back(name);
+        std::vector<LineWindow::PortEntry> entries;
+        for (const std::string& name : names)
+          entries.push_back({QString::fromStdString(name), portDetailsText(portDetails(name))});
+        QMetaObject::invokeMethod(
+            shown, [shown, entries] { if (shown) shown->showPorts(entries); }, Qt::QueuedConnection);
+      });
     };
     hooks.preselected = [this] {
       return state_.connected ? window_->label(Label::port)->text() : display_->text(Field::fixedPort);

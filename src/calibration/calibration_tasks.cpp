@@ -33,11 +33,10 @@ std::uint32_t typedValue(const CalibrationInput& input) {
   return static_cast<std::uint32_t>(*value);
 }
 
-// Nothing written: the banner says so as for a refused address entry, and its tooltip says why
-// (the window shows the lines of searchReport there).
+// Nothing written: the banner says so as for a refused address entry, and its tooltip says why.
 WriteOutcome refuseInverted(Link& link, const QString& reason) {
   diag(reason.toStdString());
-  link.ui.searchReport({reason});
+  link.ui.explainBanner(reason);
   link.ui.showBanner(Banner::WrongParameter);
   link.pause(kBannerHold);
   link.ui.showBanner(Banner::Stable);

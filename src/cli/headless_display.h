@@ -31,6 +31,7 @@ class HeadlessDisplay : public Display {
   void setEntries(Field field, const QStringList& entries) override;
   void applyFamilyLayout(SensorFamily) override {}
   void searchReport(const QStringList& lines) override { searchLines_ = lines; }
+  void searchOutcomes(const std::vector<PortTrial>& trials) override { searchTrials_ = trials; }
 
   // Banner state now (0 before the first), and every state in order.
   Banner banner() const { return banner_; }
@@ -43,6 +44,8 @@ class HeadlessDisplay : public Display {
   QStringList entries(Field field) const;
   // What the last search met on each port it tried ("ttyS0: не отвечает"); empty after a find.
   const QStringList& searchLines() const { return searchLines_; }
+  // The same, as values.
+  const std::vector<PortTrial>& searchTrials() const { return searchTrials_; }
 
   // Called after every banner change and level bar change (the flash reports progress with them).
   void onBanner(std::function<void(Banner)> observer) { bannerObserver_ = std::move(observer); }
@@ -57,6 +60,7 @@ class HeadlessDisplay : public Display {
   std::map<Field, int> numbers_;
   std::map<Field, QStringList> entries_;
   QStringList searchLines_;
+  std::vector<PortTrial> searchTrials_;
   std::function<void(Banner)> bannerObserver_;
   std::function<void(double)> barObserver_;
 };

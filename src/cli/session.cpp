@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "calibration/operations.h"
@@ -134,7 +135,8 @@ Outcome Session::connect() {
   // check); held by us, it would read as busy below.
   ser_->close();
   // Several sensors answered the probe: the line is there, so this comes before the port's check.
-  if (ui_.searchLines().join(u'\n').contains(garbledAnswerText()))
+  const auto& met = ui_.searchTrials();
+  if (std::any_of(met.begin(), met.end(), [](const PortTrial& t) { return t.outcome == PortOutcome::Garbled; }))
     return fail(ErrorKind::NotFound, "датчик не найден: " + garbledAnswerText(), ui_.searchLines());
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).

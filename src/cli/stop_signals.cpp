@@ -2,12 +2,11 @@
 
 #ifndef _WIN32
 
-#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
+#include <atomic>
 
 #include "cli/secret_input.h"
 #include "link/exclusive_ports.h"
@@ -16,58 +15,60 @@ namespace orv::cli {
 namespace {
 
 constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
-constexpr char kWatchEnds = 0;  // not a signal number: the watcher's own end
 
-// Read end, write end. Written by the handler, read by the watcher.
-int stopPipe[2] = {-1, -1};
+// Set by the main thread before it wakes the watcher to end it; read by the watcher.
+std::atomic<bool> watchEnding{false};
 
-void onStopSignal(int signo) {
-  // Only async-signal-safe calls here.
-  const int saved = errno;
-  const char byte = static_cast<char>(signo);
-  [[maybe_unused]] const auto written = ::write(stopPipe[1], &byte, 1);
-  errno = saved;
+sigset_t stopSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signo : kStopSignals) sigaddset(&set, signo);
+  return set;
 }
 
-void setAction(int signo, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // the port's and the prompt's reads go on until the watcher acts
-  sigaction(signo, &action, nullptr);
-}
-
-void watch() {
-  char byte = kWatchEnds;
-  ssize_t got;
-  do got = ::read(stopPipe[0], &byte, 1);
-  while (got < 0 && errno == EINTR);
-  if (got != 1 || byte == kWatchEnds) return;
+// The stop signals are blocked in every thread and taken here with sigwait: no handler runs in
+// the middle of a read, and a read restarted at the prompt cannot keep a deferred handler from
+// running (as a sanitizer's runtime defers them).
+void watch(sigset_t set) {
+  int signo = 0;
+  while (sigwait(&set, &signo) != 0) {
+  }
+  if (watchEnding) return;
   dropAllExclusiveForExit();  // the flocks go with the process
   restoreEchoForExit();
-  const int signo = byte;
-  setAction(signo, SIG_DFL);
-  ::kill(::getpid(), signo);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signo, &action, nullptr);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, signo);
+  pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  // Delivered to this thread, the only one taking it now: the process ends by the signal.
+  ::raise(signo);
 }
 
 }  // namespace
 
 StopSignalWatch::StopSignalWatch() {
-  setAction(SIGPIPE, SIG_IGN);
-  if (::pipe2(stopPipe, O_CLOEXEC) != 0) return;
-  watcher_ = std::thread(watch);
-  for (const int signo : kStopSignals) setAction(signo, onStopSignal);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  // Blocked before any other thread exists, so every thread made later inherits the mask.
+  const sigset_t set = stopSignalSet();
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  watcher_ = std::thread(watch, set);
 }
 
 StopSignalWatch::~StopSignalWatch() {
   if (!watcher_.joinable()) return;
-  for (const int signo : kStopSignals) setAction(signo, SIG_DFL);
-  const char byte = kWatchEnds;
-  [[maybe_unused]] const auto written = ::write(stopPipe[1], &byte, 1);
+  watchEnding = true;
+  pthread_kill(watcher_.native_handle(), kStopSignals.front());
   watcher_.join();
-  ::close(stopPipe[0]);
-  ::close(stopPipe[1]);
-  stopPipe[0] = stopPipe[1] = -1;
+  // A stop that came meanwhile now takes its usual action: the program ends anyway.
+  const sigset_t set = stopSignalSet();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 }  // namespace orv::cli

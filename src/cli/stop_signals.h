@@ -4,8 +4,8 @@
 // same signal, as a shell expects. SIGPIPE is ignored: a closed standard output is a write error
 // that the command sees and ends on in order.
 //
-// Thread rule: made and destroyed on the main thread, once, before any port is opened; a watcher
-// thread of its own does the stop's work outside the signal handler.
+// Thread rule: made first in main, before any other thread starts, and destroyed there; a watcher
+// thread of its own takes the signals (blocked in every other thread) and does the stop's work.
 
 #include <thread>
 

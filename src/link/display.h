@@ -17,6 +17,7 @@
 #include "link/line_scan.h"
 #include "link/sensor_family.h"
 #include "link/banner.h"
+#include "link/search_report.h"
 
 namespace orv {
 
@@ -115,6 +116,9 @@ class Display {
   // Why the last search found nothing, one line per port tried; empty after a search that found
   // a sensor. The window shows it (the banner's tooltip, the exchange log); orvanta-cli prints it.
   virtual void searchReport(const QStringList& lines) { (void)lines; }
+  // What the last search met on each port, as values (called just before searchReport; empty after
+  // a search that found a sensor), for callers that act on the kind rather than show the words.
+  virtual void searchOutcomes(const std::vector<PortTrial>& trials) { (void)trials; }
   // Why the banner shows what it shows (the banner's tooltip, the exchange log).
   virtual void explainBanner(const QString& reason) { searchReport({reason}); }
   // A new reading of another sensor of the line, taken by the poll while one is connected.

@@ -28,11 +28,13 @@ PortError openForScan(Link& link, const std::string& port, int speed) {
 // After every search: why nothing was found, or nothing once a sensor is connected.
 void reportSearch(Link& link, const std::vector<PortTrial>& trials) {
   if (link.state.connected) {
+    link.ui.searchOutcomes({});
     link.ui.searchReport({});
     return;
   }
   const QStringList lines = trialLines(trials);
   for (const QString& line : lines) diag("search: " + line.toStdString());
+  link.ui.searchOutcomes(trials);
   link.ui.searchReport(lines);
 }
 

@@ -119,13 +119,20 @@ LineWindow::LineWindow(Hooks hooks, QWidget* parent) : QWidget(parent, Qt::Windo
 }
 
 void LineWindow::refreshPorts() {
+  const QString wanted = hooks_.preselected ? hooks_.preselected() : QString();
+  if (!wanted.isEmpty() && port_->findText(wanted) < 0) port_->insertItem(0, wanted);
+  if (const int index = port_->findText(wanted); index >= 0) port_->setCurrentIndex(index);
+  if (hooks_.listPorts) hooks_.listPorts();
+}
+
+void LineWindow::showPorts(const std::vector<PortEntry>& entries) {
+  // A scan keeps the port it runs on; the list waits for the next opening.
+  if (scanning_) return;
   const QString kept = port_->currentText();
   port_->clear();
-  if (hooks_.ports) {
-    for (const PortEntry& entry : hooks_.ports()) {
-      port_->addItem(entry.name);
-      port_->setItemData(port_->count() - 1, entry.details, Qt::ToolTipRole);
-    }
+  for (const PortEntry& entry : entries) {
+    port_->addItem(entry.name);
+    port_->setItemData(port_->count() - 1, entry.details, Qt::ToolTipRole);
   }
   const QString wanted = hooks_.preselected ? hooks_.preselected() : QString();
   int index = port_->findText(wanted.isEmpty() ? kept : wanted);

@@ -30,8 +30,10 @@ class LineWindow : public QWidget {
     QString details;  // what is known of the adapter; the entry's tooltip
   };
   struct Hooks {
-    // The openable ports in search order, and the one to preselect (the search's fixed port).
-    std::function<std::vector<PortEntry>()> ports;
+    // Asks for the openable ports in search order; they come back through showPorts. Opening
+    // ports is the link thread's work, never the window's. False when the link cannot take it now.
+    std::function<bool()> listPorts;
+    // The port to preselect: the connected sensor's, or the search's fixed port.
     std::function<QString()> preselected;
     // Starts a scan; false when the link cannot take it now.
     std::function<bool(const QString& port, int from, int to)> startScan;
@@ -48,8 +50,11 @@ class LineWindow : public QWidget {
 
   explicit LineWindow(Hooks hooks, QWidget* parent = nullptr);
 
-  // Fills the port list again (at every opening of the window).
+  // Asks for the port list again (at every opening of the window); until it comes, the list holds
+  // the preselected port.
   void refreshPorts();
+  // The port list the link thread made.
+  void showPorts(const std::vector<PortEntry>& entries);
   // The scan asks this address now.
   void scanTrying(int address);
   // The scan ended (stopped, finished or the port failed) with what it found.

@@ -9,6 +9,7 @@
 #include "ui/form_model.h"
 #include "ui/service_page.h"
 #include "ui/settings_page.h"
+#include "ui/tab_order.h"
 #include "ui/tank_page.h"
 
 namespace orv {
@@ -47,6 +48,7 @@ TabForms::TabForms(QWidget* parent)
   addTab(tank_, QStringLiteral("Тарирование"));
   addTab(service_, QStringLiteral("Сервис"));
   setCurrentIndex(0);
+  orderPagesTabs();
   // The restore button starts blue, as for an ADDRESSED sensor.
   setButtonLook(service_->restoreButton(), QColor(colours::kAccent), QColor(colours::kActive));
 }
@@ -68,6 +70,13 @@ void TabForms::applyFamilyLayout(SensorFamily family) {
   const bool temperature = family != SensorFamily::Analog;
   if (temperatureCaption_) temperatureCaption_->setVisible(temperature);
   if (temperatureValue_) temperatureValue_->setVisible(temperature);
+  orderPagesTabs();
+}
+
+void TabForms::orderPagesTabs() {
+  for (QWidget* page : {static_cast<QWidget*>(settings_), static_cast<QWidget*>(calibration_),
+                        static_cast<QWidget*>(tank_), static_cast<QWidget*>(service_)})
+    orderTabsByPlace(*page);
 }
 
 }  // namespace orv

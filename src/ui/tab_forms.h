@@ -37,6 +37,9 @@ class TabForms : public QTabWidget {
   void applyFamilyLayout(SensorFamily family);
 
  private:
+  // The Tab key follows each page's reading order, also after a family's layout moved controls.
+  void orderPagesTabs();
+
   FormModel* form_;  // child QObject
   SettingsPage* settings_;
   CalibrationPage* calibration_;

@@ -97,6 +97,12 @@ TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
   setButtonLook(deleteRowButton_, QColor(colours::kIdle), QColor(colours::kIdle));
   saveTableButton_ = makeButton(this, "btnSaveLog", "Сохранить",
                            {kRightX, kFirstButtonY + 2 * kButtonPitch, kButtonWidth, kButtonHeight});
+
+  // Quicker than the mouse with fuel on the hands: Enter in the portion field presses
+  // "Начать"/"Добавить"; Ctrl+S is the "Таблица" menu's.
+  connect(portionEntry, &QLineEdit::returnPressed, addRowButton_, &QPushButton::click);
+  addRowButton_->setToolTip(QStringLiteral("Enter в поле «Порция»"));
+  saveTableButton_->setToolTip(QStringLiteral("Сохранить таблицу (Ctrl+S)"));
 }
 
 }  // namespace orv

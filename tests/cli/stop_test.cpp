@@ -116,11 +116,6 @@ class Console {
 };
 
 TEST_F(CliTest, CtrlCAtThePasswordPromptPutsTheEchoBack) {
-#if defined(__SANITIZE_THREAD__)
-  // Under ThreadSanitizer the program blocked at the prompt did not end on SIGINT within the wait
-  // (the runtime defers signals); the release and address-sanitizer runs check this path.
-  GTEST_SKIP() << "signal delivery at the prompt is deferred by ThreadSanitizer";
-#endif
   startSim(SimFamily::Bootloader);
   QFile firmware(tempPath("fw.bin"));
   ASSERT_TRUE(firmware.open(QIODevice::WriteOnly));

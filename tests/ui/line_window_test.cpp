@@ -54,7 +54,12 @@ class LineWindowTest : public ::testing::Test {
     if (!action) return nullptr;
     EXPECT_EQ(action->text(), "Датчики на линии…");
     action->trigger();
-    return monitor_->window().findChild<LineWindow*>("lineWindow");
+    auto* w = monitor_->window().findChild<LineWindow*>("lineWindow");
+    // The link thread lists the ports; the window shows them when they come.
+    if (w) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w->portCombo()->count() > 0; }, kWaitMs));
+    }
+    return w;
   }
 
   // Scans 1..to and waits for the end.

@@ -15,9 +15,10 @@ namespace {
 
 using Menu = WindowTest;
 
+// The captions as shown: the accelerator's mark is no part of them.
 QStringList texts(const QList<QAction*>& actions) {
   QStringList list;
-  for (QAction* a : actions) list << a->text();
+  for (QAction* a : actions) list << QString(a->text()).remove(u'&');
   return list;
 }
 

@@ -108,28 +108,28 @@ class TankTableMenu : public ::testing::Test {
 
 TEST_F(TankTableMenu, MenusHoldTheTableEntriesAndTheLevelChart) {
   QStringList menus;
-  for (QAction* a : window().menuBar()->actions()) menus << a->text();
+  for (QAction* a : window().menuBar()->actions()) menus << QString(a->text()).remove(u'&');
   EXPECT_EQ(menus, (QStringList{"Настройка", "Таблица", "Вид", "Справка"}));
   QMenu* table = window().menuBar()->findChild<QMenu*>("menuTable");
   ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->actions().size(), 3);
-  QStringList entries;
-  for (QAction* a : table->actions()) entries << a->objectName();
-  ASSERT_EQ(entries, (QStringList{"actionOpenTable", "actionExportCsv", "actionAutoRecord",
-                                  "actionAutoRecordParameters"}));
+  QStringList entries, texts;
+  for (QAction* a : table->actions()) {
+    entries << a->objectName();
+    texts << a->text();
+  }
+  EXPECT_EQ(entries, (QStringList{"actionOpenTable", "actionSaveTable", "actionExportCsv", "actionTableSensors",
+                                  "actionAutoRecord", "actionAutoRecordParameters", "actionCalibrationAct"}));
+  EXPECT_EQ(texts, (QStringList{"Открыть…", "Сохранить…", "Экспорт CSV…", "Датчики таблицы…",
+                                "Автоматическая запись", "Параметры записи…", "Акт тарировки…"}));
   EXPECT_EQ(table->actions()[0], window().actionOpenTable());
-  EXPECT_EQ(table->actions()[2], window().actionCalibrationAct());
-  EXPECT_EQ(window().actionCalibrationAct()->text(), "Акт тарировки…");
-  EXPECT_EQ(window().actionCalibrationAct()->objectName(), "actionCalibrationAct");
-  EXPECT_EQ(window().actionOpenTable()->text(), "Открыть…");
-  EXPECT_EQ(window().actionOpenTable()->objectName(), "actionOpenTable");
-  EXPECT_EQ(window().actionExportCsv()->text(), "Экспорт CSV…");
-  EXPECT_EQ(window().actionExportCsv()->objectName(), "actionExportCsv");
-  EXPECT_EQ(table->actions()[2], window().actionTableSensors());
-  EXPECT_EQ(window().actionAutoRecord()->text(), "Автоматическая запись");
+  EXPECT_EQ(table->actions()[1], window().actionSaveTable());
+  EXPECT_EQ(table->actions()[2], window().actionExportCsv());
+  EXPECT_EQ(table->actions()[3], window().actionTableSensors());
+  EXPECT_EQ(table->actions()[4], window().actionAutoRecord());
+  EXPECT_EQ(table->actions()[5], window().actionAutoRecordParameters());
+  EXPECT_EQ(table->actions()[6], window().actionCalibrationAct());
   EXPECT_TRUE(window().actionAutoRecord()->isCheckable());
   EXPECT_FALSE(window().actionAutoRecord()->isChecked());
-  EXPECT_EQ(window().actionAutoRecordParameters()->text(), "Параметры записи…");
   ASSERT_EQ(window().viewMenu()->actions().size(), 2);
   EXPECT_EQ(window().viewMenu()->objectName(), "menuView");
   EXPECT_EQ(window().viewMenu()->actions()[0]->text(), "График уровня");
