@@ -9,14 +9,15 @@
 #include "link/diagnostics.h"
 #include "link/settings_key_writer.h"
 #include "ui/form_model.h"
+#include "ui/table_sensors.h"
 #include "ui/tank_controller.h"
 
 namespace orv {
 
 CalibrationAct Monitor::calibrationActNow() const {
   CalibrationAct act;
-  // The connected sensor's column. The readings a row took from further sensors of the line go
-  // into further columns: one ActSensor each, and one reading each in every row, in this order.
+  // The connected sensor's column first, then one per further sensor of the line the table
+  // records ("Датчики таблицы…"), each row holding one reading per column in this order.
   ActSensor connected;
   connected.family = state_.family.load();
   connected.address = connected.family == SensorFamily::Addressed ? int(state_.sensorAddress.load()) : -1;
@@ -26,15 +27,37 @@ CalibrationAct Monitor::calibrationActNow() const {
   connected.empty = window_->form().text(Field::emptyValue);
   act.sensors.push_back(connected);
 
-  for (const QString& text : tank_->rows()) {
+  const TankColumns& further = tableSensors_->columns();
+  if (!further.addresses.empty()) {
+    const RecordedTable known = tableSensors_->recorded({}, {});
+    for (std::size_t c = 1; c < known.sensors.size(); ++c) {
+      const RecordedSensor& s = known.sensors[c];
+      ActSensor sensor;
+      sensor.family = s.family;
+      sensor.address = s.address;
+      sensor.firmware = s.firmware;
+      sensor.port = QString::fromStdString(s.port);
+      if (s.full) sensor.full = QString::number(*s.full);
+      if (s.empty) sensor.empty = QString::number(*s.empty);
+      act.sensors.push_back(sensor);
+    }
+  }
+
+  const QStringList texts = tank_->rows();
+  for (qsizetype r = 0; r < texts.size(); ++r) {
     // The list holds only rows that read back; one that does not is left out of the act rather
     // than shown wrong.
-    const auto row = parseTankRow(text);
+    const auto row = parseTankRow(texts[r]);
     if (!row) {
-      diag("act: a table row does not read back: " + text.toStdString());
+      diag("act: a table row does not read back: " + texts[r].toStdString());
       continue;
     }
-    act.rows.push_back({row->litres, {row->reading}});
+    ActRow actRow{row->litres, {row->reading}};
+    const auto at = static_cast<std::size_t>(r);
+    for (std::size_t c = 0; c < further.addresses.size(); ++c)
+      actRow.readings.push_back(at < further.cells.size() && c < further.cells[at].size() ? further.cells[at][c]
+                                                                                          : std::nullopt);
+    act.rows.push_back(std::move(actRow));
   }
   return act;
 }

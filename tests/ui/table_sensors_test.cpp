@@ -19,6 +19,7 @@
 
 #include "app/main_window.h"
 #include "app/monitor.h"
+#include "ui/calibration_act.h"
 #include "calibration/tank_recovery.h"
 #include "support/sim_fixture.h"
 #include "ui/form_model.h"
@@ -294,6 +295,16 @@ TEST_F(TableSensorsTest, ActAccessorAndChartKnowEverySensor) {
   }
   EXPECT_EQ(table.sensors[1].full, sim->lineSensor(0).full);
   EXPECT_EQ(table.sensors[1].empty, sim->lineSensor(0).empty);
+
+  // The calibration act takes both columns and what is known of both sensors.
+  const CalibrationAct act = monitor->calibrationActNow();
+  ASSERT_EQ(act.sensors.size(), 2u);
+  EXPECT_EQ(act.sensors[1].address, 2);
+  EXPECT_EQ(act.sensors[1].firmware, 195);
+  EXPECT_EQ(act.sensors[1].full, QString::number(sim->lineSensor(0).full));
+  ASSERT_EQ(act.rows.size(), 2u);
+  EXPECT_EQ(act.rows[1].litres, 40);
+  EXPECT_EQ(act.rows[1].readings, (std::vector<std::optional<std::int64_t>>{1500, 900}));
 
   // The level chart draws a line for the ticked sensor too.
   const LevelHistory& history = monitor->levelHistory();
