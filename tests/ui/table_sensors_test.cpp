@@ -97,6 +97,8 @@ class TableSensorsTest : public ::testing::Test {
     window().findChild<QAction*>("actionLineSensors")->trigger();
     auto* lines = window().findChild<LineWindow*>("lineWindow");
     ASSERT_NE(lines, nullptr);
+    // The link thread lists the ports; the window shows them when they come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines->portCombo()->count() > 0; }, kWaitMs));
     lines->toBox()->setValue(3);
     QTest::mouseClick(lines->scanButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lines->scanning(); }, kWaitMs));
