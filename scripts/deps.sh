@@ -97,7 +97,8 @@ orvanta_build() {
   } | orvanta_build_progress "$dir" >"$dir.build.log"
   [ "$(cat "$dir.build.status" 2>/dev/null)" = 0 ] \
     || { tail -n 60 "$dir.build.log" >&2; orvanta_fail "build of $dir failed (log: $dir.build.log)"; }
-  # Warnings are errors in CI; elsewhere they stay visible instead of hiding in the log.
-  grep -q 'warning:' "$dir.build.log" && grep -B2 -A6 'warning:' "$dir.build.log" | head -n 80 >&2
+  # Warnings are errors in CI; elsewhere they stay visible instead of hiding in the log. The first
+  # few only: grep stops by itself, since a pipe into head would end it by SIGPIPE and fail the build.
+  if grep -q 'warning:' "$dir.build.log"; then grep -m 10 -B2 -A6 'warning:' "$dir.build.log" >&2 || true; fi
   return 0
 }
