@@ -3,7 +3,7 @@
 
 ORVANTA_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-serialport-dev libgl-dev libssl-dev zlib1g-dev
+  qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools libgl-dev libssl-dev zlib1g-dev
   libgtest-dev poppler-utils
   fonts-liberation qt6-translations-l10n
   srecord binutils

@@ -15,6 +15,7 @@ constexpr const char* kQtTranslationName = "qtTranslation";
 bool useQtTranslation(QCoreApplication& app, const QString& language) {
   if (auto* old = app.findChild<QTranslator*>(QLatin1String(kQtTranslationName), Qt::FindDirectChildrenOnly)) {
     QCoreApplication::removeTranslator(old);
+    old->setObjectName(QString());  // found no more while it waits to be deleted
     old->deleteLater();
   }
   // Qt's built-in texts are English already (its own English file holds only plural forms).

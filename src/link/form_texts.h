@@ -2,7 +2,8 @@
 // What the form's combo boxes show for the protocol's values, one table each, in the order the
 // boxes list them. The link, calibration and service layers read these boxes through Display as
 // text, so the tables live here, below them and free of widgets; the tab pages fill their boxes
-// from the same tables.
+// from the same tables. The texts are the untranslated ones (files and --json keep them); the
+// boxes show them translated (kEntryContext).
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 
 #include "protocol/code_tables.h"
 #include "protocol/mode_filter.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 
@@ -23,21 +25,21 @@ struct TextRow {
 };
 
 inline constexpr std::array<TextRow<FilterLevel>, 4> kFilterLevelTexts{{
-    {FilterLevel::Maximum, "Максимальная"},
-    {FilterLevel::Medium, "Средняя"},
-    {FilterLevel::Minimum, "Минимальная"},
-    {FilterLevel::Off, "Отключена"},
+    {FilterLevel::Maximum, tx("Form", "Максимальная").source},
+    {FilterLevel::Medium, tx("Form", "Средняя").source},
+    {FilterLevel::Minimum, tx("Form", "Минимальная").source},
+    {FilterLevel::Off, tx("Form", "Отключена").source},
 }};
 
 inline constexpr std::array<TextRow<GenerationMode>, 3> kGenerationModeTexts{{
-    {GenerationMode::None, "Нет"},
-    {GenerationMode::Binary, "Бинарная"},
-    {GenerationMode::Text, "Символьная"},
+    {GenerationMode::None, tx("Form", "Нет").source},
+    {GenerationMode::Binary, tx("Form", "Бинарная").source},
+    {GenerationMode::Text, tx("Form", "Символьная").source},
 }};
 
 // The box offers the two texts; the pull-up check tells the two frequency types apart.
-inline constexpr std::string_view kAnalogOutputText = "Аналоговый";
-inline constexpr std::string_view kFrequencyOutputText = "Частотный";
+inline constexpr std::string_view kAnalogOutputText = tx("Form", "Аналоговый").source;
+inline constexpr std::string_view kFrequencyOutputText = tx("Form", "Частотный").source;
 
 inline constexpr std::array<TextRow<OutputType>, 3> kOutputTypeTexts{{
     {OutputType::Analog, kAnalogOutputText},

@@ -8,8 +8,15 @@
 
 #include "ui/field_strip.h"
 #include "ui/flat_combo.h"
+#include "ui/live_texts.h"
 
 namespace orv {
+
+QLabel* makeCaption(QWidget* parent, const QString& name, UiText text, const QRect& place) {
+  QLabel* caption = makeCaption(parent, name, QString(), place);
+  setLiveText(caption, text);
+  return caption;
+}
 
 QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
   auto* caption = new QLabel(text, parent);
@@ -33,10 +40,16 @@ FlatCombo* makeCombo(QWidget* parent, const QString& name, const QStringList& en
   auto* combo = new FlatCombo(parent);
   combo->setObjectName(name);
   combo->setGeometry(place);
-  combo->addItems(entries);
+  setLiveEntries(combo, entries);
   combo->setCurrentIndex(entries.isEmpty() ? -1 : 0);
   maskComboEdges(combo);
   return combo;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, UiText text, const QRect& place) {
+  QPushButton* button = makeButton(parent, name, QString(), place);
+  setLiveText(button, text);
+  return button;
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
@@ -48,6 +61,14 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
   return button;
 }
 
+QCheckBox* makeCheck(QWidget* parent, const QString& name, UiText text, const QPoint& place,
+                     int pointSize) {
+  QCheckBox* check = makeCheck(parent, name, text.text(), place, pointSize);
+  setLiveText(check, text);
+  keepSizedToText(check);
+  return check;
+}
+
 QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, const QPoint& place,
                      int pointSize) {
   auto* check = new QCheckBox(text, parent);
@@ -56,6 +77,14 @@ QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, 
   check->adjustSize();
   check->move(place);
   return check;
+}
+
+QRadioButton* makeRadio(QWidget* parent, const QString& name, UiText text, const QPoint& place,
+                        int pointSize) {
+  QRadioButton* radio = makeRadio(parent, name, text.text(), place, pointSize);
+  setLiveText(radio, text);
+  keepSizedToText(radio);
+  return radio;
 }
 
 QRadioButton* makeRadio(QWidget* parent, const QString& name, const QString& text, const QPoint& place,

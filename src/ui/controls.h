@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "texts/ui_text.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -26,15 +28,24 @@ inline constexpr int kFieldHeight = 26;
 inline constexpr int kSmallFont = 10;  // remote-configuration controls
 inline constexpr int kListFont = 14;   // the tank table
 
+// The UiText forms keep the text's source, so the control follows a language switch (live_texts.h);
+// the QString forms show a text that is no translated word (a number, a name).
+QLabel* makeCaption(QWidget* parent, const QString& name, UiText text, const QRect& place);
 QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 // A frameless text field, right-aligned unless told otherwise, with its underline.
 QLineEdit* makeEntry(QWidget* parent, const QString& name, const QRect& place,
                      Qt::Alignment alignment = Qt::AlignRight);
-// A read-only combo box with its entries, its underline and the white masks of its edges.
+// A read-only combo box with its entries (untranslated; each shows in the interface's language), its
+// underline and the white masks of its edges.
 FlatCombo* makeCombo(QWidget* parent, const QString& name, const QStringList& entries, const QRect& place);
+QPushButton* makeButton(QWidget* parent, const QString& name, UiText text, const QRect& place);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 // Sized to their caption; a point size other than 0 replaces the common one. The font is set before
 // the first sizing, as the style sheet keeps the font a widget had when it was first styled.
+QCheckBox* makeCheck(QWidget* parent, const QString& name, UiText text, const QPoint& place,
+                     int pointSize = 0);
+QRadioButton* makeRadio(QWidget* parent, const QString& name, UiText text, const QPoint& place,
+                        int pointSize = 0);
 QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, const QPoint& place,
                      int pointSize = 0);
 QRadioButton* makeRadio(QWidget* parent, const QString& name, const QString& text, const QPoint& place,

@@ -3,6 +3,8 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "ui/live_texts.h"
+
 namespace orv {
 
 namespace {
@@ -18,8 +20,12 @@ QString FlatCombo::shownText() const {
   return currentIndex() >= 0 ? currentText() : placeholderText();
 }
 
+QString FlatCombo::value() const {
+  return currentIndex() >= 0 ? entrySource(this, currentIndex()) : placeholderText();
+}
+
 void FlatCombo::showText(const QString& text) {
-  const int index = findText(text, Qt::MatchExactly);
+  const int index = findEntry(this, text);
   if (index >= 0) {
     setPlaceholderText(QString());
     setCurrentIndex(index);

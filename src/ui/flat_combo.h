@@ -14,7 +14,10 @@ class FlatCombo : public QComboBox {
 
   // The shown text: the current entry, or the free text when no entry is selected.
   QString shownText() const;
-  // Selects the entry with this text, or shows the text with no entry selected.
+  // The value: the current entry's untranslated text (live_texts.h), or the free text.
+  QString value() const;
+  // Selects the entry whose untranslated or shown text this is, or shows the text with no entry
+  // selected.
   void showText(const QString& text);
 
   void setTextAlignment(Qt::Alignment alignment) { alignment_ = alignment; update(); }

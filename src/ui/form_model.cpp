@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "ui/flat_combo.h"
+#include "ui/live_texts.h"
 
 namespace orv {
 
@@ -74,7 +75,7 @@ QString FormModel::text(Field field) const {
     case Kind::Text:
       return b.edit->text();
     case Kind::Combo:
-      return b.combo->shownText();
+      return b.combo->value();
     case Kind::Check:
     case Kind::Radio:
       return QString::number(number(field));
@@ -93,7 +94,7 @@ void FormModel::setText(Field field, const QString& text) {
       b.edit->setCursorPosition(0);
       return;
     case Kind::Combo: {
-      const QString before = b.combo->shownText();
+      const QString before = b.combo->value();
       const int indexBefore = b.combo->currentIndex();
       b.combo->showText(text);
       // A change between two texts that are no entry moves no index: say it here.
@@ -175,11 +176,10 @@ void FormModel::selectRadio(Field field, int value) {
 void FormModel::setEntries(Field field, const QStringList& entries, Entries mode) {
   Binding& b = at(field);
   if (b.kind != Kind::Combo) return;
-  const QString kept = b.combo->shownText();
+  const QString kept = b.combo->value();
   {
     const QSignalBlocker quiet(b.combo);
-    b.combo->clear();
-    b.combo->addItems(entries);
+    setLiveEntries(b.combo, entries);
   }
   if (mode == Entries::KeepValue) {
     b.combo->showText(kept);
@@ -199,7 +199,7 @@ QStringList FormModel::entries(Field field) const {
   const Binding& b = at(field);
   QStringList list;
   if (b.kind != Kind::Combo) return list;
-  for (int i = 0; i < b.combo->count(); ++i) list << b.combo->itemText(i);
+  for (int i = 0; i < b.combo->count(); ++i) list << entrySource(b.combo, i);
   return list;
 }
 
