@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "orvanta_version.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 namespace {
@@ -44,18 +45,40 @@ StartOptions parseCommandLine(std::span<const std::string_view> args) {
       }
       out.demo = name ? demoFamily(*name) : kDefaultDemoFamily;
       if (!out.demo)
-        return failure("неизвестное семейство датчика «" + std::string(*name) +
-                       "»: addressed, digital или analog");
+        return failure(tx("CommandLine", "неизвестное семейство датчика «%1»: addressed, digital или analog")
+                           .text()
+                           .arg(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())))
+                           .toStdString());
       continue;
     }
-    if (arg.starts_with("--")) return failure("неизвестный параметр «" + std::string(arg) + "»");
+    if (arg == "--lang" || arg.starts_with("--lang=")) {
+      std::string_view code;
+      if (arg.size() > 6) {
+        code = arg.substr(7);
+      } else if (i + 1 < args.size()) {
+        code = args[++i];
+      }
+      out.language = languageFromCode(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())));
+      if (!out.language)
+        return failure(tx("CommandLine", "неизвестный язык «%1»: ru или en")
+                           .text()
+                           .arg(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())))
+                           .toStdString());
+      continue;
+    }
+    if (arg.starts_with("--"))
+      return failure(tx("CommandLine", "неизвестный параметр «%1»")
+                         .text()
+                         .arg(QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())))
+                         .toStdString());
     // Anything else is left to Qt, which knows its own options and ignores the rest.
   }
   return out;
 }
 
 std::string helpText() {
-  return "Использование: orvanta-monitor [--demo [addressed|digital|analog]]\n"
+  return tx("CommandLine",
+            "Использование: orvanta-monitor [--demo [addressed|digital|analog]] [--lang ru|en]\n"
          "Конфигуратор датчиков уровня топлива: поиск датчика на последовательных портах,\n"
          "показания, настройка, тарировка и обновление программы датчика.\n"
          "\n"
@@ -63,10 +86,13 @@ std::string helpText() {
          "  --demo [СЕМЕЙСТВО]  имитатор датчика внутри программы (addressed по умолчанию,\n"
          "                      digital или analog): поиск находит его сам, файл настроек\n"
          "                      не меняется\n"
+         "  --lang ru|en        язык окна на этот запуск (иначе выбранный в меню «Вид» → «Язык»,\n"
+         "                      по умолчанию русский)\n"
          "  -h, --help          эта справка\n"
          "  -v, --version       версия программы\n"
          "\n"
-         "Настройки: ~/.config/orvanta-monitor/orvanta-monitor.ini (см. man orvanta-monitor).\n";
+         "Настройки: ~/.config/orvanta-monitor/orvanta-monitor.ini (см. man orvanta-monitor).\n")
+      .utf8();
 }
 
 std::string versionText() { return std::string("orvanta-monitor ") + kVersion + "\n"; }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "sim/sim_family.h"
+#include "texts/language.h"
 
 namespace orv {
 
@@ -15,13 +16,15 @@ enum class StartAction { Run, Help, Version, Error };
 
 struct StartOptions {
   StartAction action = StartAction::Run;
-  std::optional<SimFamily> demo;  // set by --demo: a simulated sensor inside the program
-  std::string error;              // StartAction::Error: what was wrong, in Russian
+  std::optional<SimFamily> demo;     // set by --demo: a simulated sensor inside the program
+  std::optional<Language> language;  // set by --lang for this run
+  std::string error;                 // StartAction::Error: what was wrong, in the language of the help
 };
 
 // args[0] is the program name.
 StartOptions parseCommandLine(std::span<const std::string_view> args);
 
+// In the language installed now (texts/language.h).
 std::string helpText();
 std::string versionText();
 

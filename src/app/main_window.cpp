@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "ui/button_look.h"
 #include "ui/colours.h"
 #include "ui/form_model.h"
+#include "ui/live_texts.h"
 #include "ui/settings_page.h"
 #include "ui/tab_forms.h"
 #include "ui/tank_page.h"
@@ -41,11 +43,18 @@ constexpr int kPortWidth = 105;
 
 const QStringList kSpeeds{"115200", "57600", "38400", "19200", "9600"};
 
-const QString kAbout = QStringLiteral(
+constexpr UiText kAbout = tx(
+    "MainWindow",
     "Программное обеспечение(ПО)Универсальный конфигуратор датчиков уровня топлива разработано "
     "компанией Orvanta Данное ПО предназначено для проверки работоспособности и настройки датчиков "
     "уровня топлива. Конфигуратор является универсальным – совместим с датчиками уровня топлива "
     "различных производителей.");
+
+QAction* addLiveAction(QMenu* menu, UiText text) {
+  QAction* action = menu->addAction(QString());
+  setLiveText(action, text);
+  return action;
+}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int width) {
   auto* label = new QLabel(text, parent);
@@ -116,46 +125,69 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus() {
   // Alt plus the underlined letter opens a menu; screen readers read the captions without the mark.
-  QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройка"));
+  QMenu* settings = menuBar()->addMenu(QString());
+  setLiveTitle(settings, tx("MainWindow", "&Настройка"));
   settings->setObjectName(QStringLiteral("menuSettings"));
   settingsMenu_ = settings;
-  speedMenu_ = settings->addMenu(QStringLiteral("Скорость COM подключения"));
+  speedMenu_ = settings->addMenu(QString());
+  setLiveTitle(speedMenu_, tx("MainWindow", "Скорость COM подключения"));
   for (const QString& speed : kSpeeds) {
     speedMenu_->addAction(speed, this, [this, speed] { chooseLineSpeed(speed); });
   }
   // The actions of "Таблица" are wired by the monitor, which owns the tank table.
-  QMenu* table = menuBar()->addMenu(QStringLiteral("&Таблица"));
+  QMenu* table = menuBar()->addMenu(QString());
+  setLiveTitle(table, tx("MainWindow", "&Таблица"));
   table->setObjectName(QStringLiteral("menuTable"));
-  actionOpenTable_ = table->addAction(QStringLiteral("Открыть…"));
+  actionOpenTable_ = addLiveAction(table, tx("MainWindow", "Открыть…"));
   actionOpenTable_->setObjectName(QStringLiteral("actionOpenTable"));
   actionOpenTable_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  actionSaveTable_ = table->addAction(QStringLiteral("Сохранить…"));
+  actionSaveTable_ = addLiveAction(table, tx("MainWindow", "Сохранить…"));
   actionSaveTable_->setObjectName(QStringLiteral("actionSaveTable"));
   actionSaveTable_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  actionExportCsv_ = table->addAction(QStringLiteral("Экспорт CSV…"));
+  actionExportCsv_ = addLiveAction(table, tx("MainWindow", "Экспорт CSV…"));
   actionExportCsv_->setObjectName(QStringLiteral("actionExportCsv"));
   actionExportCsv_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  actionTableSensors_ = table->addAction(QStringLiteral("Датчики таблицы…"));
+  actionTableSensors_ = addLiveAction(table, tx("MainWindow", "Датчики таблицы…"));
   actionTableSensors_->setObjectName(QStringLiteral("actionTableSensors"));
   actionTableSensors_->setEnabled(false);
   tableMenu_ = table;
-  actionAutoRecord_ = table->addAction(QStringLiteral("Автоматическая запись"));
+  actionAutoRecord_ = addLiveAction(table, tx("MainWindow", "Автоматическая запись"));
   actionAutoRecord_->setObjectName(QStringLiteral("actionAutoRecord"));
   actionAutoRecord_->setCheckable(true);
-  actionAutoRecordParameters_ = table->addAction(QStringLiteral("Параметры записи…"));
+  actionAutoRecordParameters_ = addLiveAction(table, tx("MainWindow", "Параметры записи…"));
   actionAutoRecordParameters_->setObjectName(QStringLiteral("actionAutoRecordParameters"));
-  actionCalibrationAct_ = table->addAction(QStringLiteral("Акт тарировки…"));
+  actionCalibrationAct_ = addLiveAction(table, tx("MainWindow", "Акт тарировки…"));
   actionCalibrationAct_->setObjectName(QStringLiteral("actionCalibrationAct"));
   // Entries come through addViewWindow.
-  viewMenu_ = menuBar()->addMenu(QStringLiteral("&Вид"));
+  viewMenu_ = menuBar()->addMenu(QString());
+  setLiveTitle(viewMenu_, tx("MainWindow", "&Вид"));
   viewMenu_->setObjectName(QStringLiteral("menuView"));
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
-  help->addAction(QStringLiteral("О программе"), this, [this] { openAboutBox(); });
+  languageSeparator_ = viewMenu_->addSeparator();
+  languageMenu_ = viewMenu_->addMenu(QString());
+  languageMenu_->setObjectName(QStringLiteral("menuLanguage"));
+  setLiveTitle(languageMenu_, tx("MainWindow", "Язык"));
+  auto* languages = new QActionGroup(languageMenu_);
+  // Each language is named in itself, so that it can be found whatever the window speaks now.
+  for (const Language language : {Language::Russian, Language::English}) {
+    QAction* choice = languageMenu_->addAction(language == Language::Russian ? QStringLiteral("Русский")
+                                                                             : QStringLiteral("English"));
+    choice->setObjectName(QStringLiteral("actionLanguage_") + languageCode(language));
+    choice->setCheckable(true);
+    choice->setChecked(language == currentLanguage());
+    languages->addAction(choice);
+    connect(choice, &QAction::triggered, this, [this, language] { emit languageChosen(language); });
+  }
+  QMenu* help = menuBar()->addMenu(QString());
+  setLiveTitle(help, tx("MainWindow", "&Справка"));
+  QAction* about = addLiveAction(help, tx("MainWindow", "О программе"));
+  about->setObjectName(QStringLiteral("actionAbout"));
+  connect(about, &QAction::triggered, this, [this] { openAboutBox(); });
 }
 
-QAction* MainWindow::addViewWindow(const QString& objectName, const QString& text,
-                                   std::function<QWidget*()> make) {
-  QAction* action = viewMenu_->addAction(text);
+QAction* MainWindow::addViewWindow(const QString& objectName, UiText text, std::function<QWidget*()> make) {
+  auto* action = new QAction(viewMenu_);
+  setLiveText(action, text);
+  viewMenu_->insertAction(languageSeparator_, action);
   action->setObjectName(objectName);
   QPointer<QWidget> shown;  // made at the first press; goes with this window
   connect(action, &QAction::triggered, this, [shown, make = std::move(make)]() mutable {
@@ -178,13 +210,14 @@ void MainWindow::buildHeader(QWidget* client) {
   bannerLabel_->setFont(bannerFont);
   paintBanner(bannerLabel_, kBannerAtStart);
 
-  findButton_ = new QPushButton(QStringLiteral("Поиск устройства"), client);
+  findButton_ = new QPushButton(client);
+  setLiveText(findButton_, tx("MainWindow", "Поиск устройства"));
   findButton_->setObjectName(QStringLiteral("btnFindCom"));
   findButton_->setGeometry(kFindPlace);
   findButton_->setFlat(true);
   findButton_->setCursor(Qt::PointingHandCursor);
   findButton_->setShortcut(QKeySequence(Qt::Key_F5));
-  findButton_->setToolTip(QStringLiteral("Поиск устройства (F5)"));
+  setLiveToolTip(findButton_, tx("MainWindow", "Поиск устройства (F5)"));
   setFindLook(FindLook::Start);
 }
 
@@ -209,7 +242,27 @@ void MainWindow::buildLeftColumn(QWidget* client) {
 }
 
 void MainWindow::showBanner(Banner state) {
-  if (const auto s = bannerState(state)) paintBanner(bannerLabel_, *s);
+  if (const auto s = bannerState(state)) {
+    shownBanner_ = state;
+    paintBanner(bannerLabel_, *s);
+  }
+}
+
+void MainWindow::markLanguage(Language language) {
+  if (!languageMenu_) return;
+  for (QAction* choice : languageMenu_->actions())
+    choice->setChecked(choice->objectName() == QStringLiteral("actionLanguage_") + languageCode(language));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && bannerLabel_) {
+    if (shownBanner_) {
+      showBanner(*shownBanner_);
+    } else {
+      paintBanner(bannerLabel_, kBannerAtStart);
+    }
+  }
+  QMainWindow::changeEvent(event);
 }
 
 void MainWindow::setFindLook(FindLook look) {
@@ -268,9 +321,9 @@ void MainWindow::chooseLineSpeed(const QString& speed) {
 }
 
 QMessageBox* MainWindow::openAboutBox() {
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("О программе"), kAbout,
+  auto* box = new QMessageBox(QMessageBox::Information, tx("MainWindow", "О программе"), kAbout,
                               QMessageBox::Ok, this);
-  box->setInformativeText(QStringLiteral("Версия ") + QString::fromLatin1(kVersion));
+  box->setInformativeText(tx("MainWindow", "Версия ").text() + QString::fromLatin1(kVersion));
   box->setObjectName(QStringLiteral("aboutBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();

@@ -7,9 +7,12 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 #include "link/display.h"
 #include "link/sensor_family.h"
+#include "texts/language.h"
+#include "texts/ui_text.h"
 
 class QAction;
 class QLabel;
@@ -72,16 +75,22 @@ class MainWindow : public QMainWindow {
   QMenu* viewMenu() const { return viewMenu_; }
   // Adds an entry to "Вид" that opens a window of its own: made by `make` at the first press,
   // shown and raised at every press. The window must be a child of this one (it goes with it).
-  QAction* addViewWindow(const QString& objectName, const QString& text, std::function<QWidget*()> make);
+  QAction* addViewWindow(const QString& objectName, UiText text, std::function<QWidget*()> make);
+  // Ticks the language's entry in "Вид" → "Язык" (the one the window speaks now).
+  void markLanguage(Language language);
   // Asked before the window closes; returning false keeps it open.
   void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
  signals:
   // The user closed the window; emitted before it goes.
   void closing();
+  // The user picked a language in "Вид" → "Язык".
+  void languageChosen(orv::Language language);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Says the banner again in the language installed now.
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildMenus();
@@ -110,6 +119,9 @@ class MainWindow : public QMainWindow {
   QAction* actionAutoRecordParameters_ = nullptr;
   QAction* actionCalibrationAct_ = nullptr;
   QMenu* viewMenu_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
+  QAction* languageSeparator_ = nullptr;  // the windows of "Вид" come above it
+  std::optional<Banner> shownBanner_;
   double levelBarPercent_ = 0.0;
   bool closing_ = false;
   bool askingGuard_ = false;  // the close guard's question is open (it runs its own event loop)

@@ -152,10 +152,10 @@ void Monitor::wire() {
                             if (sensor.reading) history->otherLevelShown(sensor.address, sensor.reading->level);
                           }});
   QObject::connect(tableSensors_, &TableSensors::sensorsChanged, history, &LevelHistory::setSensors);
-  w.addViewWindow(QStringLiteral("actionLevelChart"), QStringLiteral("График уровня"),
+  w.addViewWindow(QStringLiteral("actionLevelChart"), tx("Monitor", "График уровня"),
                   [history, &w] { return new LevelChartWindow(*history, &w); });
   QAction* exchangeLog =
-      w.addViewWindow(QStringLiteral("actionExchangeLog"), QStringLiteral("Журнал обмена"), [this, &w] {
+      w.addViewWindow(QStringLiteral("actionExchangeLog"), tx("Monitor", "Журнал обмена"), [this, &w] {
         auto* log = new ExchangeLogWindow(tap_, &w);
         log->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
           tell_(parent, title, text);

@@ -168,6 +168,14 @@ Settings loadSettings(QSettings& file) {
         if (const QString trimmed = path.trimmed(); !trimmed.isEmpty()) s.extraPorts.push_back(trimmed.toStdString());
   }
 
+  if (auto text = readText(file, kInterfaceLanguageKey)) {
+    const QString code = text->trimmed();
+    if (code == QLatin1String("ru") || code == QLatin1String("en"))
+      s.interfaceLanguage = code.toStdString();
+    else
+      reportMalformed(kInterfaceLanguageKey, "is neither ru nor en");
+  }
+
   if (auto rise = readCount(file, kAutoMinimumRiseKey, kAutoMinimumRiseLimit)) s.autoMinimumRise = *rise;
   if (auto settle = readCount(file, kAutoSettleSecondsKey, kAutoSettleSecondsLimit)) s.autoSettleSeconds = *settle;
   return s;

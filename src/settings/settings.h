@@ -21,6 +21,9 @@ inline constexpr int kAutoSettleSecondsLimit = 600;
 inline constexpr const char* kAutoMinimumRiseKey = "tank/auto_minimum_rise";
 inline constexpr const char* kAutoSettleSecondsKey = "tank/auto_settle_seconds";
 
+// The window's language, "ru" or "en", as chosen in its menu.
+inline constexpr const char* kInterfaceLanguageKey = "ui/language";
+
 struct Settings {
   std::string accessPassword = "12345678";           // sent bare to paged sensors before writes
   std::array<std::uint8_t, 3> writeGuard{0x5A, 0xA5, 0x3C};
@@ -32,6 +35,7 @@ struct Settings {
   int autoSettleSeconds = kAutoSettleSecondsDefault; // 1..kAutoSettleSecondsLimit
   std::string actOrganisation;                       // offered again in the next calibration act
   std::string actTechnician;
+  std::string interfaceLanguage = "ru";              // "ru" or "en"
 };
 
 // Reads the keys of the settings file; a missing or malformed key gives its default (a malformed

@@ -46,5 +46,32 @@ TEST(CommandLine, ParsesTheMonitorsOptions) {
   }
 }
 
+TEST(CommandLine, TakesTheLanguageForOneRun) {
+  struct LanguageCase {
+    std::vector<std::string_view> args;
+    StartAction action;
+    std::optional<Language> language;
+  };
+  const std::vector<LanguageCase> cases = {
+      {{"m"}, StartAction::Run, std::nullopt},
+      {{"m", "--lang", "en"}, StartAction::Run, Language::English},
+      {{"m", "--lang=ru"}, StartAction::Run, Language::Russian},
+      {{"m", "--demo", "--lang", "en"}, StartAction::Run, Language::English},
+      {{"m", "--lang", "de"}, StartAction::Error, std::nullopt},
+      {{"m", "--lang"}, StartAction::Error, std::nullopt},
+      {{"m", "--lang=EN"}, StartAction::Error, std::nullopt},
+  };
+  for (const LanguageCase& c : cases) {
+    std::string line;
+    for (const auto a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const StartOptions got = parseCommandLine(c.args);
+    EXPECT_EQ(got.action, c.action);
+    if (c.action == StartAction::Run) {
+      EXPECT_EQ(got.language, c.language);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/interface_language.h"
 #include "calibration/auto_record.h"
 #include "link/banner.h"
 #include "link/exchange_tap.h"
@@ -44,9 +45,9 @@ constexpr auto kChildRun = 240s;  // the sanitizer builds are slow to make the w
 constexpr const char* kLanguageVariable = "ORVANTA_TEST_LANGUAGE";
 constexpr const char* kScreenshotScale = "2";
 
-// The interface languages; a new one needs its switch in useLanguage.
-const char* const kLanguages[] = {"ru"};
-const char* const kScales[] = {"1.25", "1.5", "2"};
+const char* const kLanguages[] = {"ru", "en"};
+// 1 is the layout as drawn: an English text must fit it as the Russian one does.
+const char* const kScales[] = {"1", "1.25", "1.5", "2"};
 
 // Captions the fixed layout already cuts at 100 %, by their language. Neither the text nor the
 // widget may change, so they are listed here; any other cut fails, and so does one of these once
@@ -70,7 +71,16 @@ bool isKnownCut(const QString& language, const TextFit& fit) {
 }
 
 // Makes the windows speak `language` from now on. Russian texts are the source texts.
-bool useLanguage(const QString& language) { return language == QLatin1String("ru"); }
+bool useLanguage(const QString& language) {
+  const auto chosen = languageFromCode(language);
+  if (!chosen) return false;
+  showInterfaceIn(*qApp, *chosen);
+  return currentLanguage() == *chosen;
+}
+
+bool hasCyrillic(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
+}
 
 QString scaleName() { return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")); }
 
@@ -78,6 +88,7 @@ class HighDpi : public WindowTest {
  protected:
   void SetUp() override {
     language_ = qEnvironmentVariable(kLanguageVariable, QStringLiteral("ru"));
+    ensureApplication();
     ASSERT_TRUE(useLanguage(language_)) << "no interface language " << language_.toStdString();
     WindowTest::SetUp();
     if (scaleName() == QLatin1String(kScreenshotScale)) {
@@ -202,6 +213,11 @@ TEST_F(HighDpi, TextsFitTheirRoom) {
   look(&tableSensors, "table_sensors");
 
   ASSERT_FALSE(fits_.empty());
+  // Every text on screen speaks the language (the Russian name of the language menu's entry aside).
+  QStringList untranslated;
+  for (const TextFit& fit : fits_)
+    if (language_ != QLatin1String("ru") && hasCyrillic(fit.text)) untranslated << fit.describe();
+  EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join('\n').toStdString();
   QStringList cut;
   QSet<QString> knownSeen;
   for (const TextFit& fit : fits_) {

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTest>
 
+#include "ui/live_texts.h"
+
 namespace orv::test {
 
 void ensureApplication() {
@@ -51,7 +53,8 @@ void WindowTest::TearDown() { window_.reset(); }
 void WindowTest::pickEntry(QWidget* widget, const QString& text) {
   auto* combo = qobject_cast<QComboBox*>(widget);
   ASSERT_NE(combo, nullptr);
-  const int target = combo->findText(text);
+  // By the entry's untranslated text or by what it shows.
+  const int target = findEntry(combo, text);
   ASSERT_GE(target, 0) << text.toStdString();
   // Through the popup, as a user picks: this fires `activated` once, also for the current entry.
   combo->showPopup();
