@@ -1,18 +1,13 @@
 // Texts composed at run time follow the interface's language: the line window's status and its
 // paged sensor's name after a switch, and the calibration act made while another language is on.
-// A stand-in translator turns every Cyrillic letter into 'x', so any text that bypasses the
-// translation still shows Russian letters.
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTranslator>
 
-#include <algorithm>
-
+#include "other_language.h"
 #include "pdf_tools.h"
 #include "ui/calibration_act.h"
 #include "ui/line_window.h"
@@ -20,41 +15,6 @@
 
 namespace orv::test {
 namespace {
-
-bool hasCyrillic(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
-}
-
-class CyrillicAsLatin : public QTranslator {
- public:
-  bool isEmpty() const override { return false; }
-  QString translate(const char*, const char* source, const char*, int) const override {
-    QString text = QString::fromUtf8(source);
-    for (QChar& c : text)
-      if (hasCyrillic(QString(c))) c = u'x';
-    return text;
-  }
-};
-
-// Installed for its lifetime; Qt tells every window of the switch either way.
-class OtherLanguage {
- public:
-  OtherLanguage() { switchTo(&translator_); }
-  ~OtherLanguage() { switchTo(nullptr); }
-  OtherLanguage(const OtherLanguage&) = delete;
-  OtherLanguage& operator=(const OtherLanguage&) = delete;
-
- private:
-  void switchTo(QTranslator* translator) {
-    if (translator) {
-      QCoreApplication::installTranslator(translator);
-    } else {
-      QCoreApplication::removeTranslator(&translator_);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-  }
-  CyrillicAsLatin translator_;
-};
 
 TEST(DialogsLanguage, LineWindowSaysItsStatusAndPagedSensorAgainAfterASwitch) {
   ensureApplication();
