@@ -7,35 +7,38 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/live_texts.h"
+
 namespace orv {
 namespace {
 
 constexpr int kEntryWidth = 320;
 
 struct Question {
-  const char* caption;
+  UiText caption;
   const char* entryName;
 };
 
 constexpr std::array<Question, 6> kQuestions{{
-    {"Организация", "actOrganisation"},
-    {"Техник", "actTechnician"},
-    {"Транспортное средство", "actVehicle"},
-    {"Госномер", "actPlate"},
-    {"Объём бака, л", "actTankVolume"},
-    {"Примечание", "actNote"},
+    {tx("ActDetailsDialog", "Организация:"), "actOrganisation"},
+    {tx("ActDetailsDialog", "Техник:"), "actTechnician"},
+    {tx("ActDetailsDialog", "Транспортное средство:"), "actVehicle"},
+    {tx("ActDetailsDialog", "Госномер:"), "actPlate"},
+    {tx("ActDetailsDialog", "Объём бака, л:"), "actTankVolume"},
+    {tx("ActDetailsDialog", "Примечание:"), "actNote"},
 }};
 
 }  // namespace
 
 ActDetailsDialog::ActDetailsDialog(const ActDetails& preset, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("actDetailsDialog"));
-  setWindowTitle(QStringLiteral("Акт тарировки"));
+  setLiveWindowTitle(this, tx("ActDetailsDialog", "Акт тарировки"));
   auto* form = new QFormLayout;
   const std::array<QString, 6> values{preset.organisation, preset.technician, preset.vehicle,
                                       preset.plate, preset.tankVolume, preset.note};
   for (std::size_t i = 0; i < kQuestions.size(); ++i) {
-    auto* caption = new QLabel(QString::fromUtf8(kQuestions[i].caption) + QStringLiteral(":"), this);
+    auto* caption = new QLabel(this);
+    setLiveText(caption, kQuestions[i].caption);
     caption->setObjectName(QString::fromUtf8(kQuestions[i].entryName) + QStringLiteral("Caption"));
     auto* entry = new QLineEdit(values[i], this);
     entry->setObjectName(QString::fromUtf8(kQuestions[i].entryName));
@@ -46,8 +49,8 @@ ActDetailsDialog::ActDetailsDialog(const ActDetails& preset, QWidget* parent) : 
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("actDetailsButtons"));
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Далее"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  setLiveText(buttons->button(QDialogButtonBox::Ok), tx("ActDetailsDialog", "Далее"));
+  setLiveText(buttons->button(QDialogButtonBox::Cancel), tx("ActDetailsDialog", "Отмена"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

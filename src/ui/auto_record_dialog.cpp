@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "settings/settings.h"
+#include "ui/live_texts.h"
 
 namespace orv {
 namespace {
@@ -25,16 +26,18 @@ QSpinBox* makeCount(QWidget* parent, const char* name, int limit, int value) {
 
 AutoRecordDialog::AutoRecordDialog(const AutoRecordRule& rule, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("autoRecordDialog"));
-  setWindowTitle(QStringLiteral("Параметры записи"));
+  setLiveWindowTitle(this, tx("AutoRecordDialog", "Параметры записи"));
 
   minimumRise_ = makeCount(this, "autoMinimumRise", kAutoMinimumRiseLimit, static_cast<int>(rule.minimumRise));
   settleSeconds_ = makeCount(this, "autoSettleSeconds", kAutoSettleSecondsLimit,
                              static_cast<int>(rule.settleTime.count()));
 
-  auto* riseCaption = new QLabel(QStringLiteral("Минимальный прирост:"), this);
+  auto* riseCaption = new QLabel(this);
+  setLiveText(riseCaption, tx("AutoRecordDialog", "Минимальный прирост:"));
   riseCaption->setObjectName(QStringLiteral("textAutoMinimumRise"));
   riseCaption->setBuddy(minimumRise_);
-  auto* settleCaption = new QLabel(QStringLiteral("Время успокоения, с:"), this);
+  auto* settleCaption = new QLabel(this);
+  setLiveText(settleCaption, tx("AutoRecordDialog", "Время успокоения, с:"));
   settleCaption->setObjectName(QStringLiteral("textAutoSettleSeconds"));
   settleCaption->setBuddy(settleSeconds_);
 

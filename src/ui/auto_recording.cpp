@@ -1,6 +1,7 @@
 #include "ui/auto_recording.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "calibration/tank_table.h"
 #include "link/diagnostics.h"
+#include "texts/ui_text.h"
 #include "ui/colours.h"
 #include "ui/level_chart_history.h"
 #include "ui/tank_controller.h"
@@ -34,6 +36,8 @@ AutoRecording::AutoRecording(TankController& tank, TankPage& page, const AutoRec
   font.setBold(true);
   notice_->setFont(font);
   notice_->hide();
+  // The notice is composed here: it is said again in a newly chosen language.
+  notice_->installEventFilter(this);
 
   noticeTimer_ = new QTimer(this);
   noticeTimer_->setSingleShot(true);
@@ -94,7 +98,8 @@ void AutoRecording::levelShown(const QString& text, Clock::time_point at) {
       QMetaObject::invokeMethod(this, &AutoRecording::addRequestedRow, Qt::QueuedConnection);
       return;
     case AutoRecordStep::Falling:
-      showNotice(QStringLiteral("Показание падает: %1").arg(*reading), QString::fromLatin1(colours::kNotGrowing));
+      showNotice([value = *reading] { return tx("AutoRecording", "Показание падает: %1").text().arg(value); },
+                 QString::fromLatin1(colours::kNotGrowing));
       noticeTimer_->stop();
       showingFall_ = true;
       diag("auto recording: reading " + std::to_string(*reading) + " fell below the last row's " +
@@ -111,7 +116,8 @@ void AutoRecording::addRequestedRow() {
   if (tank_.rowCount() != before + 1) return;
   const int number = tank_.rowCount();
   QApplication::beep();
-  showNotice(QStringLiteral("Строка %1 записана").arg(number), QString::fromLatin1(kNoticeColour));
+  showNotice([number] { return tx("AutoRecording", "Строка %1 записана").text().arg(number); },
+             QString::fromLatin1(kNoticeColour));
   emit rowRecorded(number);
 }
 
@@ -125,14 +131,20 @@ void AutoRecording::placeNotice() {
                        std::max(notice_->fontMetrics().height(), page_.height() - top - kNoticeMargin));
 }
 
-void AutoRecording::showNotice(const QString& text, const QString& colour) {
+void AutoRecording::showNotice(std::function<QString()> text, const QString& colour) {
   showingFall_ = false;
   placeNotice();
-  notice_->setText(text);
+  noticeText_ = std::move(text);
+  notice_->setText(noticeText_());
   notice_->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
   notice_->show();
   notice_->raise();
   noticeTimer_->start();
+}
+
+bool AutoRecording::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == notice_ && event->type() == QEvent::LanguageChange && noticeText_) notice_->setText(noticeText_());
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace orv

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "calibration/auto_record.h"
@@ -55,10 +56,12 @@ class AutoRecording : public QObject {
   void rowRecorded(int number);
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Adds the row the rule asked for, once the display call that asked has returned.
   void addRequestedRow();
   void placeNotice();
-  void showNotice(const QString& text, const QString& colour);
+  // Shows what `text` composes; it composes it again after a language switch.
+  void showNotice(std::function<QString()> text, const QString& colour);
   std::optional<std::int64_t> lastRowReading() const;
 
   TankController& tank_;
@@ -66,6 +69,7 @@ class AutoRecording : public QObject {
   AutoRecorder recorder_;
   QLabel* notice_ = nullptr;
   QTimer* noticeTimer_ = nullptr;
+  std::function<QString()> noticeText_;
   bool on_ = false;
   bool showingFall_ = false;  // the notice says the reading falls (shown until it is back)
 };

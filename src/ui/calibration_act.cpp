@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "calibration/tank_files.h"
+#include "texts/ui_text.h"
 #include "ui/act_chart.h"
 #include "ui/act_layout.h"
 
@@ -39,7 +40,10 @@ QFont actFont(double size, bool bold = false) {
 QString orDash(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("—") : text; }
 QString numberOrDash(int value) { return value < 0 ? QStringLiteral("—") : QString::number(value); }
 
-QString sensorCaption(std::size_t column) { return QStringLiteral("Датчик %1").arg(column + 1); }
+QString sensorCaption(std::size_t column) { return tx("CalibrationAct", "Датчик %1").text().arg(column + 1); }
+
+// The act is made for people: it is written in the interface's language.
+constexpr UiText kActTitle = tx("CalibrationAct", "Акт тарировки топливного бака");
 
 // Draws the act page by page; `y` is the top of the next free line on the current page.
 class ActPainter {
@@ -74,28 +78,28 @@ class ActPainter {
     painter_.setFont(actFont(kSmallSize));
     painter_.setPen(kInk);
     text({act_layout::kMargin, act_layout::kPageHeight - act_layout::kMargin + 6.0, act_layout::contentWidth(), 12.0},
-         QStringLiteral("Страница %1").arg(page_), Qt::AlignRight | Qt::AlignVCenter);
+         tx("CalibrationAct", "Страница %1").text().arg(page_), Qt::AlignRight | Qt::AlignVCenter);
   }
 
   void heading() {
     painter_.setPen(kInk);
     painter_.setFont(actFont(kTitleSize, true));
     text({act_layout::kMargin, y_, act_layout::contentWidth(), act_layout::kTitleHeight},
-         QStringLiteral("Акт тарировки топливного бака"), Qt::AlignHCenter | Qt::AlignVCenter);
+         kActTitle, Qt::AlignHCenter | Qt::AlignVCenter);
     y_ += act_layout::kTitleHeight;
     painter_.setFont(actFont(kTextSize));
     text({act_layout::kMargin, y_, act_layout::contentWidth(), act_layout::kLine},
-         QStringLiteral("Дата и время: %1").arg(act_.made.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
+         tx("CalibrationAct", "Дата и время: %1").text().arg(act_.made.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
          Qt::AlignHCenter | Qt::AlignVCenter);
     y_ += act_layout::kLine * 1.5;
 
     const std::array<std::pair<QString, QString>, 6> fields{{
-        {QStringLiteral("Организация:"), act_.organisation},
-        {QStringLiteral("Техник:"), act_.technician},
-        {QStringLiteral("Транспортное средство:"), act_.vehicle},
-        {QStringLiteral("Госномер:"), act_.plate},
-        {QStringLiteral("Объём бака, л:"), act_.tankVolume},
-        {QStringLiteral("Примечание:"), act_.note},
+        {tx("CalibrationAct", "Организация:"), act_.organisation},
+        {tx("CalibrationAct", "Техник:"), act_.technician},
+        {tx("CalibrationAct", "Транспортное средство:"), act_.vehicle},
+        {tx("CalibrationAct", "Госномер:"), act_.plate},
+        {tx("CalibrationAct", "Объём бака, л:"), act_.tankVolume},
+        {tx("CalibrationAct", "Примечание:"), act_.note},
     }};
     const QFontMetricsF metrics(actFont(kTextSize), &writer_);
     const double valueWidth = act_layout::contentWidth() - act_layout::kCaptionWidth;
@@ -113,9 +117,9 @@ class ActPainter {
   // One line per sensor: the columns are the sensor's facts.
   void sensors() {
     const std::array<QString, 7> captions{
-        QStringLiteral("Датчик"),  QStringLiteral("Семейство"), QStringLiteral("Сетевой адрес"),
-        QStringLiteral("Версия ПО"), QStringLiteral("Порт"),   QStringLiteral("Полный"),
-        QStringLiteral("Пустой")};
+        tx("CalibrationAct", "Датчик"),    tx("CalibrationAct", "Семейство"), tx("CalibrationAct", "Сетевой адрес"),
+        tx("CalibrationAct", "Версия ПО"), tx("CalibrationAct", "Порт"),      tx("CalibrationAct", "Полный"),
+        tx("CalibrationAct", "Пустой")};
     const auto widths = act_layout::sensorColumnWidths();
     painter_.setFont(actFont(kTextSize, true));
     gridRow(captions, widths);
@@ -151,7 +155,7 @@ class ActPainter {
     painter_.setFont(actFont(kTextSize, true));
     painter_.setPen(kInk);
     text({act_layout::kMargin, y_, act_layout::contentWidth(), act_layout::kLine},
-         QStringLiteral("График тарировки"));
+         tx("CalibrationAct", "График тарировки"));
 
     painter_.setFont(actFont(kSmallSize));
     const QFontMetricsF metrics(painter_.font(), &writer_);
@@ -175,11 +179,11 @@ class ActPainter {
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(plot);
     text({plot.left(), plot.bottom() + act_layout::kLine, plot.width(), act_layout::kLine},
-         QStringLiteral("Показание датчика"), Qt::AlignHCenter | Qt::AlignVCenter);
+         tx("CalibrationAct", "Показание датчика"), Qt::AlignHCenter | Qt::AlignVCenter);
     painter_.save();
     painter_.translate(act_layout::kMargin + 2.0, plot.center().y());
     painter_.rotate(-90.0);
-    text({-plot.height() / 2, -2.0, plot.height(), metrics.height() + 2.0}, QStringLiteral("Литры"),
+    text({-plot.height() / 2, -2.0, plot.height(), metrics.height() + 2.0}, tx("CalibrationAct", "Литры"),
          Qt::AlignHCenter | Qt::AlignTop);
     painter_.restore();
 
@@ -238,7 +242,7 @@ class ActPainter {
 
   void tableHeader(const std::vector<double>& widths) {
     painter_.setFont(actFont(kTextSize, true));
-    std::vector<QString> cells{QStringLiteral("№"), QStringLiteral("Литры")};
+    std::vector<QString> cells{tx("CalibrationAct", "№"), tx("CalibrationAct", "Литры")};
     for (std::size_t i = 0; i < act_.sensors.size(); ++i) cells.push_back(sensorCaption(i));
     double x = act_layout::kMargin;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -294,7 +298,7 @@ class ActPainter {
     painter_.setFont(actFont(kSmallSize));
     painter_.setPen(kInk);
     text({act_layout::kMargin, y_, act_layout::contentWidth(), act_layout::kLine},
-         kFallSign + QStringLiteral(" — показание не выше, чем в предыдущей строке"));
+         kFallSign + tx("CalibrationAct", " — показание не выше, чем в предыдущей строке").text());
     y_ += act_layout::kLine + act_layout::kGap;
   }
 
@@ -303,8 +307,8 @@ class ActPainter {
     painter_.setFont(actFont(kTextSize));
     const double half = act_layout::contentWidth() / 2;
     const std::array<std::pair<QString, QString>, 2> signers{{
-        {QStringLiteral("Техник"), act_.technician},
-        {QStringLiteral("Заказчик"), QString()},
+        {tx("CalibrationAct", "Техник"), act_.technician},
+        {tx("CalibrationAct", "Заказчик"), QString()},
     }};
     double x = act_layout::kMargin;
     const double lineY = y_ + act_layout::kSignaturesHeight - act_layout::kLine * 2;
@@ -315,7 +319,8 @@ class ActPainter {
       painter_.drawLine(QPointF(x + 70.0, lineY), QPointF(x + half - 20.0, lineY));
       painter_.setFont(actFont(kSmallSize));
       text({x + 70.0, lineY + 2.0, half - 90.0, act_layout::kLine},
-           name.trimmed().isEmpty() ? QStringLiteral("(подпись, ФИО)") : QStringLiteral("(подпись) ") + name,
+           name.trimmed().isEmpty() ? tx("CalibrationAct", "(подпись, ФИО)").text()
+                                    : tx("CalibrationAct", "(подпись) ").text() + name,
            Qt::AlignHCenter | Qt::AlignTop);
       painter_.setFont(actFont(kTextSize));
       x += half;
@@ -339,7 +344,7 @@ QString actFamilyName(SensorFamily family) {
     case SensorFamily::Analog: return QStringLiteral("ANALOG");
     case SensorFamily::None: break;
   }
-  return QStringLiteral("неизвестно");
+  return tx("CalibrationAct", "неизвестно");
 }
 
 bool actReadingFalls(const CalibrationAct& act, std::size_t index, std::size_t column) {
@@ -361,7 +366,7 @@ QByteArray calibrationActPdf(const CalibrationAct& act) {
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     // One device unit per point: the layout is written in points.
     writer.setResolution(act_layout::kPointsPerInch);
-    writer.setTitle(QStringLiteral("Акт тарировки топливного бака"));
+    writer.setTitle(kActTitle);
     writer.setCreator(QStringLiteral("Orvanta Monitor"));
     ActPainter painter(writer, act);
     if (!painter.ok()) return {};

@@ -5,11 +5,12 @@
 #include <QMessageBox>
 
 #include "link/diagnostics.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 namespace {
 
-const QString kActTitle = QStringLiteral("Акт тарировки");
+constexpr UiText kActTitle = tx("CalibrationActActions", "Акт тарировки");
 
 void showWarning(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::warning(parent, title, text);
@@ -41,8 +42,9 @@ void CalibrationActActions::makeAct() {
   CalibrationAct act = gather_();
   if (act.rows.empty()) {
     tell_(&parent_, kActTitle,
-          QStringLiteral("Таблица тарирования пуста: в акте нечего подписывать.\n"
-                         "Запишите таблицу или откройте сохранённую."));
+          tx("CalibrationActActions",
+             "Таблица тарирования пуста: в акте нечего подписывать.\n"
+             "Запишите таблицу или откройте сохранённую."));
     return;
   }
   ActDetails preset;
@@ -66,10 +68,10 @@ void CalibrationActActions::makeAct() {
 
   const TankFileRequest request{
       TankFileRequest::Mode::Save,
-      QStringLiteral("Сохранение акта тарировки"),
+      tx("CalibrationActActions", "Сохранение акта тарировки"),
       actFileName(details->plate, act.made.date()),
       QStringLiteral("pdf"),
-      {QStringLiteral("Документы PDF (*.pdf)"), QStringLiteral("Все файлы (*.*)")},
+      {tx("CalibrationActActions", "Документы PDF (*.pdf)"), tx("CalibrationActActions", "Все файлы (*.*)")},
   };
   const QString path = fileDialog_(&parent_, request);
   if (path.isEmpty()) return;
@@ -78,15 +80,15 @@ void CalibrationActActions::makeAct() {
       return;
     case ActWriteError::NotMade:
       diag("act not made: the PDF could not be drawn");
-      tell_(&parent_, kActTitle, QStringLiteral("Не удалось составить акт в формате PDF."));
+      tell_(&parent_, kActTitle, tx("CalibrationActActions", "Не удалось составить акт в формате PDF."));
       return;
     case ActWriteError::DiskFull:
       diag("act not written, disk full: " + path.toStdString());
-      tell_(&parent_, kActTitle, QStringLiteral("Не удалось записать файл: диск заполнен.\n%1").arg(path));
+      tell_(&parent_, kActTitle, tx("CalibrationActActions", "Не удалось записать файл: диск заполнен.\n%1").text().arg(path));
       return;
     case ActWriteError::NotWritten:
       diag("act not written: " + path.toStdString());
-      tell_(&parent_, kActTitle, QStringLiteral("Не удалось записать файл:\n%1").arg(path));
+      tell_(&parent_, kActTitle, tx("CalibrationActActions", "Не удалось записать файл:\n%1").text().arg(path));
       return;
   }
 }

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/live_texts.h"
+
 namespace orv {
 namespace {
 
@@ -33,62 +35,74 @@ QString readingText(const std::optional<LineReading>& reading, int column) {
 }
 
 QString pagedName(SensorFamily family) {
-  return family == SensorFamily::Digital ? QStringLiteral("цифровой датчик") : QStringLiteral("аналоговый датчик");
+  return family == SensorFamily::Digital ? tx("LineWindow", "цифровой датчик").text()
+                                         : tx("LineWindow", "аналоговый датчик").text();
 }
+
+// The role of the firmware cell that keeps a paged sensor's family, to name it again in another
+// language.
+constexpr int kFamilyRole = Qt::UserRole + 1;
+
+constexpr UiText kPortBusy = tx("LineWindow", "Порт занят другой операцией, повторите позже");
 
 }  // namespace
 
 LineWindow::LineWindow(Hooks hooks, QWidget* parent) : QWidget(parent, Qt::Window), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("lineWindow"));
-  setWindowTitle(QStringLiteral("Датчики на линии"));
+  setLiveWindowTitle(this, tx("LineWindow", "Датчики на линии"));
   resize(kWidth, kHeight);
 
-  auto* portCaption = new QLabel(QStringLiteral("Порт:"), this);
+  auto* portCaption = new QLabel(this);
+  setLiveText(portCaption, tx("LineWindow", "Порт:"));
   port_ = new QComboBox(this);
   port_->setObjectName(QStringLiteral("linePort"));
   portCaption->setBuddy(port_);
-  auto* fromCaption = new QLabel(QStringLiteral("Адреса с:"), this);
+  auto* fromCaption = new QLabel(this);
+  setLiveText(fromCaption, tx("LineWindow", "Адреса с:"));
   from_ = new QSpinBox(this);
   from_->setObjectName(QStringLiteral("lineFrom"));
   from_->setRange(kLowestAddress, kHighestAddress);
   from_->setValue(kDefaultFrom);
   fromCaption->setBuddy(from_);
-  auto* toCaption = new QLabel(QStringLiteral("по:"), this);
+  auto* toCaption = new QLabel(this);
+  setLiveText(toCaption, tx("LineWindow", "по:"));
   to_ = new QSpinBox(this);
   to_->setObjectName(QStringLiteral("lineTo"));
   to_->setRange(kLowestAddress, kHighestAddress);
   to_->setValue(kDefaultTo);
   toCaption->setBuddy(to_);
-  scan_ = new QPushButton(QStringLiteral("Искать"), this);
+  scan_ = new QPushButton(this);
+  setLiveText(scan_, tx("LineWindow", "Искать"));
   scan_->setObjectName(QStringLiteral("lineScan"));
 
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("lineProgress"));
-  progress_->setAccessibleName(QStringLiteral("Проверяемый адрес"));
+  setLiveAccessibleName(progress_, tx("LineWindow", "Проверяемый адрес"));
   progress_->setRange(kDefaultFrom, kDefaultTo);
   progress_->setValue(kDefaultFrom);
   progress_->setFormat(QStringLiteral("%v"));
 
   table_ = new QTableWidget(0, 5, this);
   table_->setObjectName(QStringLiteral("lineTable"));
-  table_->setAccessibleName(QStringLiteral("Найденные датчики"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("Адрес"), QStringLiteral("Прошивка"), QStringLiteral("Уровень"),
-                                     QStringLiteral("Счётчик"), QStringLiteral("Температура")});
+  setLiveAccessibleName(table_, tx("LineWindow", "Найденные датчики"));
+  setLiveHeaders(table_, {tx("LineWindow", "Адрес"), tx("LineWindow", "Прошивка"), tx("LineWindow", "Уровень"),
+                         tx("LineWindow", "Счётчик"), tx("LineWindow", "Температура")});
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
-  connect_ = new QPushButton(QStringLiteral("Подключить"), this);
+  connect_ = new QPushButton(this);
+  setLiveText(connect_, tx("LineWindow", "Подключить"));
   connect_->setObjectName(QStringLiteral("lineConnect"));
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("lineStatus"));
-  auto* help = new QLabel(
-      QStringLiteral("На одной линии RS-485 может работать несколько адресных датчиков, каждый со своим "
-                     "сетевым адресом. Датчик DIGITAL или ANALOG отвечает на широковещательный адрес, "
-                     "поэтому на линии он может быть только один."),
-      this);
+  auto* help = new QLabel(this);
+  setLiveText(help, tx("LineWindow",
+                       "На одной линии RS-485 может работать несколько адресных датчиков, каждый со своим "
+                       "сетевым адресом. Датчик DIGITAL или ANALOG отвечает на широковещательный адрес, "
+                       "поэтому на линии он может быть только один."));
   help->setObjectName(QStringLiteral("lineHelp"));
   help->setWordWrap(true);
 
@@ -152,7 +166,7 @@ void LineWindow::closeEvent(QCloseEvent* event) {
 
 void LineWindow::setScanning(bool on) {
   scanning_ = on;
-  scan_->setText(on ? QStringLiteral("Остановить") : QStringLiteral("Искать"));
+  setLiveText(scan_, on ? tx("LineWindow", "Остановить") : tx("LineWindow", "Искать"));
   port_->setEnabled(!on);
   from_->setEnabled(!on);
   to_->setEnabled(!on);
@@ -167,17 +181,17 @@ void LineWindow::scanPressed() {
   const int from = from_->value();
   const int to = to_->value();
   if (from > to) {
-    status_->setText(QStringLiteral("Начальный адрес больше конечного"));
+    say([] { return tx("LineWindow", "Начальный адрес больше конечного").text(); });
     return;
   }
   if (!hooks_.startScan || !hooks_.startScan(port_->currentText(), from, to)) {
-    status_->setText(QStringLiteral("Порт занят другой операцией, повторите позже"));
+    say([] { return kPortBusy.text(); });
     return;
   }
   scannedPort_ = port_->currentText();
   progress_->setRange(from, to);
   progress_->setValue(from);
-  status_->setText(QStringLiteral("Поиск…"));
+  say([] { return tx("LineWindow", "Поиск…").text(); });
   setScanning(true);
 }
 
@@ -192,16 +206,17 @@ void LineWindow::scanFinished(const LineScan& scan, bool portFailed) {
     fillRow(row, sensor);
   }
   if (table_->rowCount() > 0) table_->selectRow(0);
-  QString text = scan.sensors.empty() ? QStringLiteral("Датчики не найдены")
-                                      : QStringLiteral("Найдено датчиков: %1").arg(scan.sensors.size());
-  if (scan.stopped) text += QStringLiteral(" (поиск остановлен)");
-  if (portFailed) text += QStringLiteral(" — порт недоступен");
-  if (!scan.garbled.empty()) {
-    QStringList addresses;
-    for (const std::uint8_t a : scan.garbled) addresses << QString::number(a);
-    text += QStringLiteral("; ответ искажён на адресах %1").arg(addresses.join(QStringLiteral(", ")));
-  }
-  status_->setText(text);
+  QStringList garbled;
+  for (const std::uint8_t a : scan.garbled) garbled << QString::number(a);
+  say([found = scan.sensors.size(), stopped = scan.stopped, portFailed, garbled] {
+    QString text = found == 0 ? tx("LineWindow", "Датчики не найдены").text()
+                              : tx("LineWindow", "Найдено датчиков: %1").text().arg(found);
+    if (stopped) text += tx("LineWindow", " (поиск остановлен)").text();
+    if (portFailed) text += tx("LineWindow", " — порт недоступен").text();
+    if (!garbled.empty())
+      text += tx("LineWindow", "; ответ искажён на адресах %1").text().arg(garbled.join(QStringLiteral(", ")));
+    return text;
+  });
 }
 
 int LineWindow::rowOf(const LineSensor& sensor) const {
@@ -217,8 +232,9 @@ void LineWindow::fillRow(int row, const LineSensor& sensor) {
   auto* address = new QTableWidgetItem(addressed ? QString::number(sensor.address) : QStringLiteral("—"));
   address->setData(Qt::UserRole, addressed ? sensor.address : 0);
   table_->setItem(row, kColumnAddress, address);
-  table_->setItem(row, kColumnFirmware,
-                  new QTableWidgetItem(addressed ? QString::number(sensor.firmware) : pagedName(sensor.family)));
+  auto* firmware = new QTableWidgetItem(addressed ? QString::number(sensor.firmware) : pagedName(sensor.family));
+  if (!addressed) firmware->setData(kFamilyRole, static_cast<int>(sensor.family));
+  table_->setItem(row, kColumnFirmware, firmware);
   for (const int column : {kColumnLevel, kColumnCounter, kColumnTemperature})
     table_->setItem(row, column, new QTableWidgetItem(readingText(sensor.reading, column)));
 }
@@ -228,6 +244,11 @@ void LineWindow::sensorRead(const LineSensor& sensor) {
   if (row >= 0) fillRow(row, sensor);
 }
 
+void LineWindow::say(std::function<QString()> status) {
+  statusText_ = std::move(status);
+  status_->setText(statusText_());
+}
+
 void LineWindow::connectChosen() {
   if (scanning_) return;
   const int row = table_->currentRow();
@@ -235,13 +256,25 @@ void LineWindow::connectChosen() {
   const int address = item ? item->data(Qt::UserRole).toInt() : 0;
   if (address == 0) {
     // A paged sensor has no address to ask for: the main window's search connects it.
-    status_->setText(QStringLiteral("Выберите адресный датчик"));
+    say([] { return tx("LineWindow", "Выберите адресный датчик").text(); });
     return;
   }
   if (!hooks_.connectSensor || !hooks_.connectSensor(scannedPort_, address))
-    status_->setText(QStringLiteral("Порт занят другой операцией, повторите позже"));
+    say([] { return kPortBusy.text(); });
   else
-    status_->setText(QStringLiteral("Подключение к датчику %1…").arg(address));
+    say([address] { return tx("LineWindow", "Подключение к датчику %1…").text().arg(address); });
+}
+
+void LineWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    if (statusText_) status_->setText(statusText_());
+    for (int row = 0; row < table_->rowCount(); ++row) {
+      QTableWidgetItem* firmware = table_->item(row, kColumnFirmware);
+      if (firmware && firmware->data(kFamilyRole).isValid())
+        firmware->setText(pagedName(static_cast<SensorFamily>(firmware->data(kFamilyRole).toInt())));
+    }
+  }
+  QWidget::changeEvent(event);
 }
 
 }  // namespace orv

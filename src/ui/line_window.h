@@ -73,6 +73,7 @@ class LineWindow : public QWidget {
   QLabel* statusLabel() const { return status_; }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -80,6 +81,8 @@ class LineWindow : public QWidget {
   void scanPressed();
   void connectChosen();
   void setScanning(bool on);
+  // Shows the status the function composes, and composes it again after a language switch.
+  void say(std::function<QString()> status);
   int rowOf(const LineSensor& sensor) const;
   void fillRow(int row, const LineSensor& sensor);
 
@@ -92,6 +95,7 @@ class LineWindow : public QWidget {
   QProgressBar* progress_ = nullptr;
   QTableWidget* table_ = nullptr;
   QLabel* status_ = nullptr;
+  std::function<QString()> statusText_;
   bool scanning_ = false;
   QString scannedPort_;  // the port the table's sensors are on
 };

@@ -8,19 +8,22 @@
 
 #include <algorithm>
 
+#include "ui/live_texts.h"
+
 namespace orv {
 
 TableSensorsDialog::TableSensorsDialog(const std::vector<std::uint8_t>& offered,
                                        const std::vector<std::uint8_t>& ticked, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("tableSensorsDialog"));
-  setWindowTitle(QStringLiteral("Датчики таблицы"));
+  setLiveWindowTitle(this, tx("TableSensorsDialog", "Датчики таблицы"));
   auto* layout = new QVBoxLayout(this);
-  auto* caption = new QLabel(QStringLiteral("Записывать в таблицу, кроме подключённого датчика:"), this);
+  auto* caption = new QLabel(this);
+  setLiveText(caption, tx("TableSensorsDialog", "Записывать в таблицу, кроме подключённого датчика:"));
   caption->setObjectName(QStringLiteral("tableSensorsCaption"));
   layout->addWidget(caption);
   for (const std::uint8_t address : offered) {
-    auto* check = new QCheckBox(QStringLiteral("Адрес %1").arg(address), this);
+    auto* check = new QCheckBox(tx("TableSensorsDialog", "Адрес %1").text().arg(address), this);
     check->setObjectName(QStringLiteral("tableSensor%1").arg(address));
     check->setChecked(std::find(ticked.begin(), ticked.end(), address) != ticked.end());
     layout->addWidget(check);
@@ -28,8 +31,8 @@ TableSensorsDialog::TableSensorsDialog(const std::vector<std::uint8_t>& offered,
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("tableSensorsButtons"));
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  setLiveText(buttons->button(QDialogButtonBox::Ok), tx("TableSensorsDialog", "ОК"));
+  setLiveText(buttons->button(QDialogButtonBox::Cancel), tx("TableSensorsDialog", "Отмена"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -27,6 +27,7 @@
 #include "ui/colours.h"
 #include "ui/form_model.h"
 #include "ui/tank_controller.h"
+#include "other_language.h"
 #include "ui_fixture.h"
 
 namespace orv::test {
@@ -289,6 +290,28 @@ TEST_F(AutoRecordWindow, NoticeCoversNothingOfTheTankTab) {
   const QString folder = qEnvironmentVariable("ORVANTA_SCREENSHOTS", QStringLiteral("build/screenshots"));
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_TRUE(window().grab().save(QDir(folder).filePath("auto_record_notice.png")));
+}
+
+// A notice on show is said again in a newly chosen language, with its number.
+TEST_F(AutoRecordWindow, NoticeFollowsALanguageSwitch) {
+  monitor_->state().family = SensorFamily::Digital;
+  monitor_->state().level = 2000;
+  window().form().setText(Field::portionLitres, QStringLiteral("0"));
+  QTest::mouseClick(window().tankPage()->addRowButton(), Qt::LeftButton);
+  ASSERT_EQ(tank().rowCount(), 1);
+  AutoRecording& recording = monitor_->autoRecording();
+  recording.setOn(true);
+  const auto t0 = AutoRecording::Clock::now();
+  recording.bannerShown(Banner::Stable, t0);
+  recording.levelShown(QStringLiteral("1999"), t0);
+  recording.levelShown(QStringLiteral("1999"), t0 + 5s);
+  ASSERT_EQ(notice()->text(), QStringLiteral("Показание падает: 1999"));
+  {
+    OtherLanguage other;
+    EXPECT_FALSE(hasCyrillic(notice()->text())) << notice()->text().toStdString();
+    EXPECT_TRUE(notice()->text().endsWith(QStringLiteral(": 1999"))) << notice()->text().toStdString();
+  }
+  EXPECT_EQ(notice()->text(), QStringLiteral("Показание падает: 1999"));
 }
 
 }  // namespace
