@@ -10,6 +10,7 @@
 #include "cli/session.h"
 #include "cli/setting_keys.h"
 #include "link/poll.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 namespace {
@@ -32,7 +33,7 @@ std::variant<Request, Failure> parseRequest(const QStringList& args) {
   if (what == "length") {
     const auto cm = wholeValue(args[1]);
     if (!cm || *cm < kShortestProbe || *cm > kLongestProbe)
-      return fail(ExitCode::BadInput, "длина щупа " + args[1] + ": нужно целое от 15 до 100 см");
+      return fail(ExitCode::BadInput, tx("Cli", "длина щупа %1: нужно целое от 15 до 100 см").text().arg(args[1]));
     r.length = cm;
     return r;
   }
@@ -41,7 +42,7 @@ std::variant<Request, Failure> parseRequest(const QStringList& args) {
     const auto v = wholeValue(args[1]);
     if (!v || *v < 0 || *v >= kCalibrationLimit)
       return fail(ExitCode::BadInput,
-                  what + " " + args[1] + ": нужно целое от 0 до " + QString::number(kCalibrationLimit - 1));
+                  tx("Cli", "%1 %2: нужно целое от 0 до %3").text().arg(what, args[1], QString::number(kCalibrationLimit - 1)));
     r.typed = v;
   }
   return r;
@@ -51,11 +52,11 @@ std::variant<Request, Failure> parseRequest(const QStringList& args) {
 QString entriesProblem(Display& form) {
   const auto empty = wholeValue(form.text(Field::emptyValue));
   const auto full = wholeValue(form.text(Field::fullValue));
-  if (!empty || !full) return QStringLiteral("значения «Пустой» и «Полный» должны быть целыми числами");
+  if (!empty || !full) return tx("Cli", "значения «Пустой» и «Полный» должны быть целыми числами").text();
   if (*empty >= *full)
-    return QStringLiteral("«Пустой» (%1) должен быть меньше «Полного» (%2)").arg(*empty).arg(*full);
-  if (*full >= kCalibrationLimit) return QStringLiteral("превышение допустимого значения");
-  return QStringLiteral("отрицательное значение недопустимо");
+    return tx("Cli", "«Пустой» (%1) должен быть меньше «Полного» (%2)").text().arg(*empty).arg(*full);
+  if (*full >= kCalibrationLimit) return tx("Cli", "превышение допустимого значения").text();
+  return tx("Cli", "отрицательное значение недопустимо").text();
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
   const auto& banners = s.form().banners();
   if (fromCounter && std::find(banners.begin() + static_cast<std::ptrdiff_t>(bannersBefore), banners.end(),
                                Banner::WrongParameter) != banners.end())
-    return fail(ExitCode::BadInput, QStringLiteral("показание сместилось за другую точку, калибровка не записана"));
+    return fail(ExitCode::BadInput, tx("Cli", "показание сместилось за другую точку, калибровка не записана").text());
   if (auto f = s.pollPass()) return f;  // the fill shows what the sensor took
   const auto full = wholeValue(form.text(Field::fullValue));
   const auto empty = wholeValue(form.text(Field::emptyValue));
@@ -131,7 +132,7 @@ Outcome runCalibrate(const Invocation& in, Printer& out) {
   r.add("empty", empty ? Value(static_cast<long long>(*empty)) : Value(Null{}));
   out.record(r);
   if ((expectFull && full != expectFull) || (expectEmpty && empty != expectEmpty))
-    return fail(ExitCode::SensorFault, "датчик не принял калибровку");
+    return fail(ExitCode::SensorFault, tx("Cli", "датчик не принял калибровку").text());
   return std::nullopt;
 }
 

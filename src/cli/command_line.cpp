@@ -3,6 +3,7 @@
 #include <map>
 
 #include "protocol/code_tables.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 namespace {
@@ -37,32 +38,32 @@ std::optional<UsageError> checkArguments(const Invocation& in) {
     case Command::Find:
     case Command::Status:
     case Command::Settings:
-      if (n != 0) return UsageError{"лишний аргумент: " + in.arguments.front()};
+      if (n != 0) return UsageError{tx("Cli", "лишний аргумент: %1").text().arg(in.arguments.front())};
       return std::nullopt;
     case Command::Set:
-      if (n == 0 && !in.settingsFile) return UsageError{"set: укажите КЛЮЧ=ЗНАЧЕНИЕ или --from ФАЙЛ"};
+      if (n == 0 && !in.settingsFile) return UsageError{tx("Cli", "set: укажите КЛЮЧ=ЗНАЧЕНИЕ или --from ФАЙЛ").text()};
       return std::nullopt;
     case Command::Calibrate: {
-      if (n == 0) return UsageError{"calibrate: укажите full, empty или length"};
+      if (n == 0) return UsageError{tx("Cli", "calibrate: укажите full, empty или length").text()};
       const QString& what = in.arguments.front();
       if (what == "full" || what == "empty") {
-        if (n > 2) return UsageError{"calibrate " + what + ": не больше одного значения"};
+        if (n > 2) return UsageError{tx("Cli", "calibrate %1: не больше одного значения").text().arg(what)};
         return std::nullopt;
       }
       if (what == "length") {
-        if (n != 2) return UsageError{"calibrate length: укажите длину щупа в сантиметрах"};
+        if (n != 2) return UsageError{tx("Cli", "calibrate length: укажите длину щупа в сантиметрах").text()};
         return std::nullopt;
       }
-      return UsageError{"calibrate: неизвестная точка " + what + " (full, empty, length)"};
+      return UsageError{tx("Cli", "calibrate: неизвестная точка %1 (full, empty, length)").text().arg(what)};
     }
     case Command::Flash:
-      if (n != 1) return UsageError{"flash: укажите один файл прошивки"};
+      if (n != 1) return UsageError{tx("Cli", "flash: укажите один файл прошивки").text()};
       return std::nullopt;
     case Command::RemoteRequest:
-      if (n == 0) return UsageError{"remote request: укажите тип: status, full, empty или settings"};
+      if (n == 0) return UsageError{tx("Cli", "remote request: укажите тип: status, full, empty или settings").text()};
       return std::nullopt;
     case Command::RemoteDecode:
-      if (n != 1) return UsageError{"remote decode: укажите одну строку ответа"};
+      if (n != 1) return UsageError{tx("Cli", "remote decode: укажите одну строку ответа").text()};
       return std::nullopt;
     case Command::Help:
     case Command::Version:
@@ -82,7 +83,7 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, c
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     auto value = [&](const QString& option) -> std::variant<QString, UsageError> {
-      if (i + 1 >= args.size()) return UsageError{option + ": нет значения"};
+      if (i + 1 >= args.size()) return UsageError{tx("Cli", "%1: нет значения").text().arg(option)};
       return args[++i];
     };
     if (arg == "--help" || arg == "-h") {
@@ -91,11 +92,16 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, c
       version = true;
     } else if (arg == "--json") {
       in.json = true;
+    } else if (arg == "--lang") {
+      auto v = value(arg);
+      if (auto* e = std::get_if<UsageError>(&v)) return *e;
+      // Taken before the parse (languageAsked); here only refused when it is neither.
+      if (!languageFromCode(std::get<QString>(v))) return UsageError{tx("Cli", "--lang: ru или en").text()};
     } else if (arg == "--address" || arg == "--to") {
       auto v = value(arg);
       if (auto* e = std::get_if<UsageError>(&v)) return *e;
       const auto n = positive(std::get<QString>(v), kLastAddress);
-      if (!n) return UsageError{arg + ": нужен адрес от 1 до 255"};
+      if (!n) return UsageError{tx("Cli", "%1: нужен адрес от 1 до 255").text().arg(arg)};
       if (arg == "--address") {
         in.address = static_cast<int>(*n);
       } else {
@@ -108,7 +114,7 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, c
       if (auto* e = std::get_if<UsageError>(&v)) return *e;
       const QString text = std::get<QString>(v);
       if (arg == "--port") {
-        if (text.isEmpty()) return UsageError{"--port: пустое имя порта"};
+        if (text.isEmpty()) return UsageError{tx("Cli", "--port: пустое имя порта").text()};
         in.port = text;
         const auto at = static_cast<std::size_t>(i);
         in.portDevice = at < raw.size() ? raw[at] : text.toStdString();
@@ -116,36 +122,36 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, c
         // A file for set, the first address for scan: told apart once the command is known.
         fromText = text;
       } else if (arg == "--trace") {
-        if (text.isEmpty()) return UsageError{"--trace: пустое имя файла"};
+        if (text.isEmpty()) return UsageError{tx("Cli", "--trace: пустое имя файла").text()};
         in.trace = text;
       } else if (arg == "--speed") {
         const auto baud = positive(text, 115200);
         if (!baud || !speedCodeOf(static_cast<int>(*baud)))
-          return UsageError{"--speed: 9600, 19200, 38400, 57600 или 115200"};
+          return UsageError{tx("Cli", "--speed: 9600, 19200, 38400, 57600 или 115200").text()};
         in.speed = static_cast<int>(*baud);
       } else if (arg == "--count") {
         const auto n = positive(text, kMaxCount);
-        if (!n) return UsageError{"--count: нужно целое число от 1 до " + QString::number(kMaxCount)};
+        if (!n) return UsageError{tx("Cli", "--count: нужно целое число от 1 до %1").text().arg(kMaxCount)};
         in.count = static_cast<int>(*n);
         haveCount = true;
       } else {
         const auto n = positive(text, kMaxWaitSeconds);
-        if (!n) return UsageError{"--wait: нужно целое число секунд от 1"};
+        if (!n) return UsageError{tx("Cli", "--wait: нужно целое число секунд от 1").text()};
         in.bootloaderWait = std::chrono::seconds(*n);
         haveWait = true;
       }
     } else if (arg.startsWith("--") && arg.size() > 2) {
-      return UsageError{"неизвестный параметр " + arg};
+      return UsageError{tx("Cli", "неизвестный параметр %1").text().arg(arg)};
     } else if (!haveCommand) {
       if (arg == "remote") {
-        if (i + 1 >= args.size()) return UsageError{"remote: укажите request или decode"};
+        if (i + 1 >= args.size()) return UsageError{tx("Cli", "remote: укажите request или decode").text()};
         const QString& sub = args[++i];
         if (sub == "request") in.command = Command::RemoteRequest;
         else if (sub == "decode") in.command = Command::RemoteDecode;
-        else return UsageError{"remote: неизвестная команда " + sub + " (request, decode)"};
+        else return UsageError{tx("Cli", "remote: неизвестная команда %1 (request, decode)").text().arg(sub)};
       } else {
         const auto it = commandWords().find(arg);
-        if (it == commandWords().end()) return UsageError{"неизвестная команда " + arg};
+        if (it == commandWords().end()) return UsageError{tx("Cli", "неизвестная команда %1").text().arg(arg)};
         in.command = it->second;
       }
       haveCommand = true;
@@ -162,33 +168,44 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args, c
     in.command = Command::Version;
     return in;
   }
-  if (!haveCommand) return UsageError{"не указана команда (см. --help)"};
-  if (haveCount && in.command != Command::Status) return UsageError{"--count только для status"};
-  if (haveWait && in.command != Command::Flash) return UsageError{"--wait только для flash"};
+  if (!haveCommand) return UsageError{tx("Cli", "не указана команда (см. --help)").text()};
+  if (haveCount && in.command != Command::Status) return UsageError{tx("Cli", "--count только для status").text()};
+  if (haveWait && in.command != Command::Flash) return UsageError{tx("Cli", "--wait только для flash").text()};
   if (fromText && in.command == Command::Scan) {
     const auto n = positive(*fromText, kLastAddress);
-    if (!n) return UsageError{"--from: нужен адрес от 1 до 255"};
+    if (!n) return UsageError{tx("Cli", "--from: нужен адрес от 1 до 255").text()};
     in.scanFrom = static_cast<int>(*n);
     haveRange = true;
   } else if (fromText && in.command == Command::Set) {
-    if (fromText->isEmpty()) return UsageError{"--from: пустое имя файла"};
+    if (fromText->isEmpty()) return UsageError{tx("Cli", "--from: пустое имя файла").text()};
     in.settingsFile = *fromText;
   } else if (fromText) {
-    return UsageError{"--from только для set и scan"};
+    return UsageError{tx("Cli", "--from только для set и scan").text()};
   }
-  if (haveRange && in.command != Command::Scan) return UsageError{"--from и --to только для scan"};
-  if (in.scanFrom > in.scanTo) return UsageError{"scan: --from больше, чем --to"};
+  if (haveRange && in.command != Command::Scan) return UsageError{tx("Cli", "--from и --to только для scan").text()};
+  if (in.scanFrom > in.scanTo) return UsageError{tx("Cli", "scan: --from больше, чем --to").text()};
   const bool addressed = in.command == Command::Find || in.command == Command::Status ||
                          in.command == Command::Settings || in.command == Command::Set ||
                          in.command == Command::Calibrate;
-  if (in.address && !addressed) return UsageError{"--address только для find, status, settings, set и calibrate"};
+  if (in.address && !addressed) return UsageError{tx("Cli", "--address только для find, status, settings, set и calibrate").text()};
   if (auto e = checkArguments(in)) return *e;
   return in;
 }
 
+std::optional<Language> languageAsked(const QStringList& args) {
+  // The last --lang wins, as the parse takes it; a wrong value is the parse's to refuse.
+  std::optional<Language> asked;
+  for (qsizetype i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == QLatin1String("--lang")) {
+      if (const auto language = languageFromCode(args[i + 1])) asked = language;
+      ++i;
+    }
+  return asked;
+}
+
 QString helpText() {
-  return QStringLiteral(
-      "Использование: orvanta-cli [параметры] КОМАНДА [аргументы]\n"
+  return tx("Cli",
+            "Использование: orvanta-cli [параметры] КОМАНДА [аргументы]\n"
       "\n"
       "Операции монитора Orvanta из командной строки: один процесс на один порт.\n"
       "\n"
@@ -237,6 +254,8 @@ QString helpText() {
       "  --json          по одному объекту JSON в строке на стандартном выводе\n"
       "  --trace ФАЙЛ    записывать каждый кадр: время, направление, байты в hex;\n"
       "                  в существующий файл дописывается в конец\n"
+      "  --lang ru|en    язык сообщений; без него - по первой заданной из LC_ALL,\n"
+      "                  LC_MESSAGES, LANG (английская локаль - английский, иначе русский)\n"
       "  --help          эта справка\n"
       "  --version       версия программы\n"
       "\n"
@@ -248,7 +267,8 @@ QString helpText() {
       "результаты. С --json ошибка - объект {\"error\", \"code\", \"exit\"}; code - постоянное\n"
       "слово для сценариев (см. man orvanta-cli).\n"
       "Ctrl-C, SIGTERM и SIGHUP освобождают порт и возвращают эхо терминала, затем\n"
-      "завершают программу этим же сигналом.\n");
+      "завершают программу этим же сигналом.\n")
+      .text();
 }
 
 }  // namespace orv::cli

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "texts/language.h"
+
 namespace orv::cli {
 
 enum class Command {
@@ -44,7 +46,10 @@ struct UsageError {
 std::variant<Invocation, UsageError> parseCommandLine(const QStringList& args,
                                                       const std::vector<std::string>& raw = {});
 
-// The --help text (Russian).
+// The language --lang asks for, looked up before the parse so that its refusals speak it too.
+std::optional<Language> languageAsked(const QStringList& args);
+
+// The --help text, in the language in use.
 QString helpText();
 
 }  // namespace orv::cli

@@ -22,6 +22,7 @@
 #include "service/firmware_file.h"
 #include "service/restore.h"
 #include "settings/settings.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 namespace {
@@ -60,15 +61,14 @@ std::variant<FirmwareImage, Failure> loadImage(const QString& path) {
   const FirmwareFileResult file = readFirmwareFile(path.toStdString());
   if (!file.ok()) {
     QString why = QString::fromStdString(std::string(firmwareFileErrorText(*file.error)));
-    if (file.line != 0) why += QStringLiteral(", строка %1").arg(file.line);
-    return fail(ExitCode::BadInput, "файл прошивки " + path + ": " + why);
+    if (file.line != 0) why += tx("Cli", ", строка %1").text().arg(file.line);
+    return fail(ExitCode::BadInput, tx("Cli", "файл прошивки %1: %2").text().arg(path, why));
   }
   ImageError error = ImageError::None;
   FirmwareImage image = FirmwareImage::build(file.program, error);
   if (error != ImageError::None)
-    return fail(ExitCode::BadInput, "файл прошивки " + path + ": " +
-                                        QString::fromStdString(std::string(
-                                            firmwareFileErrorText(FirmwareFileError::TooLong))));
+    return fail(ExitCode::BadInput, tx("Cli", "файл прошивки %1: %2").text().arg(
+                    path, QString::fromStdString(std::string(firmwareFileErrorText(FirmwareFileError::TooLong)))));
   return image;
 }
 
@@ -84,10 +84,10 @@ Outcome runFlash(const Invocation& in, Printer& out) {
   if (auto* f = std::get_if<Failure>(&loaded)) return *f;
   const FirmwareImage image = std::move(std::get<FirmwareImage>(loaded));
 
-  const auto password = readSecretLine("Пароль восстановления: ");
-  if (!password) return fail(ErrorKind::BadPassword, "пароль не введён");
+  const auto password = readSecretLine(tx("Cli", "Пароль восстановления: ").utf8().c_str());
+  if (!password) return fail(ErrorKind::BadPassword, tx("Cli", "пароль не введён").text());
   if (!checkRestorePassword(*password, s.fileSettings().restorePasswordHash))
-    return fail(ErrorKind::BadPassword, "неверный пароль");
+    return fail(ErrorKind::BadPassword, tx("Cli", "неверный пароль").text());
 
   // The sensor with broken firmware answers no search, so the port is named, or the only one.
   QString port;
@@ -98,8 +98,8 @@ Outcome runFlash(const Invocation& in, Printer& out) {
     if (auto f = s.checkPort()) return f;
   } else {
     const auto ports = s.ports();
-    if (ports.empty()) return fail(ErrorKind::NoPorts, "нет доступных COM портов");
-    if (ports.size() > 1) return fail(ErrorKind::SeveralPorts, "портов несколько: укажите --port");
+    if (ports.empty()) return fail(ErrorKind::NoPorts, tx("Cli", "нет доступных COM портов").text());
+    if (ports.size() > 1) return fail(ErrorKind::SeveralPorts, tx("Cli", "портов несколько: укажите --port").text());
     device = ports.front();
     port = devicePathOf(device);
   }
@@ -107,15 +107,15 @@ Outcome runFlash(const Invocation& in, Printer& out) {
   Link& link = s.link();
   link.port.close();
   if (link.port.setName(device) != PortError::None)
-    return fail(ErrorKind::PortMissing, "порт не найден: " + port);
+    return fail(ErrorKind::PortMissing, tx("Cli", "порт не найден: %1").text().arg(port));
 
-  out.note(QStringLiteral("переподключите датчик"));
+  out.note(tx("Cli", "переподключите датчик").text());
   const bool showProgress = stderrIsTerminal();
   double sent = 0;  // percent of the records the bootloader took
   s.form().onLevelBar([&](double percent) {
     if (s.form().banner() != Banner::PleaseWait) return;  // later bar changes are readings
     sent = percent;
-    if (showProgress) std::fprintf(stderr, "\rпрошивка: %3.0f%%", percent);
+    if (showProgress) std::fprintf(stderr, "\r%s", tx("Cli", "прошивка: %1%").text().arg(percent, 3, 'f', 0).toUtf8().constData());
   });
 
   {
@@ -125,14 +125,14 @@ Outcome runFlash(const Invocation& in, Printer& out) {
     const auto& banners = s.form().banners();
     const bool synchronised = std::find(banners.begin(), banners.end(), Banner::PleaseWait) != banners.end();
     if (!synchronised && deadline.expired())
-      return fail(ErrorKind::BootloaderSilent, QStringLiteral("загрузчик не ответил за %1 с")
+      return fail(ErrorKind::BootloaderSilent, tx("Cli", "загрузчик не ответил за %1 с").text()
                                           .arg(in.bootloaderWait.count()));
     if (std::find(banners.begin(), banners.end(), Banner::Error) != banners.end() && !s.state().connected)
       return fail(ExitCode::SensorFault, QString::fromUtf8(kFlashFailed));
   }
   s.form().onLevelBar({});
-  if (sent < 100.0) return fail(ExitCode::SensorFault, "загрузчик не принял прошивку");
-  if (!s.state().connected) return fail(ErrorKind::SensorLost, "датчик не найден после прошивки");
+  if (sent < 100.0) return fail(ExitCode::SensorFault, tx("Cli", "загрузчик не принял прошивку").text());
+  if (!s.state().connected) return fail(ErrorKind::SensorLost, tx("Cli", "датчик не найден после прошивки").text());
   out.record(s.found().add("flashed", true));
   return std::nullopt;
 }

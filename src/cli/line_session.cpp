@@ -3,6 +3,7 @@
 
 #include "cli/session.h"
 #include "link/line_work.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 
@@ -14,12 +15,12 @@ Outcome Session::connectAt(std::uint8_t address) {
   } else {
     candidates = ports();
   }
-  if (candidates.empty()) return fail(ExitCode::NoSensor, "нет доступных COM портов");
+  if (candidates.empty()) return fail(ExitCode::NoSensor, tx("Cli", "нет доступных COM портов").text());
   for (const std::string& port : candidates) {
     connectLineSensor(link_, port, address);
     if (state_.connected) return std::nullopt;
   }
-  return fail(ExitCode::NoSensor, QStringLiteral("датчик с адресом %1 не найден").arg(static_cast<int>(address)));
+  return fail(ExitCode::NoSensor, tx("Cli", "датчик с адресом %1 не найден").text().arg(static_cast<int>(address)));
 }
 
 }  // namespace orv::cli

@@ -22,6 +22,7 @@
 #include "cli/output.h"
 #include "cli/stop_signals.h"
 #include "orvanta_version.h"
+#include "texts/language.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
 
   QStringList args;
   for (const std::string& arg : raw) args << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
+  // Before anything is printed, --help and the refusals of the command line too.
+  orv::useLanguage(app, orv::cli::languageAsked(args).value_or(orv::languageFromLocale()));
   const auto parsed = orv::cli::parseCommandLine(args, raw);
   if (const auto* usage = std::get_if<orv::cli::UsageError>(&parsed)) {
     orv::cli::Printer out(results, stderr, args.contains("--json"));

@@ -86,7 +86,7 @@ constexpr std::string_view errorCodeName(ErrorKind kind) {
 
 struct Failure {
   ExitCode code;
-  QString message;  // Russian, one line
+  QString message;  // one line, in the language of the messages
   ErrorKind kind;
   QStringList details;  // further lines, e.g. each port the search tried and why it gave nothing
 };

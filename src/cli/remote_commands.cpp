@@ -7,6 +7,7 @@
 #include "protocol/mode_filter.h"
 #include "service/remote_strings.h"
 #include "settings/settings.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 namespace {
@@ -55,7 +56,7 @@ std::variant<RequestInputs, Failure> requestInputs(const QStringList& args) {
   const QString type = args.front();
   const auto t = requestTypes().find(type);
   if (t == requestTypes().end())
-    return fail(ExitCode::BadInput, "remote request: неизвестный тип " + type + " (status, full, empty, settings)");
+    return fail(ExitCode::BadInput, tx("Cli", "remote request: неизвестный тип %1 (status, full, empty, settings)").text().arg(type));
   RequestInputs in;
   in.type = u8(t->second);
   // The service tab's starting choices: wide range, filter "Максимальная", the rest off.
@@ -64,11 +65,11 @@ std::variant<RequestInputs, Failure> requestInputs(const QStringList& args) {
   bool haveAddress = false, haveLevel = false;
   for (qsizetype i = 1; i < args.size(); ++i) {
     const qsizetype eq = args[i].indexOf(u'=');
-    if (eq <= 0) return fail(ExitCode::BadInput, "ожидается КЛЮЧ=ЗНАЧЕНИЕ: " + args[i]);
+    if (eq <= 0) return fail(ExitCode::BadInput, tx("Cli", "ожидается КЛЮЧ=ЗНАЧЕНИЕ: %1").text().arg(args[i]));
     const QString key = args[i].left(eq), value = args[i].mid(eq + 1);
-    if (!takes(type, key)) return fail(ExitCode::BadInput, "запрос " + type + " не принимает ключ " + key);
+    if (!takes(type, key)) return fail(ExitCode::BadInput, tx("Cli", "запрос %1 не принимает ключ %2").text().arg(type, key));
     auto bad = [&](const QString& expected) {
-      return fail(ExitCode::BadInput, key + "=" + value + ": недопустимое значение (" + expected + ")");
+      return fail(ExitCode::BadInput, tx("Cli", "%1=%2: недопустимое значение (%3)").text().arg(key, value, expected));
     };
     if (key == "address") {
       in.address = value;
@@ -77,7 +78,7 @@ std::variant<RequestInputs, Failure> requestInputs(const QStringList& args) {
       in.level = value;
       haveLevel = true;
     } else if (key == "range") {
-      if (value != "1023" && value != "4095") return bad("1023 или 4095");
+      if (value != "1023" && value != "4095") return bad(tx("Cli", "1023 или 4095").text());
       in.range = value == "4095" ? 1 : 0;
     } else if (key == "filter") {
       const auto f = filterTexts().find(value);
@@ -85,15 +86,15 @@ std::variant<RequestInputs, Failure> requestInputs(const QStringList& args) {
       in.filter = f->second;
     } else {
       const auto v = flag(value);
-      if (!v) return bad("0 или 1");
+      if (!v) return bad(tx("Cli", "0 или 1").text());
       (key == "thermal" ? in.thermal : key == "frequency" ? in.frequency : in.selfGeneration) = *v;
     }
   }
-  if (!haveAddress) return fail(ExitCode::BadInput, "remote request: укажите address=1..255");
+  if (!haveAddress) return fail(ExitCode::BadInput, tx("Cli", "remote request: укажите address=1..255").text());
   if (!haveLevel && (type == "full" || type == "empty"))
-    return fail(ExitCode::BadInput, "remote request " + type + ": укажите level=ЗНАЧЕНИЕ");
+    return fail(ExitCode::BadInput, tx("Cli", "remote request %1: укажите level=ЗНАЧЕНИЕ").text().arg(type));
   if (in.frequency == 1 && in.selfGeneration == 1)
-    return fail(ExitCode::BadInput, "frequency=1 и self_generation=1 не включаются вместе");
+    return fail(ExitCode::BadInput, tx("Cli", "frequency=1 и self_generation=1 не включаются вместе").text());
   return in;
 }
 
@@ -121,7 +122,7 @@ Outcome runRemoteRequest(const Invocation& in, Printer& out) {
   const Settings settings = loadUserSettings();
   const RequestResult result = buildRequest(std::get<RequestInputs>(inputs), settings.writeGuard);
   if (!result.request)
-    return fail(ExitCode::BadInput, "неверный адрес (1..255) или уровень (0..4294967295)");
+    return fail(ExitCode::BadInput, tx("Cli", "неверный адрес (1..255) или уровень (0..4294967295)").text());
   out.line(*result.request, Record().add("request", *result.request));
   return std::nullopt;
 }
@@ -133,7 +134,7 @@ Outcome runRemoteDecode(const Invocation& in, Printer& out) {
     case DecodeResult::Kind::TooShort:
       return fail(ExitCode::BadInput, result.text.simplified());
     case DecodeResult::Kind::NotHex:
-      return fail(ExitCode::BadInput, "в строке ответа не шестнадцатеричные символы");
+      return fail(ExitCode::BadInput, tx("Cli", "в строке ответа не шестнадцатеричные символы").text());
     case DecodeResult::Kind::Lines:
       break;
   }

@@ -5,6 +5,7 @@
 #include "cli/session.h"
 #include "cli/setting_keys.h"
 #include "link/line_scan.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 namespace {
@@ -37,7 +38,7 @@ Outcome runScan(const Invocation& in, Printer& out) {
   Session& s = *std::get<std::unique_ptr<Session>>(opened);
   if (auto f = s.checkPort()) return f;
   const std::vector<std::string> ports = s.ports();
-  if (ports.empty()) return fail(ExitCode::NoSensor, "нет доступных COM портов");
+  if (ports.empty()) return fail(ExitCode::NoSensor, tx("Cli", "нет доступных COM портов").text());
 
   SerialPort& line = s.link().port;
   std::size_t found = 0;
@@ -52,9 +53,9 @@ Outcome runScan(const Invocation& in, Printer& out) {
     line.close();
     for (const LineSensor& sensor : scan.sensors) out.record(sensorRecord(port, sensor));
     found += scan.sensors.size();
-    if (error != PortError::None) out.note(QStringLiteral("%1: порт исчез во время поиска").arg(QString::fromStdString(port)));
+    if (error != PortError::None) out.note(tx("Cli", "%1: порт исчез во время поиска").text().arg(QString::fromStdString(port)));
   }
-  if (found == 0) return fail(ExitCode::NoSensor, "датчики на линии не найдены");
+  if (found == 0) return fail(ExitCode::NoSensor, tx("Cli", "датчики на линии не найдены").text());
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/setting_keys.h"
 #include "link/poll.h"
 #include "link/port_details.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 namespace {
@@ -74,7 +75,7 @@ Outcome runStatus(const Invocation& in, Printer& out) {
     r.add("stable", s.form().banner() == Banner::Stable);
     out.record(r);
     // Nobody reads the passes any more (`status --count 100 | head -1`): end in order.
-    if (out.outputClosed()) return fail(ErrorKind::OutputClosed, "стандартный вывод закрыт");
+    if (out.outputClosed()) return fail(ErrorKind::OutputClosed, tx("Cli", "стандартный вывод закрыт").text());
   }
   return std::nullopt;
 }
@@ -93,9 +94,9 @@ std::variant<QByteArray, Failure> readSettingsFile(const QString& path) {
   constexpr qint64 kMostSettingsFileBytes = 64 * 1024;  // a settings file is a few hundred bytes
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return fail(ExitCode::BadInput, QStringLiteral("--from %1: файл не открывается").arg(path));
+    return fail(ExitCode::BadInput, tx("Cli", "--from %1: файл не открывается").text().arg(path));
   if (file.size() > kMostSettingsFileBytes)
-    return fail(ExitCode::BadInput, QStringLiteral("--from %1: это не файл настроек датчика (больше 64 КБ)").arg(path));
+    return fail(ExitCode::BadInput, tx("Cli", "--from %1: это не файл настроек датчика (больше 64 КБ)").text().arg(path));
   return file.readAll();
 }
 
@@ -136,7 +137,7 @@ Outcome runSet(const Invocation& in, Printer& out) {
   for (const Assignment& a : assignments)
     if (!formHolds(a, s.form()))
       return fail(ExitCode::SensorFault,
-                  QStringLiteral("датчик не принял %1=%2").arg(QString::fromLatin1(keyName(a.key)), a.value));
+                  tx("Cli", "датчик не принял %1=%2").text().arg(QString::fromLatin1(keyName(a.key)), a.value));
   return std::nullopt;
 }
 

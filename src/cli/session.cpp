@@ -16,6 +16,7 @@
 #include "link/search.h"
 #include "link/search_report.h"
 #include "link/tap_port.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 namespace {
@@ -64,7 +65,7 @@ std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& 
     const auto& trace = std::get<TraceFile>(opened);
     if (trace.appends)
       std::fprintf(stderr, "%s\n",
-                   ("трассировка дописывается в конец файла " + *invocation.trace).toUtf8().constData());
+                   tx("Cli", "трассировка дописывается в конец файла %1").text().arg(*invocation.trace).toUtf8().constData());
     // The exchange log's own tap and words, written line by line so a killed run keeps its trace.
     auto tap = std::make_shared<ExchangeTap>();
     tap->attach([file = trace.file](const ExchangeLine& line) {
@@ -98,13 +99,13 @@ Outcome Session::refusal(PortError error) const {
     case PortError::None:
       return std::nullopt;
     case PortError::InUse:
-      return fail(ErrorKind::PortBusy, "порт занят: " + *port_);
+      return fail(ErrorKind::PortBusy, tx("Cli", "порт занят: %1").text().arg(*port_));
     case PortError::Denied:
-      return fail(ErrorKind::PortDenied, "нет доступа к порту: " + *port_);
+      return fail(ErrorKind::PortDenied, tx("Cli", "нет доступа к порту: %1").text().arg(*port_));
     default:
       // The open says only that it is no terminal; a file that is there is the wrong kind of file.
-      if (pathExists(portDevice_)) return fail(ErrorKind::NotSerial, "не последовательный порт: " + *port_);
-      return fail(ErrorKind::PortMissing, "порт не найден: " + *port_);
+      if (pathExists(portDevice_)) return fail(ErrorKind::NotSerial, tx("Cli", "не последовательный порт: %1").text().arg(*port_));
+      return fail(ErrorKind::PortMissing, tx("Cli", "порт не найден: %1").text().arg(*port_));
   }
 }
 
@@ -137,21 +138,21 @@ Outcome Session::connect() {
   // Several sensors answered the probe: the line is there, so this comes before the port's check.
   const auto& met = ui_.searchTrials();
   if (std::any_of(met.begin(), met.end(), [](const PortTrial& t) { return t.outcome == PortOutcome::Garbled; }))
-    return fail(ErrorKind::NotFound, "датчик не найден: " + garbledAnswerText(), ui_.searchLines());
+    return fail(ErrorKind::NotFound, tx("Cli", "датчик не найден: %1").text().arg(garbledAnswerText()), ui_.searchLines());
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;
-  if (ui_.banner() == Banner::NoPorts) return fail(ErrorKind::NoPorts, "нет доступных COM портов", ui_.searchLines());
-  return fail(ErrorKind::NotFound, "датчик не найден", ui_.searchLines());
+  if (ui_.banner() == Banner::NoPorts) return fail(ErrorKind::NoPorts, tx("Cli", "нет доступных COM портов").text(), ui_.searchLines());
+  return fail(ErrorKind::NotFound, tx("Cli", "датчик не найден").text(), ui_.searchLines());
 }
 
 Outcome Session::pollPass() {
   ui_.clearLabels();
   readStatus(link_);
-  if (!state_.connected) return fail(ErrorKind::SensorLost, "связь с датчиком потеряна");
+  if (!state_.connected) return fail(ErrorKind::SensorLost, tx("Cli", "связь с датчиком потеряна").text());
   // A record with a wrong check byte keeps the connection but shows nothing.
   if (!ui_.label(Label::counter) && !ui_.label(Label::level) && !ui_.label(Label::temperature))
-    return fail(ErrorKind::BadAnswer, "датчик ответил неверно");
+    return fail(ErrorKind::BadAnswer, tx("Cli", "датчик ответил неверно").text());
   return std::nullopt;
 }
 
@@ -163,7 +164,7 @@ Outcome Session::runQueuedTasks(const std::function<void()>& afterEach) {
     if (!lost && afterEach) afterEach();
     // afterEach may lose the sensor too, and tells only through the state.
     if (lost || !state_.connected)
-      return fail(ErrorKind::SensorLost, QStringLiteral("связь с датчиком потеряна (%1)")
+      return fail(ErrorKind::SensorLost, tx("Cli", "связь с датчиком потеряна (%1)").text()
                                              .arg(QString::fromLatin1(taskName(*task))));
   }
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calibration/setting_rules.h"
+#include "texts/ui_text.h"
 
 namespace orv::cli {
 namespace {
@@ -113,11 +114,11 @@ std::variant<QString, Failure> canonicalValue(Key key, const QString& value) {
     if (oneSpan) {
       const auto judged = judgeSetting(rule, value, holders.front().family, false, SettingSource::CommandLine);
       if (const auto* setting = std::get_if<FormSetting>(&judged)) return setting->text;
-      return refuse(QStringLiteral("нужно целое от %1 до %2").arg(first.low).arg(first.high));
+      return refuse(tx("Cli", "нужно целое от %1 до %2").text().arg(first.low).arg(first.high));
     }
     bool number = false;
     (void)value.toDouble(&number);
-    if (!number) return refuse(QStringLiteral("нужно число"));
+    if (!number) return refuse(tx("Cli", "нужно число").text());
     return value;
   }
   const auto judged = judgeSetting(rule, value, SensorFamily::None, false, SettingSource::CommandLine);
@@ -167,7 +168,7 @@ std::variant<Limits, Failure> effectiveLimits(std::span<const Assignment> assign
     if (const Assignment* a = find(assignments, key)) return a->value.toLongLong();
     if (auto v = wholeFormNumber(form.text(held))) return *v;
     return fail(ExitCode::BadInput,
-                QStringLiteral("датчик хранит %1=%2, это не целое: укажите min и max вместе")
+                tx("Cli", "датчик хранит %1=%2, это не целое: укажите min и max вместе").text()
                     .arg(nameOf(key), form.text(held)));
   };
   const auto min = pick(Key::min, heldMin);
@@ -180,14 +181,14 @@ std::variant<Limits, Failure> effectiveLimits(std::span<const Assignment> assign
   const WholeSpan maxSpan = wholeSpan(family, Field::maximum, frequency);
   auto outside = [](long long v, WholeSpan s) { return v < s.low || v > s.high; };
   if (outside(limits.min, minSpan) || outside(limits.max, maxSpan))
-    return fail(ExitCode::BadInput, QStringLiteral("min=%1 max=%2: нужно min %3, max %4")
+    return fail(ExitCode::BadInput, tx("Cli", "min=%1 max=%2: нужно min %3, max %4").text()
                                         .arg(limits.min)
                                         .arg(limits.max)
                                         .arg(spanText(family, Field::minimum, frequency),
                                              spanText(family, Field::maximum, frequency)));
   if (limits.min >= limits.max)
     return fail(ExitCode::BadInput,
-                QStringLiteral("min=%1 max=%2: min должен быть меньше max").arg(limits.min).arg(limits.max));
+                tx("Cli", "min=%1 max=%2: min должен быть меньше max").text().arg(limits.min).arg(limits.max));
   return limits;
 }
 
@@ -202,13 +203,13 @@ std::variant<std::vector<Assignment>, Failure> parseAssignments(const QStringLis
   std::vector<Assignment> out;
   for (const QString& arg : args) {
     const qsizetype eq = arg.indexOf(u'=');
-    if (eq <= 0) return fail(ExitCode::BadInput, "ожидается КЛЮЧ=ЗНАЧЕНИЕ: " + arg);
+    if (eq <= 0) return fail(ExitCode::BadInput, tx("Cli", "ожидается КЛЮЧ=ЗНАЧЕНИЕ: %1").text().arg(arg));
     const QString name = arg.left(eq);
     const QString value = arg.mid(eq + 1);
     const SettingRule* rule = findAnySettingRule(name);
     const auto key = rule ? keyOfRule(*rule) : std::nullopt;
-    if (!key) return fail(ExitCode::BadInput, "неизвестный ключ " + name);
-    if (find(out, *key)) return fail(ExitCode::BadInput, "ключ " + name + " указан дважды");
+    if (!key) return fail(ExitCode::BadInput, tx("Cli", "неизвестный ключ %1").text().arg(name));
+    if (find(out, *key)) return fail(ExitCode::BadInput, tx("Cli", "ключ %1 указан дважды").text().arg(name));
     auto canonical = canonicalValue(*key, value);
     if (auto* f = std::get_if<Failure>(&canonical)) return *f;
     out.push_back({*key, std::get<QString>(canonical)});
@@ -261,7 +262,7 @@ Outcome checkForFamily(std::span<const Assignment> assignments, SensorFamily fam
   for (const Assignment& a : assignments)
     if (!belongs(a.key, family))
       return fail(ExitCode::BadInput,
-                  QStringLiteral("у датчика семейства %1 нет настройки %2").arg(familyName(family), nameOf(a.key)));
+                  tx("Cli", "у датчика семейства %1 нет настройки %2").text().arg(familyName(family), nameOf(a.key)));
   // Each number against the span of this sensor's family and output type.
   const bool frequency = frequencyOutput(assignments, family, form);
   for (const Assignment& a : assignments) {
@@ -278,11 +279,11 @@ Outcome checkForFamily(std::span<const Assignment> assignments, SensorFamily fam
       if ((find(assignments, Key::frequency) || find(assignments, Key::self_generation)) &&
           flagOn(assignments, Key::frequency, Field::frequencyOutput, form) &&
           flagOn(assignments, Key::self_generation, Field::selfGeneration, form))
-        return fail(ExitCode::BadInput, "frequency=1 и self_generation=1 не включаются вместе");
+        return fail(ExitCode::BadInput, tx("Cli", "frequency=1 и self_generation=1 не включаются вместе").text());
       break;
     case SensorFamily::Analog:
       if (find(assignments, Key::pull_up) && !frequency)
-        return fail(ExitCode::BadInput, "pull_up есть только у частотного выхода (output=frequency)");
+        return fail(ExitCode::BadInput, tx("Cli", "pull_up есть только у частотного выхода (output=frequency)").text());
       [[fallthrough]];
     case SensorFamily::Digital:
       if (limitsTouched(assignments, family)) {

@@ -1,4 +1,5 @@
 #include "cli/trace_file.h"
+#include "texts/ui_text.h"
 
 #include <QFileInfo>
 
@@ -15,13 +16,13 @@ namespace {
 QString reasonOf(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR: return QStringLiteral("нет такой папки");
+    case ENOTDIR: return tx("Cli", "нет такой папки").text();
     case EACCES:
-    case EPERM: return QStringLiteral("нет прав на запись");
-    case EISDIR: return QStringLiteral("это папка");
-    case EROFS: return QStringLiteral("файловая система только для чтения");
-    case ENOSPC: return QStringLiteral("нет места на диске");
-    default: return QStringLiteral("ошибка %1").arg(error);
+    case EPERM: return tx("Cli", "нет прав на запись").text();
+    case EISDIR: return tx("Cli", "это папка").text();
+    case EROFS: return tx("Cli", "файловая система только для чтения").text();
+    case ENOSPC: return tx("Cli", "нет места на диске").text();
+    default: return tx("Cli", "ошибка %1").text().arg(error);
   }
 }
 
@@ -38,12 +39,12 @@ std::variant<TraceFile, Failure> openTraceFile(const QString& path) {
   if (fd < 0 || !trace.file->open(fd, QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
     const int error = errno;
     if (fd >= 0) ::close(fd);
-    return fail(ErrorKind::TraceFile, QStringLiteral("не открыть файл трассировки %1: %2").arg(path, reasonOf(error)));
+    return fail(ErrorKind::TraceFile, tx("Cli", "не открыть файл трассировки %1: %2").text().arg(path, reasonOf(error)));
   }
 #else
   trace.file->setFileName(path);
   if (!trace.file->open(QIODevice::Append | QIODevice::Text))
-    return fail(ErrorKind::TraceFile, QStringLiteral("не открыть файл трассировки %1: %2").arg(path, reasonOf(errno)));
+    return fail(ErrorKind::TraceFile, tx("Cli", "не открыть файл трассировки %1: %2").text().arg(path, reasonOf(errno)));
 #endif
   return trace;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The --trace file: opened for appending, with a Russian reason when it cannot be.
+// The --trace file: opened for appending, with a reason for the person when it cannot be.
 //
 // Thread rule: opened on the command's thread; the file is then written by the port's tap only.
 

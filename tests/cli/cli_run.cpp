@@ -29,6 +29,11 @@ void CliTest::SetUp() {
   SimFixture::SetUp();
   ASSERT_TRUE(dir_.isValid());
   ASSERT_TRUE(QDir(dir_.path()).mkpath("orvanta-monitor"));
+  env_ = QProcessEnvironment::systemEnvironment();
+  env_.insert("XDG_CONFIG_HOME", dir_.path());
+  env_.remove("LC_ALL");
+  env_.remove("LC_MESSAGES");
+  env_.insert("LANG", "C.UTF-8");
 }
 
 void CliTest::writeSettings(const QByteArray& ini) {
@@ -39,9 +44,7 @@ void CliTest::writeSettings(const QByteArray& ini) {
 
 std::unique_ptr<QProcess> CliTest::start(const QStringList& args) {
   auto p = std::make_unique<QProcess>();
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_CONFIG_HOME", dir_.path());
-  p->setProcessEnvironment(env);
+  p->setProcessEnvironment(env_);
   p->start(QStringLiteral(ORVANTA_CLI_PROGRAM), args);
   EXPECT_TRUE(p->waitForStarted()) << ORVANTA_CLI_PROGRAM;
   return p;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -42,12 +43,17 @@ class CliTest : public SimFixture {
   // --port of the running simulator and --json, then the arguments.
   CliRun runOnSim(const QStringList& args, const QByteArray& input = {});
 
+  // A variable of the program's environment for the rest of this test. Every run starts with the
+  // locale variables set to no English locale, whatever the machine's: the texts checked are Russian.
+  void setVariable(const QString& name, const QString& value) { env_.insert(name, value); }
+
   // Writes the settings file of this test.
   void writeSettings(const QByteArray& ini);
   QString tempPath(const QString& name) const { return dir_.filePath(name); }
 
  private:
   QTemporaryDir dir_;
+  QProcessEnvironment env_;
 };
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace orv {
 namespace {
@@ -26,6 +27,12 @@ TEST(HelperPrograms, AnswerTheirOptions) {
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.args.join(' ').toStdString());
     QProcess p;
+    // The texts checked are Russian, whatever the machine's locale.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", "C.UTF-8");
+    p.setProcessEnvironment(env);
     p.start(QString::fromUtf8(c.program), c.args);
     p.closeWriteChannel();  // the hash program must not wait for a password it was not asked for
     ASSERT_TRUE(p.waitForFinished(20000));
