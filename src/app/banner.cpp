@@ -7,23 +7,25 @@ namespace orv {
 namespace {
 
 constexpr std::array<BannerState, 14> kStates{{
-    {"нет подключения", "black", "white"},
-    {"Подключен", "WHITE", "GREEN"},
-    {"Параметры\nустановлены", "WHITE", "#3c58ea"},
-    {"Некорректный\nпараметр", "WHITE", "#3c58ea"},
-    {"Cтабилизация", "WHITE", "#ff6f18"},  // begins with a Latin capital C
-    {"Стабилизирован", "WHITE", "GREEN"},
-    {"Переподключите\nустройство", "WHITE", "#ff6f18"},
-    {"Ожидайте", "WHITE", "#3c58ea"},
-    {"Ошибка", "WHITE", "#ff3c00"},
-    {"Подключите\nустройство", "WHITE", "#3c58ea"},
-    {"Отключите\nустройство", "WHITE", "#3c58ea"},
-    {"Некорректный\nпароль", "WHITE", "#3c58ea"},
-    {"Нет доступных\nCOM портов", "WHITE", "#ff3c00"},
-    {"Смена сетевого\nадреса", "WHITE", "#3c58ea"},
+    {tx("Banner", "нет подключения").source, "black", "white"},
+    {tx("Banner", "Подключен").source, "WHITE", "GREEN"},
+    {tx("Banner", "Параметры\nустановлены").source, "WHITE", "#3c58ea"},
+    {tx("Banner", "Некорректный\nпараметр").source, "WHITE", "#3c58ea"},
+    {tx("Banner", "Cтабилизация").source, "WHITE", "#ff6f18"},  // begins with a Latin capital C
+    {tx("Banner", "Стабилизирован").source, "WHITE", "GREEN"},
+    {tx("Banner", "Переподключите\nустройство").source, "WHITE", "#ff6f18"},
+    {tx("Banner", "Ожидайте").source, "WHITE", "#3c58ea"},
+    {tx("Banner", "Ошибка").source, "WHITE", "#ff3c00"},
+    {tx("Banner", "Подключите\nустройство").source, "WHITE", "#3c58ea"},
+    {tx("Banner", "Отключите\nустройство").source, "WHITE", "#3c58ea"},
+    {tx("Banner", "Некорректный\nпароль").source, "WHITE", "#3c58ea"},
+    {tx("Banner", "Нет доступных\nCOM портов").source, "WHITE", "#ff3c00"},
+    {tx("Banner", "Смена сетевого\nадреса").source, "WHITE", "#3c58ea"},
 }};
 
 }  // namespace
+
+QString BannerState::shownText() const { return translated("Banner", QString::fromUtf8(text)); }
 
 std::optional<BannerState> bannerState(Banner state) {
   if (!isBannerState(state)) return std::nullopt;

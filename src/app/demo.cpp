@@ -6,13 +6,14 @@
 #include "app/main_window.h"
 #include "app/monitor.h"
 #include "link/diagnostics.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 namespace {
 
 // A counter that moves a little, as a real one does, yet stays within what the monitor calls stable.
 constexpr std::uint32_t kDemoJitter = 12;
-const QString kDemoTitleSuffix = QStringLiteral(" — демо");
+constexpr UiText kDemoTitleSuffix = tx("Demo", " — демо");
 
 SimulatorOptions demoOptions(SimFamily family) {
   SimulatorOptions options;
@@ -39,7 +40,7 @@ Settings withDemoPort(Settings settings, const std::string& port) {
 
 void startDemo(Monitor& monitor) {
   MainWindow& window = monitor.window();
-  window.setWindowTitle(window.windowTitle() + kDemoTitleSuffix);
+  window.setWindowTitle(window.windowTitle() + kDemoTitleSuffix.text());
   // The same press a user makes, so the demo shows the search as it is.
   QTimer::singleShot(0, window.findButton(), &QPushButton::click);
 }

@@ -29,6 +29,7 @@
 #include "ui/level_chart_history.h"
 #include "ui/level_chart_window.h"
 #include "ui/line_window.h"
+#include "ui/live_texts.h"
 #include "ui/service_page.h"
 #include "ui/settings_page.h"
 #include "ui/tank_controller.h"
@@ -39,9 +40,9 @@
 namespace orv {
 namespace {
 
-const char* const kRestoreCaption = "Восстановить ПО";
+constexpr UiText kRestoreCaption = tx("Monitor", "Восстановить ПО");
 // While a restore waits for the bootloader, the restore button gives up the wait.
-const char* const kCancelCaption = "Отменить";
+constexpr UiText kCancelCaption = tx("Monitor", "Отменить");
 
 void showInformation(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::information(parent, title, text);
@@ -152,10 +153,12 @@ void Monitor::wire() {
                             if (sensor.reading) history->otherLevelShown(sensor.address, sensor.reading->level);
                           }});
   QObject::connect(tableSensors_, &TableSensors::sensorsChanged, history, &LevelHistory::setSensors);
-  w.addViewWindow(QStringLiteral("actionLevelChart"), tx("Monitor", "График уровня"),
+  constexpr UiText kLevelChart = tx("Monitor", "График уровня");
+  w.addViewWindow(QStringLiteral("actionLevelChart"), kLevelChart,
                   [history, &w] { return new LevelChartWindow(*history, &w); });
+  constexpr UiText kExchangeLog = tx("Monitor", "Журнал обмена");
   QAction* exchangeLog =
-      w.addViewWindow(QStringLiteral("actionExchangeLog"), tx("Monitor", "Журнал обмена"), [this, &w] {
+      w.addViewWindow(QStringLiteral("actionExchangeLog"), kExchangeLog, [this, &w] {
         auto* log = new ExchangeLogWindow(tap_, &w);
         log->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
           tell_(parent, title, text);
@@ -165,14 +168,17 @@ void Monitor::wire() {
   exchangeLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
   QMenu* settingsMenu = w.settingsMenu();
-  settingsMenu->addAction(QStringLiteral("Файл прошивки…"), [this] { chooseFirmwareFile(); })
-      ->setObjectName(QStringLiteral("actionFirmwareFile"));
-  settingsMenu->addAction(QStringLiteral("Сохранить настройки датчика…"), [this] { saveSensorSettings(); })
-      ->setObjectName(QStringLiteral("actionSaveSensorSettings"));
-  settingsMenu->addAction(QStringLiteral("Загрузить настройки датчика…"), [this] { loadSensorSettings(); })
-      ->setObjectName(QStringLiteral("actionLoadSensorSettings"));
-  settingsMenu->addAction(QStringLiteral("Датчики на линии…"), [this] { openLineWindow(); })
-      ->setObjectName(QStringLiteral("actionLineSensors"));
+  const auto addSetting = [settingsMenu](const char* name, UiText text, auto onTriggered) {
+    QAction* action = settingsMenu->addAction(text.text(), onTriggered);
+    action->setObjectName(QString::fromLatin1(name));
+    setLiveText(action, text);
+  };
+  addSetting("actionFirmwareFile", tx("Monitor", "Файл прошивки…"), [this] { chooseFirmwareFile(); });
+  addSetting("actionSaveSensorSettings", tx("Monitor", "Сохранить настройки датчика…"),
+             [this] { saveSensorSettings(); });
+  addSetting("actionLoadSensorSettings", tx("Monitor", "Загрузить настройки датчика…"),
+             [this] { loadSensorSettings(); });
+  addSetting("actionLineSensors", tx("Monitor", "Датчики на линии…"), [this] { openLineWindow(); });
 
   ServicePage* service = w.servicePage();
   QObject::connect(service->fixPortButton(), &QPushButton::clicked, [&ui] { fixSearchPort(ui); });
@@ -267,7 +273,7 @@ void Monitor::restorePressed() {
 
 void Monitor::followRestore() {
   const bool canCancel = restore_.phase() == RestorePhase::WaitingForBootloader;
-  window_->servicePage()->restoreButton()->setText(canCancel ? kCancelCaption : kRestoreCaption);
+  setLiveText(window_->servicePage()->restoreButton(), canCancel ? kCancelCaption : kRestoreCaption);
 }
 
 void Monitor::createRequest() {
@@ -298,14 +304,14 @@ bool Monitor::mayClose() {
   // Stopped mid-transfer, the sensor is left erased and half-written; a wait for the bootloader
   // or the search after the transfer loses nothing. Both questions may apply.
   if (restore_.phase() == RestorePhase::Transferring &&
-      !ask_(window_.get(), QStringLiteral("Восстановление ПО"),
-            QStringLiteral("Идёт восстановление ПО датчика. Если закрыть программу сейчас, датчик "
-                           "останется без программы. Закрыть?"))) {
+      !ask_(window_.get(), tx("Monitor", "Восстановление ПО"),
+            tx("Monitor", "Идёт восстановление ПО датчика. Если закрыть программу сейчас, датчик "
+                          "останется без программы. Закрыть?"))) {
     return false;
   }
   if (tank_->hasUnsavedRows() &&
-      !ask_(window_.get(), QStringLiteral("Таблица не сохранена"),
-            QStringLiteral("Таблица тарирования не сохранена и будет потеряна.\nЗакрыть программу?"))) {
+      !ask_(window_.get(), tx("Monitor", "Таблица не сохранена"),
+            tx("Monitor", "Таблица тарирования не сохранена и будет потеряна.\nЗакрыть программу?"))) {
     return false;
   }
   if (tank_->hasUnsavedRows()) tank_->discardRecovery();  // the user chose to lose the rows

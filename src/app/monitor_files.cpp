@@ -11,22 +11,24 @@
 #include "app/window_display.h"
 #include "calibration/sensor_settings_file.h"
 #include "link/settings_key_writer.h"
+#include "texts/ui_text.h"
 #include "ui/auto_recording.h"
 #include "ui/firmware_choice.h"
 
 namespace orv {
 namespace {
 
-const QString kFirmwareTitle = QStringLiteral("Файл прошивки");
-const QString kSensorSettingsTitle = QStringLiteral("Настройки датчика");
-const QString kSettingsFilter = QStringLiteral("Настройки датчика (*.json)");
+constexpr UiText kFirmwareTitle = tx("Monitor", "Файл прошивки");
+constexpr UiText kSensorSettingsTitle = tx("Monitor", "Настройки датчика");
+constexpr UiText kSettingsFilter = tx("Monitor", "Настройки датчика (*.json)");
+constexpr UiText kAllFiles = tx("Monitor", "Все файлы (*)");
 
 QString iniWriteErrorText(IniWriteError error, const QString& path) {
   switch (error) {
-    case IniWriteError::Unreadable: return QStringLiteral("не удалось прочитать файл %1").arg(path);
+    case IniWriteError::Unreadable: return tx("Monitor", "не удалось прочитать файл %1").text().arg(path);
     case IniWriteError::FolderNotMade:
-      return QStringLiteral("не удалось создать папку %1").arg(QFileInfo(path).absolutePath());
-    case IniWriteError::Unwritable: return QStringLiteral("не удалось записать файл %1").arg(path);
+      return tx("Monitor", "не удалось создать папку %1").text().arg(QFileInfo(path).absolutePath());
+    case IniWriteError::Unwritable: return tx("Monitor", "не удалось записать файл %1").text().arg(path);
   }
   return {};
 }
@@ -57,8 +59,9 @@ void Monitor::chooseAutoRecordParameters() {
     error = writeIniKey(path, section, QString::fromLatin1(kAutoSettleSecondsKey).section(u'/', 1),
                         QString::number(settings_.autoSettleSeconds));
   if (error) {
-    tell_(window_.get(), QStringLiteral("Параметры записи"),
-          QStringLiteral("Параметры действуют, но не сохранены в файле настроек: ") + iniWriteErrorText(*error, path));
+    tell_(window_.get(), tx("Monitor", "Параметры записи"),
+          tx("Monitor", "Параметры действуют, но не сохранены в файле настроек: ").text() +
+              iniWriteErrorText(*error, path));
   }
 }
 
@@ -66,8 +69,7 @@ void Monitor::chooseFirmwareFile() {
   TankFileRequest request;
   request.mode = TankFileRequest::Mode::Open;
   request.title = kFirmwareTitle;
-  request.filters = {QStringLiteral("Прошивка (*.hex *.ihx *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.bin)"),
-                     QStringLiteral("Все файлы (*)")};
+  request.filters = {tx("Monitor", "Прошивка (*.hex *.ihx *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.bin)"), kAllFiles};
   const QString path = fileDialog_(window_.get(), request);
   if (path.isEmpty()) return;
 
@@ -79,27 +81,27 @@ void Monitor::chooseFirmwareFile() {
   // The restore reads the file name on the link thread; it is changed only while nothing runs there.
   if (link_->busy()) {
     tell_(window_.get(), kFirmwareTitle,
-          choice.text + QStringLiteral("\n\nСейчас идёт обмен с датчиком: выберите файл позже."));
+          choice.text + tx("Monitor", "\n\nСейчас идёт обмен с датчиком: выберите файл позже.").text());
     return;
   }
   const QString absolute = QFileInfo(path).absoluteFilePath();
   settings_.firmwareFile = absolute.toStdString();
   QString text = choice.text;
   if (auto error = writeIniKey(settingsFilePath(), QStringLiteral("service"), QStringLiteral("firmware_file"), absolute))
-    text += QStringLiteral("\n\nВыбор не сохранён в файле настроек: ") + iniWriteErrorText(*error, settingsFile_);
+    text += tx("Monitor", "\n\nВыбор не сохранён в файле настроек: ").text() + iniWriteErrorText(*error, settingsFile_);
   tell_(window_.get(), kFirmwareTitle, text);
 }
 
 void Monitor::saveSensorSettings() {
   const SensorFamily family = state_.family.load();
   if (!state_.connected.load() || family == SensorFamily::None) {
-    tell_(window_.get(), kSensorSettingsTitle, QStringLiteral("Датчик не подключен."));
+    tell_(window_.get(), kSensorSettingsTitle, tx("Monitor", "Датчик не подключен."));
     return;
   }
   TankFileRequest request;
   request.mode = TankFileRequest::Mode::Save;
   request.title = kSensorSettingsTitle;
-  request.initialName = QStringLiteral("настройки.json");
+  request.initialName = tx("Monitor", "настройки.json");
   request.defaultSuffix = QStringLiteral("json");
   request.filters = {kSettingsFilter};
   const QString path = fileDialog_(window_.get(), request);
@@ -108,25 +110,25 @@ void Monitor::saveSensorSettings() {
   const QByteArray json = sensorSettingsJson(*display_, family);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-    tell_(window_.get(), kSensorSettingsTitle, QStringLiteral("Не удалось сохранить файл:\n") + file.errorString());
+    tell_(window_.get(), kSensorSettingsTitle, tx("Monitor", "Не удалось сохранить файл:\n").text() + file.errorString());
 }
 
 void Monitor::loadSensorSettings() {
   const SensorFamily family = state_.family.load();
   if (!state_.connected.load() || family == SensorFamily::None) {
-    tell_(window_.get(), kSensorSettingsTitle, QStringLiteral("Датчик не подключен."));
+    tell_(window_.get(), kSensorSettingsTitle, tx("Monitor", "Датчик не подключен."));
     return;
   }
   TankFileRequest request;
   request.mode = TankFileRequest::Mode::Open;
   request.title = kSensorSettingsTitle;
-  request.filters = {kSettingsFilter, QStringLiteral("Все файлы (*)")};
+  request.filters = {kSettingsFilter, kAllFiles};
   const QString path = fileDialog_(window_.get(), request);
   if (path.isEmpty()) return;
 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    tell_(window_.get(), kSensorSettingsTitle, QStringLiteral("Не удалось открыть файл:\n") + file.errorString());
+    tell_(window_.get(), kSensorSettingsTitle, tx("Monitor", "Не удалось открыть файл:\n").text() + file.errorString());
     return;
   }
   // A settings file is a few hundred bytes; anything far larger is no such file.

@@ -1,6 +1,8 @@
 #include "app/window_display.h"
 
+#include "app/banner.h"
 #include "app/main_window.h"
+#include "link/search_report.h"
 #include "ui/form_model.h"
 #include "ui/settings_page.h"
 
@@ -23,6 +25,8 @@ struct Call {
 WindowDisplay::WindowDisplay(MainWindow& window) : window_(&window), context_(std::make_unique<QObject>()) {
   closing_ = QObject::connect(&window, &MainWindow::closing, context_.get(), [this] { markGone(); });
   destroyed_ = QObject::connect(&window, &QObject::destroyed, context_.get(), [this] { markGone(); });
+  // The window paints its first banner before a language may have been chosen.
+  sayBanner(window);
 }
 
 WindowDisplay::~WindowDisplay() {
@@ -113,15 +117,47 @@ bool WindowDisplay::handOver(std::function<void()> job) {
 void WindowDisplay::showBanner(Banner state) {
   onUiThread([this, state](MainWindow& w) {
     w.showBanner(state);
+    if (isBannerState(state)) banner_ = state;
+    sayBanner(w);
     if (watch_.banner) watch_.banner(state);
   });
 }
 
+void WindowDisplay::retranslate() {
+  if (gone() || !window_) return;
+  sayBanner(*window_);
+  sayTooltip(*window_);
+}
+
+void WindowDisplay::sayBanner(MainWindow& w) {
+  const std::optional<BannerState> state = banner_ ? bannerState(*banner_) : kBannerAtStart;
+  if (state) w.bannerLabel()->setText(state->shownText());
+}
+
+void WindowDisplay::searchOutcomes(const std::vector<PortTrial>& trials) {
+  onUiThread([this, trials](MainWindow&) { trials_ = trials; });
+}
+
 void WindowDisplay::searchReport(const QStringList& lines) {
   onUiThread([this, lines](MainWindow& w) {
-    w.bannerLabel()->setToolTip(lines.join(QLatin1Char('\n')));
+    // The lines stay untranslated for the exchange log; the tooltip speaks the interface's language.
+    reason_ = trials_.empty() ? lines.join(QLatin1Char('\n')) : QString();
+    sayTooltip(w);
     if (watch_.searchReport) watch_.searchReport(lines);
   });
+}
+
+void WindowDisplay::explainBanner(const QString& reason) {
+  onUiThread([this, reason](MainWindow& w) {
+    trials_.clear();
+    reason_ = reason;
+    sayTooltip(w);
+    if (watch_.searchReport) watch_.searchReport({reason});
+  });
+}
+
+void WindowDisplay::sayTooltip(MainWindow& w) {
+  w.bannerLabel()->setToolTip(trials_.empty() ? reason_ : trialLines(trials_).join(QLatin1Char('\n')));
 }
 
 void WindowDisplay::setFindLook(FindLook look) {

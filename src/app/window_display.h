@@ -48,6 +48,9 @@ class WindowDisplay : public Display {
   };
   void setLiveWatch(LiveWatch watch) { watch_ = std::move(watch); }
 
+  // UI thread. Says the banner's text again in the interface's language now (after a switch).
+  void retranslate();
+
   void showBanner(Banner state) override;
   void setFindLook(FindLook look) override;
   void setLabel(Label label, const QString& text) override;
@@ -61,7 +64,9 @@ class WindowDisplay : public Display {
   void setEntries(Field field, const QStringList& entries) override;
   void applyFamilyLayout(SensorFamily family) override;
   // The banner's tooltip tells why the search found nothing.
+  void searchOutcomes(const std::vector<PortTrial>& trials) override;
   void searchReport(const QStringList& lines) override;
+  void explainBanner(const QString& reason) override;
   void setEntryTips(Field field, const QStringList& tips) override;
   void showLineSensor(const LineSensor& sensor) override;
 
@@ -80,7 +85,15 @@ class WindowDisplay : public Display {
   bool handOver(std::function<void()> job);
   MainWindow& window();
 
+  // Puts the shown banner state's text on the banner in the language now.
+  void sayBanner(MainWindow& w);
+  void sayTooltip(MainWindow& w);
+
   LiveWatch watch_;  // UI thread only
+  std::optional<Banner> banner_;  // UI thread only; the last state shown, none before the first
+  // UI thread only: what the last search met, so the tooltip can be said in any language.
+  std::vector<PortTrial> trials_;
+  QString reason_;  // UI thread only: the tooltip's text when no search report stands
   std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
   QPointer<MainWindow> window_;       // read on the UI thread only
   std::unique_ptr<QObject> context_;  // lives on the UI thread; receives the posted calls

@@ -33,10 +33,37 @@ std::uint32_t typedValue(const CalibrationInput& input) {
   return static_cast<std::uint32_t>(*value);
 }
 
+// A point that would leave "Пустой" at or above "Полный", kept as values so that it can be said
+// in the interface's language and, untranslated, in the diagnostics.
+struct Inversion {
+  Point point;
+  std::uint32_t counter, empty, full;
+
+  QString text(Wording wording) const {
+    if (point == Point::Full)
+      return worded(tx("Calibration", "Текущее показание %1 не больше значения «Пустой» (%2): «Полный» стал бы "
+                                      "не выше «Пустого», калибровка не записана"),
+                    wording)
+          .arg(counter)
+          .arg(empty);
+    return worded(tx("Calibration", "Текущее показание %1 не меньше значения «Полный» (%2): «Пустой» стал бы "
+                                    "не ниже «Полного», калибровка не записана"),
+                  wording)
+        .arg(counter)
+        .arg(full);
+  }
+};
+
+std::optional<Inversion> inversion(Point point, std::uint32_t counter, std::uint32_t empty, std::uint32_t full) {
+  if ((point == Point::Full && counter <= empty) || (point == Point::Empty && counter >= full))
+    return Inversion{point, counter, empty, full};
+  return std::nullopt;
+}
+
 // Nothing written: the banner says so as for a refused address entry, and its tooltip says why.
-WriteOutcome refuseInverted(Link& link, const QString& reason) {
-  diag(reason.toStdString());
-  link.ui.explainBanner(reason);
+WriteOutcome refuseInverted(Link& link, const Inversion& refused) {
+  diag(refused.text(Wording::Source).toStdString());
+  link.ui.explainBanner(refused.text(Wording::Shown));
   link.ui.showBanner(Banner::WrongParameter);
   link.pause(kBannerHold);
   link.ui.showBanner(Banner::Stable);
@@ -45,12 +72,12 @@ WriteOutcome refuseInverted(Link& link, const QString& reason) {
 
 // The ADDRESSED sensor takes its own counter, so the check reads the counter and both stored
 // points first; a record too short to judge by ends the task as a failed status read would.
-std::optional<QString> addressedInversion(Link& link, Point point) {
+std::optional<Inversion> addressedInversion(Link& link, Point point) {
   const auto record = exchange(link, statusRequest(link.state.sensorAddress), kStatusRead);
   const auto fields = readStatusFields(record);
   if (!fields || !statusHeaderMatches(record, link.state.sensorAddress))
     throw TaskFailure("status record unreadable before a calibration from the counter");
-  return invertedCalibration(point, fields->counter, fields->empty, fields->full);
+  return inversion(point, fields->counter, fields->empty, fields->full);
 }
 
 WriteOutcome addressedSequence(Link& link, const Bytes& frame, std::size_t answerLength) {
@@ -73,9 +100,9 @@ WriteOutcome pagedSequence(Link& link, const Source& source) {
   const std::uint32_t value =
       source.typed ? *source.typed : *(digital ? digitalCounter(page2) : analogCounter(page2));
   // Typed points are checked as a pair by the calibration tab; one from the counter only here.
-  const auto setPoint = [&](auto& config) -> std::optional<QString> {
+  const auto setPoint = [&](auto& config) -> std::optional<Inversion> {
     if (!source.typed)
-      if (auto reason = invertedCalibration(source.point, value, config.empty, config.full)) return reason;
+      if (auto reason = inversion(source.point, value, config.empty, config.full)) return reason;
     (source.point == Point::Full ? config.full : config.empty) = value;
     return std::nullopt;
   };
@@ -101,17 +128,8 @@ WriteOutcome pagedSequence(Link& link, const Source& source) {
 }  // namespace
 
 std::optional<QString> invertedCalibration(CalibrationPoint point, std::uint32_t counter, std::uint32_t empty,
-                                           std::uint32_t full) {
-  if (point == Point::Full && counter <= empty)
-    return QStringLiteral("Текущее показание %1 не больше значения «Пустой» (%2): «Полный» стал бы "
-                          "не выше «Пустого», калибровка не записана")
-        .arg(counter)
-        .arg(empty);
-  if (point == Point::Empty && counter >= full)
-    return QStringLiteral("Текущее показание %1 не меньше значения «Полный» (%2): «Пустой» стал бы "
-                          "не ниже «Полного», калибровка не записана")
-        .arg(counter)
-        .arg(full);
+                                           std::uint32_t full, Wording wording) {
+  if (const auto refused = inversion(point, counter, empty, full)) return refused->text(wording);
   return std::nullopt;
 }
 

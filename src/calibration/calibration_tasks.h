@@ -12,6 +12,7 @@
 
 #include "calibration/task_guard.h"
 #include "link/link.h"
+#include "link/wording.h"
 
 namespace orv {
 
@@ -25,9 +26,9 @@ struct CalibrationInput {
 CalibrationInput readCalibrationInput(Display& ui, CalibrationPoint point);
 
 // Why the counter cannot become the point: it would leave "Пустой" at or above "Полный" (a tank
-// measured the wrong way round). Russian, as the window's tooltip and the command line show it.
+// measured the wrong way round), as the window's tooltip and the command line show it.
 std::optional<QString> invertedCalibration(CalibrationPoint point, std::uint32_t counter, std::uint32_t empty,
-                                           std::uint32_t full);
+                                           std::uint32_t full, Wording wording = Wording::Shown);
 
 // The point set from the sensor's own counter; Inverted, with nothing written, when
 // invertedCalibration refuses the counter read afresh (ADDRESSED: a status record first).

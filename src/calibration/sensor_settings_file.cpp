@@ -21,21 +21,21 @@ constexpr std::int64_t kWideRange = 4095, kNarrowRange = 1023;
 // "для цифрового датчика", "подключен цифровой".
 QString familyOf(SensorFamily family) {
   switch (family) {
-    case SensorFamily::Addressed: return QStringLiteral("адресного");
-    case SensorFamily::Digital: return QStringLiteral("цифрового");
-    case SensorFamily::Analog: return QStringLiteral("аналогового");
+    case SensorFamily::Addressed: return tx("SensorSettings", "адресного").text();
+    case SensorFamily::Digital: return tx("SensorSettings", "цифрового").text();
+    case SensorFamily::Analog: return tx("SensorSettings", "аналогового").text();
     case SensorFamily::None: break;
   }
-  return QStringLiteral("неизвестного");
+  return tx("SensorSettings", "неизвестного").text();
 }
 QString familyName(SensorFamily family) {
   switch (family) {
-    case SensorFamily::Addressed: return QStringLiteral("адресный");
-    case SensorFamily::Digital: return QStringLiteral("цифровой");
-    case SensorFamily::Analog: return QStringLiteral("аналоговый");
+    case SensorFamily::Addressed: return tx("SensorSettings", "адресный").text();
+    case SensorFamily::Digital: return tx("SensorSettings", "цифровой").text();
+    case SensorFamily::Analog: return tx("SensorSettings", "аналоговый").text();
     case SensorFamily::None: break;
   }
-  return QStringLiteral("неизвестный");
+  return tx("SensorSettings", "неизвестный").text();
 }
 
 SensorFamily familyOfKey(const QString& key) {
@@ -49,7 +49,7 @@ QLatin1String keyOf(const SettingRule& rule) {
 }
 
 QString captionOf(const SettingRule& rule) {
-  return QString::fromUtf8(rule.caption.data(), static_cast<qsizetype>(rule.caption.size()));
+  return translated("SettingRules", QString::fromUtf8(rule.caption.data(), static_cast<qsizetype>(rule.caption.size())));
 }
 
 bool frequencyText(const QString& outputText) { return outputTypeFromText(outputText, false) == OutputType::Frequency; }
@@ -86,7 +86,7 @@ std::optional<QString> valueText(const QJsonValue& v) {
 }
 
 QString fieldError(const SettingRule& rule, const QString& why) {
-  return QStringLiteral("Поле «%1»: %2").arg(captionOf(rule), why);
+  return tx("SensorSettings", "Поле «%1»: %2").text().arg(captionOf(rule), why);
 }
 
 }  // namespace
@@ -115,24 +115,24 @@ std::variant<std::vector<FileSetting>, QString> readSensorSettings(const QByteAr
   QJsonParseError parseError{};
   const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
   if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-    return QStringLiteral("Файл не является файлом настроек датчика (JSON)");
+    return tx("SensorSettings", "Файл не является файлом настроек датчика (JSON)").text();
   const QJsonObject root = doc.object();
   const SensorFamily fileFamily = familyOfKey(root.value(QStringLiteral("family")).toString());
-  if (fileFamily == SensorFamily::None) return QStringLiteral("В файле не указано семейство датчика");
+  if (fileFamily == SensorFamily::None) return tx("SensorSettings", "В файле не указано семейство датчика").text();
   if (fileFamily != family)
-    return QStringLiteral("Файл для %1 датчика, а подключен %2").arg(familyOf(fileFamily), familyName(family));
-  if (!root.value(QStringLiteral("fields")).isObject()) return QStringLiteral("В файле нет полей настроек");
+    return tx("SensorSettings", "Файл для %1 датчика, а подключен %2").text().arg(familyOf(fileFamily), familyName(family));
+  if (!root.value(QStringLiteral("fields")).isObject()) return tx("SensorSettings", "В файле нет полей настроек").text();
   const QJsonObject fields = root.value(QStringLiteral("fields")).toObject();
 
   const auto rules = settingRules(family);
   for (const QString& key : fields.keys())
     if (std::none_of(rules.begin(), rules.end(), [&](const SettingRule& r) { return key == keyOf(r); }))
-      return QStringLiteral("Неизвестное поле «%1»").arg(key);
+      return tx("SensorSettings", "Неизвестное поле «%1»").text().arg(key);
   std::vector<FileSetting> settings;
   for (const SettingRule& rule : rules) {
-    if (!fields.contains(keyOf(rule))) return fieldError(rule, QStringLiteral("нет в файле"));
+    if (!fields.contains(keyOf(rule))) return fieldError(rule, tx("SensorSettings", "нет в файле").text());
     const auto text = valueText(fields.value(keyOf(rule)));
-    if (!text) return fieldError(rule, QStringLiteral("недопустимое значение"));
+    if (!text) return fieldError(rule, tx("SensorSettings", "недопустимое значение").text());
     settings.push_back({&rule, *text});
   }
   return settings;
@@ -167,7 +167,7 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
   if (family != SensorFamily::Addressed && textOf(Field::minimum).toDouble() >= textOf(Field::maximum).toDouble()) {
     const auto minRule =
         std::find_if(rules.begin(), rules.end(), [](const SettingRule& r) { return r.field == Field::minimum; });
-    return fieldError(*minRule, QStringLiteral("должно быть меньше максимального"));
+    return fieldError(*minRule, tx("SensorSettings", "должно быть меньше максимального").text());
   }
 
   for (std::size_t i = 0; i < rules.size(); ++i) putSetting(ui, rules[i], parsed[i]);
@@ -176,10 +176,10 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
     ui.setText(frequency ? Field::frequencyMaximum : Field::analogMaximum, textOf(Field::maximum));
     ui.setText(frequency ? Field::frequencyMinimum : Field::analogMinimum, textOf(Field::minimum));
     ui.setShown(Control::pullUpCheck, frequency);
-    ui.setLabel(Label::maximumCaption, frequency ? QStringLiteral("Максимальное показание:\n(100 - 2000)")
-                                                 : QStringLiteral("Максимальное показание:\n(5 - 20)"));
-    ui.setLabel(Label::minimumCaption, frequency ? QStringLiteral("Минимальное показание:\n(30 - 1900)")
-                                                 : QStringLiteral("Минимальное показание:\n(0 - 15)"));
+    ui.setLabel(Label::maximumCaption, frequency ? tx("SensorSettings", "Максимальное показание:\n(100 - 2000)").text()
+                                                 : tx("SensorSettings", "Максимальное показание:\n(5 - 20)").text());
+    ui.setLabel(Label::minimumCaption, frequency ? tx("SensorSettings", "Минимальное показание:\n(30 - 1900)").text()
+                                                 : tx("SensorSettings", "Минимальное показание:\n(0 - 15)").text());
   }
   return std::nullopt;
 }

@@ -56,15 +56,15 @@ QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 QString whose(SensorFamily family, Field field, bool frequencyOutput) {
   switch (family) {
-    case SensorFamily::Addressed: return QStringLiteral("для адресного датчика");
-    case SensorFamily::Digital: return QStringLiteral("для цифрового датчика");
+    case SensorFamily::Addressed: return tx("SettingRules", "для адресного датчика").text();
+    case SensorFamily::Digital: return tx("SettingRules", "для цифрового датчика").text();
     case SensorFamily::Analog:
-      if (!frequencyMatters(family, field)) return QStringLiteral("для аналогового датчика");
-      return frequencyOutput ? QStringLiteral("для аналогового датчика с частотным выходом")
-                             : QStringLiteral("для аналогового датчика с аналоговым выходом");
+      if (!frequencyMatters(family, field)) return tx("SettingRules", "для аналогового датчика").text();
+      return frequencyOutput ? tx("SettingRules", "для аналогового датчика с частотным выходом").text()
+                             : tx("SettingRules", "для аналогового датчика с аналоговым выходом").text();
     case SensorFamily::None: break;
   }
-  return QStringLiteral("для неизвестного датчика");
+  return tx("SettingRules", "для неизвестного датчика").text();
 }
 
 }  // namespace
@@ -109,14 +109,14 @@ bool inTenths(SensorFamily family, Field field, bool frequencyOutput) {
 
 QString spanText(SensorFamily family, Field field, bool frequencyOutput) {
   const WholeSpan span = wholeSpan(family, field, frequencyOutput);
-  return QStringLiteral("от %1 до %2 %3").arg(span.low).arg(span.high).arg(whose(family, field, frequencyOutput));
+  return tx("SettingRules", "от %1 до %2 %3").text().arg(span.low).arg(span.high).arg(whose(family, field, frequencyOutput));
 }
 
 QString choicesText(const SettingRule& rule, SettingSource source) {
   switch (rule.kind) {
-    case SettingKind::Flag: return QStringLiteral("0 или 1");
-    case SettingKind::Range: return QStringLiteral("1023 или 4095");
-    case SettingKind::Speed: return QStringLiteral("9600, 19200, 38400, 57600 или 115200");
+    case SettingKind::Flag: return tx("SettingRules", "0 или 1").text();
+    case SettingKind::Range: return tx("SettingRules", "1023 или 4095").text();
+    case SettingKind::Speed: return tx("SettingRules", "9600, 19200, 38400, 57600 или 115200").text();
     case SettingKind::Choice: {
       QStringList words;
       for (const SettingChoice& c : rule.choices)
@@ -131,7 +131,7 @@ QString choicesText(const SettingRule& rule, SettingSource source) {
 std::variant<FormSetting, QString> judgeSetting(const SettingRule& rule, const QString& value,
                                                 SensorFamily family, bool frequencyOutput,
                                                 SettingSource source) {
-  const QString refused = QStringLiteral("недопустимое значение (%1)").arg(choicesText(rule, source));
+  const QString refused = tx("SettingRules", "недопустимое значение (%1)").text().arg(choicesText(rule, source));
   switch (rule.kind) {
     case SettingKind::Flag:
       if (const auto on = flagOf(value)) return FormSetting{{}, *on ? 1 : 0};
@@ -160,8 +160,8 @@ std::variant<FormSetting, QString> judgeSetting(const SettingRule& rule, const Q
         return FormSetting{QStringLiteral("%1.%2").arg(*n / 10).arg(*n % 10), 0};
       }
       const QString allowed = spanText(family, rule.field, frequencyOutput);
-      if (decimal) return QStringLiteral("нужно число %1, не больше одного знака после точки").arg(allowed);
-      return QStringLiteral("нужно целое %1").arg(allowed);
+      if (decimal) return tx("SettingRules", "нужно число %1, не больше одного знака после точки").text().arg(allowed);
+      return tx("SettingRules", "нужно целое %1").text().arg(allowed);
     }
   }
   return refused;

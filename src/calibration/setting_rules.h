@@ -17,6 +17,7 @@
 
 #include "link/display.h"
 #include "link/sensor_family.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 
@@ -38,42 +39,42 @@ struct SettingRule {
   std::string_view alias;    // the command line's short name, or empty
   Field field;
   SettingKind kind;
-  std::string_view caption;  // as the settings tab names it, UTF-8
+  std::string_view caption;  // as the settings tab names it, UTF-8, untranslated ("SettingRules")
   std::span<const SettingChoice> choices = {};
 };
 
 inline constexpr std::array<SettingChoice, 4> kFilterChoices{{
-    {"off", "Отключена"}, {"low", "Минимальная"}, {"medium", "Средняя"}, {"high", "Максимальная"}}};
+    {"off", tx("Form", "Отключена").source}, {"low", tx("Form", "Минимальная").source}, {"medium", tx("Form", "Средняя").source}, {"high", tx("Form", "Максимальная").source}}};
 inline constexpr std::array<SettingChoice, 3> kGenerationChoices{{
-    {"none", "Нет"}, {"binary", "Бинарная"}, {"symbolic", "Символьная"}}};
-inline constexpr std::array<SettingChoice, 2> kOutputChoices{{{"analog", "Аналоговый"}, {"frequency", "Частотный"}}};
+    {"none", tx("Form", "Нет").source}, {"binary", tx("Form", "Бинарная").source}, {"symbolic", tx("Form", "Символьная").source}}};
+inline constexpr std::array<SettingChoice, 2> kOutputChoices{{{"analog", tx("Form", "Аналоговый").source}, {"frequency", tx("Form", "Частотный").source}}};
 
 inline constexpr std::array<SettingRule, 6> kAddressedRules{{
-    {"address", "", Field::address, SettingKind::Whole, "Сетевой адрес"},
-    {"range", "", Field::range, SettingKind::Range, "Диапазон показаний"},
-    {"thermal", "", Field::thermalCompensation, SettingKind::Flag, "термокомпенсация"},
-    {"frequency", "", Field::frequencyOutput, SettingKind::Flag, "частотный"},
-    {"self_generation", "", Field::selfGeneration, SettingKind::Flag, "Режим самостоятельной генерации данных"},
-    {"filter", "", Field::filterLevel, SettingKind::Choice, "Фильтрация", kFilterChoices},
+    {"address", "", Field::address, SettingKind::Whole, tx("SettingRules", "Сетевой адрес").source},
+    {"range", "", Field::range, SettingKind::Range, tx("SettingRules", "Диапазон показаний").source},
+    {"thermal", "", Field::thermalCompensation, SettingKind::Flag, tx("SettingRules", "термокомпенсация").source},
+    {"frequency", "", Field::frequencyOutput, SettingKind::Flag, tx("SettingRules", "частотный").source},
+    {"self_generation", "", Field::selfGeneration, SettingKind::Flag, tx("SettingRules", "Режим самостоятельной генерации данных").source},
+    {"filter", "", Field::filterLevel, SettingKind::Choice, tx("SettingRules", "Фильтрация").source, kFilterChoices},
 }};
 
 inline constexpr std::array<SettingRule, 7> kDigitalRules{{
-    {"address", "", Field::address, SettingKind::Whole, "Сетевой адрес"},
-    {"maximum", "max", Field::maximum, SettingKind::Whole, "Максимальное показание"},
-    {"minimum", "min", Field::minimum, SettingKind::Whole, "Минимальное показание"},
-    {"generation", "", Field::generationMode, SettingKind::Choice, "Режим генерации данных", kGenerationChoices},
-    {"interval", "", Field::generationInterval, SettingKind::Whole, "Интервал генерации данных"},
-    {"filter", "", Field::filterLevel, SettingKind::Choice, "Фильтрация", kFilterChoices},
-    {"speed", "", Field::lineSpeed, SettingKind::Speed, "Скорость COM"},
+    {"address", "", Field::address, SettingKind::Whole, tx("SettingRules", "Сетевой адрес").source},
+    {"maximum", "max", Field::maximum, SettingKind::Whole, tx("SettingRules", "Максимальное показание").source},
+    {"minimum", "min", Field::minimum, SettingKind::Whole, tx("SettingRules", "Минимальное показание").source},
+    {"generation", "", Field::generationMode, SettingKind::Choice, tx("SettingRules", "Режим генерации данных").source, kGenerationChoices},
+    {"interval", "", Field::generationInterval, SettingKind::Whole, tx("SettingRules", "Интервал генерации данных").source},
+    {"filter", "", Field::filterLevel, SettingKind::Choice, tx("SettingRules", "Фильтрация").source, kFilterChoices},
+    {"speed", "", Field::lineSpeed, SettingKind::Speed, tx("SettingRules", "Скорость COM").source},
 }};
 
 // The output comes first: it decides the span of the limits.
 inline constexpr std::array<SettingRule, 5> kAnalogRules{{
-    {"output", "", Field::outputType, SettingKind::Choice, "Тип выходного сигнала", kOutputChoices},
-    {"maximum", "max", Field::maximum, SettingKind::Whole, "Максимальное показание"},
-    {"minimum", "min", Field::minimum, SettingKind::Whole, "Минимальное показание"},
-    {"pull_up", "", Field::pullUp, SettingKind::Flag, "Резистор подтяжки"},
-    {"filter", "", Field::filterLevel, SettingKind::Choice, "Фильтрация", kFilterChoices},
+    {"output", "", Field::outputType, SettingKind::Choice, tx("SettingRules", "Тип выходного сигнала").source, kOutputChoices},
+    {"maximum", "max", Field::maximum, SettingKind::Whole, tx("SettingRules", "Максимальное показание").source},
+    {"minimum", "min", Field::minimum, SettingKind::Whole, tx("SettingRules", "Минимальное показание").source},
+    {"pull_up", "", Field::pullUp, SettingKind::Flag, tx("SettingRules", "Резистор подтяжки").source},
+    {"filter", "", Field::filterLevel, SettingKind::Choice, tx("SettingRules", "Фильтрация").source, kFilterChoices},
 }};
 
 // The family's settings in file order; none for NONE.

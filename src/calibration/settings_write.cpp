@@ -62,9 +62,10 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   if (const auto wanted = addressEntry(input.address);
       input.address != current && wanted && *wanted != address && link.state.line.taken(link.port.name(), *wanted)) {
     // Two sensors at one address make the line unusable until one is unplugged.
-    const QString reason = QStringLiteral("адрес %1 уже занят на линии").arg(static_cast<int>(*wanted));
-    diag(reason.toStdString());
-    ui.explainBanner(reason);
+    constexpr UiText kAddressTaken = tx("Settings", "адрес %1 уже занят на линии");
+    const int taken = static_cast<int>(*wanted);
+    diag(kAddressTaken.sourceText().arg(taken).toStdString());
+    ui.explainBanner(kAddressTaken.text().arg(taken));
     ui.showBanner(Banner::WrongParameter);
     ui.setText(Field::address, current);
     link.pause(kBannerHold);

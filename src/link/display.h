@@ -113,13 +113,14 @@ class Display {
   }
   // Applies the settings-tab layout of a family (NONE changes nothing).
   virtual void applyFamilyLayout(SensorFamily family) = 0;
-  // Why the last search found nothing, one line per port tried; empty after a search that found
-  // a sensor. The window shows it (the banner's tooltip, the exchange log); orvanta-cli prints it.
+  // Why the last search found nothing, one line per port tried, untranslated (the exchange log and
+  // --json keep them so); empty after a search that found a sensor. The window shows it (the
+  // banner's tooltip, in the interface's language from searchOutcomes); orvanta-cli prints it.
   virtual void searchReport(const QStringList& lines) { (void)lines; }
   // What the last search met on each port, as values (called just before searchReport; empty after
   // a search that found a sensor), for callers that act on the kind rather than show the words.
   virtual void searchOutcomes(const std::vector<PortTrial>& trials) { (void)trials; }
-  // Why the banner shows what it shows (the banner's tooltip, the exchange log).
+  // Why the banner shows what it shows (the banner's tooltip, the exchange log), as shown to people.
   virtual void explainBanner(const QString& reason) { searchReport({reason}); }
   // A new reading of another sensor of the line, taken by the poll while one is connected.
   virtual void showLineSensor(const LineSensor& sensor) { (void)sensor; }

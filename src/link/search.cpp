@@ -32,7 +32,7 @@ void reportSearch(Link& link, const std::vector<PortTrial>& trials) {
     link.ui.searchReport({});
     return;
   }
-  const QStringList lines = trialLines(trials);
+  const QStringList lines = trialLines(trials, Wording::Source);
   for (const QString& line : lines) diag("search: " + line.toStdString());
   link.ui.searchOutcomes(trials);
   link.ui.searchReport(lines);

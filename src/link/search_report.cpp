@@ -31,41 +31,45 @@ PortOutcome outcomeOf(PortError error) {
   }
 }
 
-QString trialText(const PortTrial& t) {
+QString trialText(const PortTrial& t, Wording wording) {
+  const auto say = [wording](UiText text) { return worded(text, wording); };
   const QString port = portName(t);
   switch (t.outcome) {
-    case PortOutcome::Silent: return port + QStringLiteral(": открыт, ответа нет");
+    case PortOutcome::Silent: return port + say(tx("SearchReport", ": открыт, ответа нет"));
     case PortOutcome::Unusable:
-      return port + QStringLiteral(": ответ не распознан (%1 байт)").arg(t.answerBytes);
-    case PortOutcome::Garbled: return port + QStringLiteral(": ") + garbledAnswerText();
+      return port + say(tx("SearchReport", ": ответ не распознан (%1 байт)")).arg(t.answerBytes);
+    case PortOutcome::Garbled: return port + QStringLiteral(": ") + garbledAnswerText(wording);
     case PortOutcome::Denied: {
-      QString text = port + QStringLiteral(": нет доступа");
+      QString text = port + say(tx("SearchReport", ": нет доступа"));
 #ifndef _WIN32
       const std::string group = portGroup(t.port);
       if (!group.empty())
-        text += QStringLiteral(" — пользователь должен входить в группу %1, которой принадлежит порт, "
-                               "и войти в систему заново")
+        text += say(tx("SearchReport",
+                        " — пользователь должен входить в группу %1, которой принадлежит порт, "
+                        "и войти в систему заново"))
                     .arg(QString::fromStdString(group));
 #endif
       return text;
     }
     case PortOutcome::InUse: {
       const std::string holder = portHolder(t.port);
-      if (holder.empty()) return port + QStringLiteral(": занят другой программой");
-      return port + QStringLiteral(": занят другой программой (%1)").arg(QString::fromStdString(holder));
+      if (holder.empty()) return port + say(tx("SearchReport", ": занят другой программой"));
+      return port + say(tx("SearchReport", ": занят другой программой (%1)")).arg(QString::fromStdString(holder));
     }
-    case PortOutcome::Vanished: return port + QStringLiteral(": порт исчез");
+    case PortOutcome::Vanished: return port + say(tx("SearchReport", ": порт исчез"));
   }
   return port;
 }
 
-QString garbledAnswerText() {
-  return QStringLiteral("ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)");
+QString garbledAnswerText(Wording wording) {
+  return worded(tx("SearchReport",
+                   "ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)"),
+                wording);
 }
 
-QStringList trialLines(const std::vector<PortTrial>& trials) {
+QStringList trialLines(const std::vector<PortTrial>& trials, Wording wording) {
   QStringList lines;
-  for (const PortTrial& t : trials) lines << trialText(t);
+  for (const PortTrial& t : trials) lines << trialText(t, wording);
   return lines;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/serial_port.h"
+#include "link/wording.h"
 
 namespace orv {
 
@@ -30,10 +31,10 @@ struct PortTrial {
 PortOutcome outcomeOf(PortError error);
 
 // One line per port, e.g. "ttyUSB0: занят другой программой (minicom)".
-QString trialText(const PortTrial& trial);
+QString trialText(const PortTrial& trial, Wording wording = Wording::Shown);
 // Why a probe answer led to no sensor: the likely reason, for the search report and the command line.
-QString garbledAnswerText();
-QStringList trialLines(const std::vector<PortTrial>& trials);
+QString garbledAnswerText(Wording wording = Wording::Shown);
+QStringList trialLines(const std::vector<PortTrial>& trials, Wording wording = Wording::Shown);
 
 // The program that has the device open, from the system's process table; empty when the system
 // does not tell (another user's process, or no such table).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/bootloader.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 namespace {
@@ -274,16 +275,21 @@ FirmwareFileResult readFirmwareFile(const std::string& path) {
 
 std::string_view firmwareFileErrorText(FirmwareFileError error) {
   switch (error) {
-    case FirmwareFileError::Missing: return "файл не найден";
-    case FirmwareFileError::Unreadable: return "файл не читается";
-    case FirmwareFileError::BadChecksum: return "неверная контрольная сумма записи";
-    case FirmwareFileError::BadRecord: return "неверная запись";
-    case FirmwareFileError::BadCount: return "число записей данных не совпадает со счётчиком записей";
-    case FirmwareFileError::OutsideRange: return "данные вне области 0x8A00..0x9EFF";
-    case FirmwareFileError::TooLong: return "программа длиннее 5376 байт";
-    case FirmwareFileError::Empty: return "нет данных программы";
+    case FirmwareFileError::Missing: return tx("FirmwareFile", "файл не найден").source;
+    case FirmwareFileError::Unreadable: return tx("FirmwareFile", "файл не читается").source;
+    case FirmwareFileError::BadChecksum: return tx("FirmwareFile", "неверная контрольная сумма записи").source;
+    case FirmwareFileError::BadRecord: return tx("FirmwareFile", "неверная запись").source;
+    case FirmwareFileError::BadCount: return tx("FirmwareFile", "число записей данных не совпадает со счётчиком записей").source;
+    case FirmwareFileError::OutsideRange: return tx("FirmwareFile", "данные вне области 0x8A00..0x9EFF").source;
+    case FirmwareFileError::TooLong: return tx("FirmwareFile", "программа длиннее 5376 байт").source;
+    case FirmwareFileError::Empty: return tx("FirmwareFile", "нет данных программы").source;
   }
   return "";
+}
+
+QString firmwareFileErrorShown(FirmwareFileError error) {
+  const std::string_view source = firmwareFileErrorText(error);
+  return translated("FirmwareFile", QString::fromUtf8(source.data(), static_cast<qsizetype>(source.size())));
 }
 
 }  // namespace orv

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <QString>
+
 #include "protocol/bytes.h"
 
 namespace orv {
@@ -53,6 +55,8 @@ FirmwareFileResult parseFirmware(std::span<const std::uint8_t> content, Firmware
 FirmwareFileResult readFirmwareFile(const std::string& path);
 
 // Short Russian reason for the diagnostic line.
+// Untranslated (diagnostics, --json); firmwareFileErrorShown says it in the interface's language.
 std::string_view firmwareFileErrorText(FirmwareFileError error);
+QString firmwareFileErrorShown(FirmwareFileError error);
 
 }  // namespace orv

@@ -16,8 +16,6 @@ constexpr std::uint32_t kMaxLevel = 4294967295u;
 
 constexpr qsizetype kAnswerChars = 48;  // a status record of 24 bytes
 
-QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 int hexValue(QChar c) {
@@ -39,31 +37,31 @@ std::optional<Bytes> changeSettingsRequest(std::uint8_t address, const RequestIn
 }
 
 QString rangeLine(const std::optional<ModeChoice>& mode) {
-  if (!mode) return QStringLiteral("ошибка");
-  return mode->wideRange ? QStringLiteral("Диапазон 1 - 4095") : QStringLiteral("Диапазон 1 - 1023");
+  if (!mode) return tx("RemoteStrings", "ошибка").text();
+  return mode->wideRange ? tx("RemoteStrings", "Диапазон 1 - 4095").text() : tx("RemoteStrings", "Диапазон 1 - 1023").text();
 }
 
 QString frequencyLine(const std::optional<ModeChoice>& mode) {
-  if (!mode) return QStringLiteral("ошибка");
-  return mode->frequency ? QStringLiteral("Частотный") : QStringLiteral("Не Частотный");
+  if (!mode) return tx("RemoteStrings", "ошибка").text();
+  return mode->frequency ? tx("RemoteStrings", "Частотный").text() : tx("RemoteStrings", "Не Частотный").text();
 }
 
 QString generationLine(const std::optional<ModeChoice>& mode) {
-  if (!mode) return QStringLiteral("ошибка");
-  return mode->selfGeneration ? QStringLiteral("Режим авто геренрации запущен")
-                              : QStringLiteral("Режим авто геренрации отключен");
+  if (!mode) return tx("RemoteStrings", "ошибка").text();
+  return mode->selfGeneration ? tx("RemoteStrings", "Режим авто геренрации запущен").text()
+                              : tx("RemoteStrings", "Режим авто геренрации отключен").text();
 }
 
 QString filterLine(const FilterDecoding& filter) {
-  if (!filter.level) return QStringLiteral("ошибка");
-  return QStringLiteral("Фильтрация = ") + filterLevelText(*filter.level);
+  if (!filter.level) return tx("RemoteStrings", "ошибка").text();
+  return tx("RemoteStrings", "Фильтрация = ").text() + translated("Form", filterLevelText(*filter.level));
 }
 
 // An unknown filter level spoils the thermal line too.
 QString thermalLine(const FilterDecoding& filter) {
-  if (!filter.level || !filter.thermalOn) return QStringLiteral("ошибка");
-  return *filter.thermalOn ? QStringLiteral("Термокомпенсация включена")
-                           : QStringLiteral("Термокомпенсация отключена");
+  if (!filter.level || !filter.thermalOn) return tx("RemoteStrings", "ошибка").text();
+  return *filter.thermalOn ? tx("RemoteStrings", "Термокомпенсация включена").text()
+                           : tx("RemoteStrings", "Термокомпенсация отключена").text();
 }
 
 }  // namespace
@@ -116,15 +114,15 @@ RequestResult buildRequest(const RequestInputs& in, const WriteGuard& guard) {
 }
 
 DecodeResult decodeStatusAnswer(const QString& answer) {
-  const QString title = u8(kDecodeTitle);
+  const QString title = kDecodeTitle.text();
   const qsizetype start = answer.indexOf(QStringLiteral("3E"));
   if (start < 0)
     return {DecodeResult::Kind::NotFound, title,
-            QStringLiteral(" Не найдено начало пакета! формат 3E")};
+            tx("RemoteStrings", " Не найдено начало пакета! формат 3E")};
   if (answer.size() - start < kAnswerChars)
     return {DecodeResult::Kind::TooShort, title,
-            QStringLiteral("Длина пакета должна быть 48 символов! пример:\n"
-                           "3E02F01D6419722000001F43000017580000530080000002")};
+            tx("RemoteStrings", "Длина пакета должна быть 48 символов! пример:\n"
+                                  "3E02F01D6419722000001F43000017580000530080000002").text()};
 
   Bytes record;
   for (qsizetype i = start; i < start + kAnswerChars; i += 2) {
@@ -138,13 +136,13 @@ DecodeResult decodeStatusAnswer(const QString& answer) {
   const auto mode = decodeModeByte(f.mode);
   const FilterDecoding filter = decodeFilterByte(f.filter);
   const QStringList lines{
-      QStringLiteral("Сетевой адрес = ") + QString::number(f.address),
+      tx("RemoteStrings", "Сетевой адрес = ").text() + QString::number(f.address),
       rangeLine(mode),
       frequencyLine(mode),
       thermalLine(filter),
       filterLine(filter),
-      QStringLiteral("Калибровка \"Полный\" = ") + QString::number(f.full),
-      QStringLiteral("Калибровка \"Пустой\" = ") + QString::number(f.empty),
+      tx("RemoteStrings", "Калибровка \"Полный\" = ").text() + QString::number(f.full),
+      tx("RemoteStrings", "Калибровка \"Пустой\" = ").text() + QString::number(f.empty),
       generationLine(mode),
   };
   return {DecodeResult::Kind::Lines, title, lines.join(u'\n'), f};

@@ -12,14 +12,15 @@
 
 #include "protocol/bytes.h"
 #include "protocol/status_record.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 
-// Request types as the type combo box shows them ("сотояние" is how the box spells it).
-inline constexpr std::string_view kRequestStatus = "Текущие настройки и сотояние";
-inline constexpr std::string_view kRequestSetFull = "Установить полный";
-inline constexpr std::string_view kRequestSetEmpty = "Установить пустой";
-inline constexpr std::string_view kRequestChangeSettings = "Изменение настроек";
+// Request types as the type combo box holds them untranslated ("сотояние" is how the box spells it).
+inline constexpr std::string_view kRequestStatus = tx("Form", "Текущие настройки и сотояние").source;
+inline constexpr std::string_view kRequestSetFull = tx("Form", "Установить полный").source;
+inline constexpr std::string_view kRequestSetEmpty = tx("Form", "Установить пустой").source;
+inline constexpr std::string_view kRequestChangeSettings = tx("Form", "Изменение настроек").source;
 
 struct RequestInputs {
   QString type;      // requestType: one of the four texts above; anything else builds nothing
@@ -48,7 +49,7 @@ std::optional<std::uint32_t> parseWholeNumber(const QString& text, std::uint32_t
 
 RequestResult buildRequest(const RequestInputs& inputs, const WriteGuard& guard);
 
-// The message box for a pasted status answer. NotHex shows nothing.
+// The message box for a pasted status answer, in the interface's language. NotHex shows nothing.
 struct DecodeResult {
   enum class Kind { NotFound, TooShort, NotHex, Lines } kind;
   QString title;
@@ -56,7 +57,7 @@ struct DecodeResult {
   std::optional<StatusFields> fields = std::nullopt;  // Lines: the record the text describes
 };
 
-inline constexpr std::string_view kDecodeTitle = "Текущие настройки";
+inline constexpr UiText kDecodeTitle = tx("RemoteStrings", "Текущие настройки");
 
 DecodeResult decodeStatusAnswer(const QString& answer);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "link/link.h"
+#include "texts/ui_text.h"
 #include "protocol/bootloader.h"
 
 namespace orv {
@@ -62,7 +63,8 @@ enum class RestoreRequestOutcome {
   Refused,        // the link thread would not take the job after all: Banner::Error
 };
 
-inline constexpr const char* kFlashFailed = "Ошибка при прошивке!";
+// Untranslated (diagnostics); translated("Restore", ...) shows it.
+inline constexpr const char* kFlashFailed = tx("Restore", "Ошибка при прошивке!").source;
 
 // The handler of "Восстановить ПО", on the UI thread. Reads the port from restorePort; the typed
 // password is compared with the stored hash and never written anywhere. The port itself is

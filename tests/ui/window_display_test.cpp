@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QThread>
+#include <QTranslator>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "app/window_display.h"
+#include "link/search_report.h"
 #include "ui/form_model.h"
 #include "ui/settings_page.h"
 #include "ui_fixture.h"
@@ -189,6 +191,37 @@ TEST_F(DisplayHandOver, ShownControlAndEntriesFromAWorker) {
   ASSERT_TRUE(done);
   EXPECT_TRUE(shownOnPage(child(window().settingsPage(), "RezPodtCheckbutton")));
   EXPECT_EQ(window().form().text(Field::restorePort), "COM4");
+}
+
+// Marks every text it translates, so that a test sees which texts went through translation.
+class MarkingTranslator : public QTranslator {
+ public:
+  QString translate(const char*, const char* source, const char*, int) const override {
+    return QStringLiteral("EN ") + QString::fromUtf8(source);
+  }
+  bool isEmpty() const override { return false; }
+};
+
+TEST_F(DisplayHandOver, BannerAndTooltipSpeakTheLanguageWhileTheExchangeLogKeepsTheSource) {
+  QStringList logged;
+  display_->setLiveWatch({{}, {}, [&logged](const QStringList& lines) { logged = lines; }, {}});
+  const std::vector<PortTrial> trials{{"ttyS9", PortOutcome::Silent}};
+  const QString russianLine = QStringLiteral("ttyS9: открыт, ответа нет");
+
+  MarkingTranslator english;
+  ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+  display_->showBanner(Banner::Connected);
+  display_->searchOutcomes(trials);
+  display_->searchReport(trialLines(trials, Wording::Source));
+  EXPECT_EQ(window().bannerLabel()->text(), "EN Подключен");
+  EXPECT_EQ(window().bannerLabel()->toolTip(), "ttyS9EN : открыт, ответа нет");
+  EXPECT_EQ(logged, QStringList{russianLine});
+
+  // Back in Russian, the last banner and report are said again, not left in the old language.
+  QCoreApplication::removeTranslator(&english);
+  display_->retranslate();
+  EXPECT_EQ(window().bannerLabel()->text(), "Подключен");
+  EXPECT_EQ(window().bannerLabel()->toolTip(), russianLine);
 }
 
 }  // namespace
