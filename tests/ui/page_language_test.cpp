@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "link/app_state.h"
 #include "link/exchange_tap.h"
@@ -104,13 +105,13 @@ TEST_F(PageLanguage, TextsSetAtRunTimeFollowTheSwitchAndComeBack) {
   for (const LiveCase& c : cases) {
     SCOPED_TRACE(c.what);
     Pages pages;
-    const QString source = QString::fromUtf8(c.source);
+    const std::string source = c.source;
     c.enter(pages);
-    EXPECT_EQ(c.shown(pages), source);
+    EXPECT_EQ(c.shown(pages).toStdString(), source);
     switchLanguage(true, pages);
-    EXPECT_EQ(c.shown(pages), QStringLiteral("EN:") + source) << "shown again after the switch";
+    EXPECT_EQ(c.shown(pages).toStdString(), "EN:" + source) << "shown again after the switch";
     switchLanguage(false, pages);
-    EXPECT_EQ(c.shown(pages), source) << "Russian comes back unchanged";
+    EXPECT_EQ(c.shown(pages).toStdString(), source) << "Russian comes back unchanged";
   }
 }
 
