@@ -31,28 +31,28 @@ constexpr int kCalculateY = 330;
 CalibrationPage::CalibrationPage(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
   setObjectName(QStringLiteral("CalibrationPage"));
 
-  auto* textFull = makeCaption(this, "textFull", "Полный:", {kCaptionX, kFullY, kCaptionWidth, kFieldHeight});
+  auto* textFull = makeCaption(this, "textFull", tx("CalibrationPage", "Полный:"), {kCaptionX, kFullY, kCaptionWidth, kFieldHeight});
   auto* fullEntry = makeEntry(this, "FullEntry", {kFieldX, kFullY, kFieldWidth, kFieldHeight});
   tie(textFull, fullEntry);
   form_.bindText(Field::fullValue, fullEntry);
-  setFullButton_ = makeButton(this, "btnFullCurrent", "Установить",
+  setFullButton_ = makeButton(this, "btnFullCurrent", tx("CalibrationPage", "Установить"),
                                {kRightHalfX, kFullButtonY, kButtonWidth, kButtonHeight});
 
-  auto* textEmpty = makeCaption(this, "textEmpty", "Пустой:", {kCaptionX, kEmptyY, kCaptionWidth, kFieldHeight});
+  auto* textEmpty = makeCaption(this, "textEmpty", tx("CalibrationPage", "Пустой:"), {kCaptionX, kEmptyY, kCaptionWidth, kFieldHeight});
   auto* emptyEntry = makeEntry(this, "EmptyEntry", {kFieldX, kEmptyY, kFieldWidth, kFieldHeight});
   tie(textEmpty, emptyEntry);
   form_.bindText(Field::emptyValue, emptyEntry);
-  setEmptyButton_ = makeButton(this, "btnEmptyCurrent", "Установить",
+  setEmptyButton_ = makeButton(this, "btnEmptyCurrent", tx("CalibrationPage", "Установить"),
                                 {kRightHalfX, kEmptyButtonY, kButtonWidth, kButtonHeight});
 
-  edit_ = makeCheck(this, "EditCheckbutton", "Редактировать", {kRightHalfX, kEditY});
+  edit_ = makeCheck(this, "EditCheckbutton", tx("CalibrationPage", "Редактировать"), {kRightHalfX, kEditY});
   form_.bindCheck(Field::editMode, edit_);
 
-  auto* textLength = makeCaption(this, "textLength", "Длина:", {kCaptionX, kLengthY, kCaptionWidth, kFieldHeight});
+  auto* textLength = makeCaption(this, "textLength", tx("CalibrationPage", "Длина:"), {kCaptionX, kLengthY, kCaptionWidth, kFieldHeight});
   auto* lengthEntry = makeEntry(this, "LengthEntry", {kFieldX, kLengthY, kFieldWidth, kFieldHeight});
   tie(textLength, lengthEntry);
   form_.bindText(Field::probeLength, lengthEntry);
-  calculateButton_ = makeButton(this, "btnCalculation", "Рассчитать",
+  calculateButton_ = makeButton(this, "btnCalculation", tx("CalibrationPage", "Рассчитать"),
                                {kRightHalfX, kCalculateY, kButtonWidth, kButtonHeight});
 
   // The mode follows the value, whoever sets it.

@@ -10,15 +10,17 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "ui/live_texts.h"
+
 namespace orv {
 namespace {
 
-const QString kTitle = QStringLiteral("Журнал обмена");
+constexpr UiText kTitle = tx("ExchangeLogWindow", "Журнал обмена");
 
 QString platformSaveDialog(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить журнал"),
-                                      QStringLiteral("журнал.txt"),
-                                      QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
+  return QFileDialog::getSaveFileName(parent, tx("ExchangeLogWindow", "Сохранить журнал"),
+                                      tx("ExchangeLogWindow", "журнал.txt"),
+                                      tx("ExchangeLogWindow", "Текстовые файлы (*.txt);;Все файлы (*)"));
 }
 
 void showInformation(QWidget* parent, const QString& title, const QString& text) {
@@ -33,19 +35,22 @@ ExchangeLogWindow::ExchangeLogWindow(std::shared_ptr<ExchangeTap> tap, QWidget* 
       saveDialog_(platformSaveDialog),
       tell_(showInformation) {
   setObjectName(QStringLiteral("exchangeLogWindow"));
-  setWindowTitle(kTitle);
+  setLiveWindowTitle(this, kTitle);
   resize(kWidth, kHeight);
 
-  pause_ = new QPushButton(QStringLiteral("Пауза"), this);
+  pause_ = new QPushButton(this);
+  setLiveText(pause_, tx("ExchangeLogWindow", "Пауза"));
   pause_->setObjectName(QStringLiteral("btnLogPause"));
   pause_->setCheckable(true);
-  auto* clear = new QPushButton(QStringLiteral("Очистить"), this);
+  auto* clear = new QPushButton(this);
+  setLiveText(clear, tx("ExchangeLogWindow", "Очистить"));
   clear->setObjectName(QStringLiteral("btnLogClear"));
   filter_ = new QLineEdit(this);
   filter_->setObjectName(QStringLiteral("logFilterEntry"));
-  filter_->setPlaceholderText(QStringLiteral("Фильтр"));
+  setLivePlaceholder(filter_, tx("ExchangeLogWindow", "Фильтр"));
   filter_->setClearButtonEnabled(true);
-  auto* saveButton = new QPushButton(QStringLiteral("Сохранить…"), this);
+  auto* saveButton = new QPushButton(this);
+  setLiveText(saveButton, tx("ExchangeLogWindow", "Сохранить…"));
   saveButton->setObjectName(QStringLiteral("btnLogSave"));
 
   view_ = new QPlainTextEdit(this);
@@ -65,7 +70,7 @@ ExchangeLogWindow::ExchangeLogWindow(std::shared_ptr<ExchangeTap> tap, QWidget* 
   column->addWidget(view_, 1);
 
   connect(pause_, &QPushButton::toggled, this, [this](bool paused) {
-    pause_->setText(paused ? QStringLiteral("Продолжить") : QStringLiteral("Пауза"));
+    setLiveText(pause_, paused ? tx("ExchangeLogWindow", "Продолжить") : tx("ExchangeLogWindow", "Пауза"));
     // Lines kept during the pause come into view at once.
     if (!paused) refill();
   });
@@ -124,7 +129,7 @@ void ExchangeLogWindow::save() {
   QByteArray text = shownLines().join(QLatin1Char('\n')).toUtf8();
   if (!text.isEmpty()) text += '\n';
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    tell_(this, kTitle, QStringLiteral("Не удалось сохранить журнал:\n") + file.errorString());
+    tell_(this, kTitle, tx("ExchangeLogWindow", "Не удалось сохранить журнал:\n").text() + file.errorString());
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "protocol/bootloader.h"
 #include "service/firmware_file.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 namespace {
@@ -34,11 +35,12 @@ FirmwareChoice checkFirmwareChoice(const QString& path) {
   }
   if (!file.ok()) {
     QString reason = QString::fromUtf8(firmwareFileErrorText(*file.error));
-    if (file.line > 0) reason += QStringLiteral(" (строка %1)").arg(file.line);
-    return {false, QStringLiteral("Файл %1 не подходит: %2").arg(name, reason)};
+    if (file.line > 0) reason += tx("FirmwareChoice", " (строка %1)").text().arg(file.line);
+    return {false, tx("FirmwareChoice", "Файл %1 не подходит: %2").text().arg(name, reason)};
   }
   const auto size = static_cast<std::uint32_t>(file.program.size());
-  return {true, QStringLiteral("Файл прошивки: %1\nБайт программы: %2\nАдреса: %3–%4\nCRC-32: %5")
+  return {true, tx("FirmwareChoice", "Файл прошивки: %1\nБайт программы: %2\nАдреса: %3–%4\nCRC-32: %5")
+                    .text()
                     .arg(name)
                     .arg(size)
                     .arg(hex(kProgramStart, 4), hex(kProgramStart + size - 1, 4), hex(crc32Of(file.program), 8))};

@@ -1,5 +1,6 @@
 #include "ui/level_chart_window.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "ui/level_chart_history.h"
+#include "ui/live_texts.h"
 
 namespace orv {
 namespace {
@@ -53,7 +55,7 @@ std::pair<double, double> valueRange(const LevelHistory& history) {
 LevelChartWindow::LevelChartWindow(const LevelHistory& history, QWidget* parent)
     : QWidget(parent, Qt::Window), history_(history) {
   setObjectName(QStringLiteral("levelChartWindow"));
-  setWindowTitle(QStringLiteral("График уровня"));
+  setLiveWindowTitle(this, tx("LevelChartWindow", "График уровня"));
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   slide_.setInterval(kSlidePeriod);
@@ -74,6 +76,12 @@ void LevelChartWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
 }
 
+void LevelChartWindow::changeEvent(QEvent* event) {
+  // The axis labels are painted, not kept: a new language shows at once, not at the next tick.
+  if (event->type() == QEvent::LanguageChange) update();
+  QWidget::changeEvent(event);
+}
+
 void LevelChartWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
@@ -86,14 +94,15 @@ void LevelChartWindow::paintEvent(QPaintEvent*) {
   for (int i = 0; i <= kTimeTicks; ++i) {
     const double x = plot.left() + plot.width() * i / kTimeTicks;
     const int minutesAgo = int(LevelHistory::kSpan.count()) * (kTimeTicks - i) / kTimeTicks;
-    const QString label = minutesAgo == 0 ? QStringLiteral("сейчас") : QStringLiteral("−%1 мин").arg(minutesAgo);
+    const QString label = minutesAgo == 0 ? tx("LevelChartWindow", "сейчас").text()
+                                          : tx("LevelChartWindow", "−%1 мин").text().arg(minutesAgo);
     painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
     painter.drawText(QRectF(x - 40, plot.bottom() + 6, 80, 18), Qt::AlignHCenter | Qt::AlignTop, label);
   }
 
   const auto& samples = history_.samples();
   if (samples.empty()) {
-    painter.drawText(plot, Qt::AlignCenter, QStringLiteral("Нет показаний"));
+    painter.drawText(plot, Qt::AlignCenter, tx("LevelChartWindow", "Нет показаний"));
     return;
   }
 
@@ -151,7 +160,7 @@ void LevelChartWindow::paintEvent(QPaintEvent*) {
       painter.drawLine(QPointF(plot.left() + 6, mid), QPointF(plot.left() + 6 + kLegendLine, mid));
       painter.setPen(Qt::black);
       painter.drawText(QPointF(plot.left() + 10 + kLegendLine, y + metrics.ascent()),
-                       QStringLiteral("Адрес %1").arg(address));
+                       tx("LevelChartWindow", "Адрес %1").text().arg(address));
       y += metrics.height();
     };
     entry(history_.firstAddress(), QColor(kLineColour));

@@ -40,10 +40,11 @@ constexpr int kRequestY = 290;
 constexpr int kGenerateY = 330;
 constexpr int kSmallRowPitch = 28;
 
-const QString kStatusRequest = QStringLiteral("Текущие настройки и сотояние");
-const QString kSetFull = QStringLiteral("Установить полный");
-const QString kSetEmpty = QStringLiteral("Установить пустой");
-const QString kChangeSettings = QStringLiteral("Изменение настроек");
+// Entries of the request type box: the form keeps them untranslated.
+const QString kStatusRequest = tx("Form", "Текущие настройки и сотояние").sourceText();
+const QString kSetFull = tx("Form", "Установить полный").sourceText();
+const QString kSetEmpty = tx("Form", "Установить пустой").sourceText();
+const QString kChangeSettings = tx("Form", "Изменение настроек").sourceText();
 
 template <class W>
 W* small(W* widget) {
@@ -55,7 +56,7 @@ W* small(W* widget) {
 
 ServicePage::ServicePage(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
   setObjectName(QStringLiteral("ServicePage"));
-  remote_ = makeCheck(this, "RemoteCheckbutton", "Удаленное конфигурирование", {kLeftX, 12});
+  remote_ = makeCheck(this, "RemoteCheckbutton", tx("ServicePage", "Удаленное конфигурирование"), {kLeftX, 12});
   form.bindCheck(Field::remoteMode, remote_);
   buildNormalMode(form);
   buildRemoteMode(form);
@@ -71,33 +72,33 @@ void ServicePage::buildNormalMode(FormModel& form) {
   optionRestorePort_ = makeCombo(this, "optionfw", {}, {kFieldX, kPortY, kFieldWidth, kFieldHeight});
   tie(textPort, optionRestorePort_);
   form.bindCombo(Field::restorePort, optionRestorePort_);
-  fixPortButton_ = makeButton(this, "btnInstallCOM", "Установить",
+  fixPortButton_ = makeButton(this, "btnInstallCOM", tx("ServicePage", "Установить"),
                               {kPortButtonsX, kPortButtonsY, kSmallButtonWidth, kButtonHeight});
-  refreshPortsButton_ = makeButton(this, "btnUpdateCOM", "Обновить",
+  refreshPortsButton_ = makeButton(this, "btnUpdateCOM", tx("ServicePage", "Обновить"),
                              {kPortButtonsX + kSmallButtonWidth + 10, kPortButtonsY, kSmallButtonWidth,
                               kButtonHeight});
 
   auto* textPassword =
-      makeCaption(this, "textPassword", "Пароль:", {kLeftX, kPasswordY, kCaptionWidth, kFieldHeight});
+      makeCaption(this, "textPassword", tx("ServicePage", "Пароль:"), {kLeftX, kPasswordY, kCaptionWidth, kFieldHeight});
   password_ = makeEntry(this, "PasswordEntry", {kFieldX, kPasswordY, kFieldWidth, kFieldHeight}, Qt::AlignHCenter);
   password_->setEchoMode(QLineEdit::Password);
   tie(textPassword, password_);
   form.bindText(Field::restorePassword, password_);
 
-  restoreButton_ = makeButton(this, "btnInstallFrimware", "Восстановить ПО",
+  restoreButton_ = makeButton(this, "btnInstallFrimware", tx("ServicePage", "Восстановить ПО"),
                                    {kRightHalfX, kRestoreY, kButtonWidth, kButtonHeight});
   normal_ = {textPort,     optionRestorePort_, fixPortButton_, refreshPortsButton_,
              textPassword, password_,          restoreButton_};
 }
 
 void ServicePage::buildRemoteMode(FormModel& form) {
-  auto* textTarget = makeCaption(this, "textIPforGen", "Установленный сетевой адрес:",
+  auto* textTarget = makeCaption(this, "textIPforGen", tx("ServicePage", "Установленный сетевой адрес:"),
                                  {kLeftX, kTargetY, kShortFieldX - kLeftX - 5, kFieldHeight});
   auto* target = makeEntry(this, "IPforGen", {kShortFieldX, kTargetY, kShortFieldWidth, kFieldHeight});
   tie(textTarget, target);
   form.bindText(Field::requestAddress, target);
 
-  auto* textType = makeCaption(this, "textZapr", "Тип запроса:", {kLeftX, kTypeY, kCaptionWidth, kFieldHeight});
+  auto* textType = makeCaption(this, "textZapr", tx("ServicePage", "Тип запроса:"), {kLeftX, kTypeY, kCaptionWidth, kFieldHeight});
   optionRequestType_ = small(makeCombo(this, "optionZapr", {kStatusRequest, kSetFull, kSetEmpty, kChangeSettings},
                                 {kFieldX, kTypeY, kFieldWidth, kFieldHeight}));
   optionRequestType_->showText(QString());  // nothing picked
@@ -105,12 +106,12 @@ void ServicePage::buildRemoteMode(FormModel& form) {
   form.bindCombo(Field::requestType, optionRequestType_);
 
   auto* textRequest =
-      makeCaption(this, "textStrZapr", "Строка запроса:", {kLeftX, kRequestCaptionY, kFullWidth, kFieldHeight});
+      makeCaption(this, "textStrZapr", tx("ServicePage", "Строка запроса:"), {kLeftX, kRequestCaptionY, kFullWidth, kFieldHeight});
   auto* request = small(makeEntry(this, "StrZaprEntry", {kLeftX, kRequestY, kFullWidth, kFieldHeight}, Qt::AlignLeft));
   tie(textRequest, request);
   form.bindText(Field::requestText, request);
 
-  buildRequestButton_ = makeButton(this, "btnGeneration", "Создать запрос",
+  buildRequestButton_ = makeButton(this, "btnGeneration", tx("ServicePage", "Создать запрос"),
                               {kRightHalfX, kGenerateY, kButtonWidth, kButtonHeight});
   remoteMode_ = {textTarget, target, textType, optionRequestType_, textRequest, request, buildRequestButton_};
 }
@@ -118,30 +119,30 @@ void ServicePage::buildRemoteMode(FormModel& form) {
 void ServicePage::buildGroups(FormModel& form) {
   // Answer group.
   auto* textDecode =
-      makeCaption(this, "textDecode", "Строка ответа :", {kLeftX, kGroupY, kFullWidth, kFieldHeight});
+      makeCaption(this, "textDecode", tx("ServicePage", "Строка ответа :"), {kLeftX, kGroupY, kFullWidth, kFieldHeight});
   decode_ = small(makeEntry(this, "DecodeEntry", {kLeftX, kGroupY + 28, kFullWidth, kFieldHeight}, Qt::AlignLeft));
   tie(textDecode, decode_);
   form.bindText(Field::answerText, decode_);
-  decodeButton_ = makeButton(this, "btnDecode", "Декодирование",
+  decodeButton_ = makeButton(this, "btnDecode", tx("ServicePage", "Декодирование"),
                           {kRightHalfX, kGroupY + 70, kButtonWidth, kButtonHeight});
   answerGroup_ = {textDecode, decode_, decodeButton_};
 
   // Level group.
-  auto* textLevel = makeCaption(this, "textNewlevel", "Уровень:", {kLeftX, kGroupY + 10, kCaptionWidth, kFieldHeight});
+  auto* textLevel = makeCaption(this, "textNewlevel", tx("ServicePage", "Уровень:"), {kLeftX, kGroupY + 10, kCaptionWidth, kFieldHeight});
   auto* level = makeEntry(this, "NewlevelEntry", {kShortFieldX, kGroupY + 10, kShortFieldWidth, kFieldHeight});
   tie(textLevel, level);
   form.bindText(Field::requestLevel, level);
   levelGroup_ = {textLevel, level};
 
   // Settings group, all in the small font.
-  auto* wide = makeRadio(this, "NewDiapazon4095Radio", "Диапазон 1 - 4095", {kLeftX, kGroupY}, kSmallFont);
-  auto* narrow = makeRadio(this, "NewDiapazon1023Radio", "Диапазон 1 - 1023", {kRightHalfX, kGroupY}, kSmallFont);
+  auto* wide = makeRadio(this, "NewDiapazon4095Radio", tx("ServicePage", "Диапазон 1 - 4095"), {kLeftX, kGroupY}, kSmallFont);
+  auto* narrow = makeRadio(this, "NewDiapazon1023Radio", tx("ServicePage", "Диапазон 1 - 1023"), {kRightHalfX, kGroupY}, kSmallFont);
   auto* thermal =
-      makeCheck(this, "NewTermoCheckbutton", "термокомпенсация", {kLeftX, kGroupY + kSmallRowPitch}, kSmallFont);
+      makeCheck(this, "NewTermoCheckbutton", tx("ServicePage", "термокомпенсация"), {kLeftX, kGroupY + kSmallRowPitch}, kSmallFont);
   auto* frequency =
-      makeCheck(this, "NewFreqCheckbutton", "частотный", {kRightHalfX, kGroupY + kSmallRowPitch}, kSmallFont);
+      makeCheck(this, "NewFreqCheckbutton", tx("ServicePage", "частотный"), {kRightHalfX, kGroupY + kSmallRowPitch}, kSmallFont);
   auto* generation =
-      makeCheck(this, "NewGenCheckbutton", "режим ген. данных", {kLeftX, kGroupY + 2 * kSmallRowPitch}, kSmallFont);
+      makeCheck(this, "NewGenCheckbutton", tx("ServicePage", "режим ген. данных"), {kLeftX, kGroupY + 2 * kSmallRowPitch}, kSmallFont);
   form.bindRadio(Field::requestRange, wide, 1);
   form.bindRadio(Field::requestRange, narrow, 0);
   form.bindCheck(Field::requestThermal, thermal);
@@ -149,7 +150,7 @@ void ServicePage::buildGroups(FormModel& form) {
   form.bindCheck(Field::requestSelfGeneration, generation);
   const int filterY = kGroupY + 3 * kSmallRowPitch + 4;
   auto* textFilter =
-      small(makeCaption(this, "textNewFilter", "Фильтрация:", {kLeftX, filterY, kCaptionWidth, kFieldHeight}));
+      small(makeCaption(this, "textNewFilter", tx("ServicePage", "Фильтрация:"), {kLeftX, filterY, kCaptionWidth, kFieldHeight}));
   auto* filter = small(makeCombo(this, "optionNewFilter", filterLevelEntries(),
                                  {kFieldX, filterY, kFieldWidth, kFieldHeight}));
   tie(textFilter, filter);

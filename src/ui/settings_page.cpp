@@ -10,6 +10,7 @@
 #include "ui/controls.h"
 #include "ui/flat_combo.h"
 #include "ui/form_model.h"
+#include "ui/live_texts.h"
 
 namespace orv {
 
@@ -55,13 +56,13 @@ SettingsPage::SettingsPage(FormModel& form, QWidget* parent) : QWidget(parent), 
 
 void SettingsPage::build() {
   // Row 1: network address, or the output type of an ANALOG sensor.
-  auto* textIP = makeCaption(this, "textIP", "Сетевой адрес:", shortCaption(1));
+  auto* textIP = makeCaption(this, "textIP", tx("SettingsPage", "Сетевой адрес:"), shortCaption(1));
   auto* ipEntry = makeEntry(this, "IPEntry", fullField(1));
   tie(textIP, ipEntry);
   form_.bindText(Field::address, ipEntry);
   addressRow_ = {textIP, ipEntry};
 
-  auto* textTypeA = makeCaption(this, "textTypeA", "Тип выходного сигнала:", tallCaption(1, kShortCaptionWidth));
+  auto* textTypeA = makeCaption(this, "textTypeA", tx("SettingsPage", "Тип выходного сигнала:"), tallCaption(1, kShortCaptionWidth));
   textTypeA->setWordWrap(true);
   optionOutputType_ = makeCombo(this, "optionTypeA", outputTypeEntries(), fullField(1));
   tie(textTypeA, optionOutputType_);
@@ -71,30 +72,30 @@ void SettingsPage::build() {
   typeRow_ = {textTypeA, optionOutputType_};
 
   // Rows 2 to 5 of the ADDRESSED arrangement: mode choices.
-  auto* wide = makeRadio(this, "Diapazon4095Radio", "Диапазон показаний от 1 до 4095", buttonRow(2));
-  auto* narrow = makeRadio(this, "Diapazon1023Radio", "Диапазон показаний от 1 до 1023", buttonRow(3));
+  auto* wide = makeRadio(this, "Diapazon4095Radio", tx("SettingsPage", "Диапазон показаний от 1 до 4095"), buttonRow(2));
+  auto* narrow = makeRadio(this, "Diapazon1023Radio", tx("SettingsPage", "Диапазон показаний от 1 до 1023"), buttonRow(3));
   form_.bindRadio(Field::range, wide, 1);
   form_.bindRadio(Field::range, narrow, 0);
   rangeRadios_ = {wide, narrow};
 
-  auto* thermal = makeCheck(this, "TermoCheckbutton", "термокомпенсация", buttonRow(4));
-  auto* frequency = makeCheck(this, "FreqCheckbutton", "частотный", {kRightHalfX, rowY(4) + 2});
+  auto* thermal = makeCheck(this, "TermoCheckbutton", tx("SettingsPage", "термокомпенсация"), buttonRow(4));
+  auto* frequency = makeCheck(this, "FreqCheckbutton", tx("SettingsPage", "частотный"), {kRightHalfX, rowY(4) + 2});
   auto* selfGeneration =
-      makeCheck(this, "GenCheckbutton", "Режим самостоятельной генерации данных", buttonRow(5));
+      makeCheck(this, "GenCheckbutton", tx("SettingsPage", "Режим самостоятельной генерации данных"), buttonRow(5));
   form_.bindCheck(Field::thermalCompensation, thermal);
   form_.bindCheck(Field::frequencyOutput, frequency);
   form_.bindCheck(Field::selfGeneration, selfGeneration);
   modeChecks_ = {thermal, frequency, selfGeneration};
 
   // Rows 2 to 5 of the paged families.
-  maximumCaption_ = makeCaption(this, "textMaxD", "Максимальное показание:", tallCaption(2, kLongCaptionWidth));
+  maximumCaption_ = makeCaption(this, "textMaxD", tx("SettingsPage", "Максимальное показание:"), tallCaption(2, kLongCaptionWidth));
   auto* maxEntry = makeEntry(this, "MaxDEntry", narrowField(2));
   tie(maximumCaption_, maxEntry);
   form_.bindText(Field::maximum, maxEntry);
   form_.setText(Field::maximum, QStringLiteral("4095"));
   maxRow_ = {maximumCaption_, maxEntry};
 
-  minimumCaption_ = makeCaption(this, "textMinD", "Минимальное показание:", tallCaption(3, kLongCaptionWidth));
+  minimumCaption_ = makeCaption(this, "textMinD", tx("SettingsPage", "Минимальное показание:"), tallCaption(3, kLongCaptionWidth));
   auto* minEntry = makeEntry(this, "MinDEntry", narrowField(3));
   tie(minimumCaption_, minEntry);
   form_.bindText(Field::minimum, minEntry);
@@ -102,32 +103,32 @@ void SettingsPage::build() {
   minRow_ = {minimumCaption_, minEntry};
 
   auto* textGenType =
-      makeCaption(this, "textTypeAutoGen", "Режим генерации данных:", tallCaption(4, kLongCaptionWidth));
+      makeCaption(this, "textTypeAutoGen", tx("SettingsPage", "Режим генерации данных:"), tallCaption(4, kLongCaptionWidth));
   textGenType->setWordWrap(true);
   optionGenerationMode_ = makeCombo(this, "optionTypeAutoGen", generationModeEntries(), narrowField(4));
   tie(textGenType, optionGenerationMode_);
   form_.bindCombo(Field::generationMode, optionGenerationMode_);
 
   auto* textGenInterval =
-      makeCaption(this, "textAutoGenint", "Интервал генерации данных:", tallCaption(5, kLongCaptionWidth));
+      makeCaption(this, "textAutoGenint", tx("SettingsPage", "Интервал генерации данных:"), tallCaption(5, kLongCaptionWidth));
   textGenInterval->setWordWrap(true);
   auto* intervalEntry = makeEntry(this, "AutoGenintEntry", narrowField(5));
   tie(textGenInterval, intervalEntry);
   form_.bindText(Field::generationInterval, intervalEntry);
   generationRows_ = {textGenType, optionGenerationMode_, textGenInterval, intervalEntry};
 
-  pullUp_ = makeCheck(this, "RezPodtCheckbutton", "Резистор подтяжки", {kPullUpX, kPullUpY});
+  pullUp_ = makeCheck(this, "RezPodtCheckbutton", tx("SettingsPage", "Резистор подтяжки"), {kPullUpX, kPullUpY});
   form_.bindCheck(Field::pullUp, pullUp_);
 
   // Row 6, in every layout.
-  auto* textFilter = makeCaption(this, "textFilter", "Фильтрация:", shortCaption(6));
+  auto* textFilter = makeCaption(this, "textFilter", tx("SettingsPage", "Фильтрация:"), shortCaption(6));
   optionFilter_ =
       makeCombo(this, "optionFilter", filterLevelEntries(), fullField(6));
   tie(textFilter, optionFilter_);
   form_.bindCombo(Field::filterLevel, optionFilter_);
 
   // Row 7: link speed of a DIGITAL sensor.
-  auto* textSpeed = makeCaption(this, "textCOMSpeed", "Скорость COM:", shortCaption(7));
+  auto* textSpeed = makeCaption(this, "textCOMSpeed", tx("SettingsPage", "Скорость COM:"), shortCaption(7));
   optionLineSpeed_ =
       makeCombo(this, "optionCOMSpeed", {"115200", "57600", "38400", "19200", "9600"}, fullField(7));
   tie(textSpeed, optionLineSpeed_);
@@ -137,7 +138,7 @@ void SettingsPage::build() {
 
   // Row 8, in every layout.
   writeSettingsButton_ =
-      makeButton(this, "btnInstall", "Установить", {kRightHalfX, rowY(8), kButtonWidth, kButtonHeight});
+      makeButton(this, "btnInstall", tx("SettingsPage", "Установить"), {kRightHalfX, rowY(8), kButtonWidth, kButtonHeight});
 }
 
 void SettingsPage::showAll(const std::vector<QWidget*>& widgets, bool shown) {
@@ -179,8 +180,8 @@ void SettingsPage::arrange(SensorFamily family) {
       showAll(minRow_, true);
       showAll(generationRows_, true);
       showAll(speedRow_, true);
-      maximumCaption_->setText(QStringLiteral("Максимальное показание:\n(1000 - 4095)"));
-      minimumCaption_->setText(QStringLiteral("Минимальное показание:\n(0 - 4094)"));
+      setLiveText(maximumCaption_, tx("SettingsPage", "Максимальное показание:\n(1000 - 4095)"));
+      setLiveText(minimumCaption_, tx("SettingsPage", "Минимальное показание:\n(0 - 4094)"));
       break;
     case SensorFamily::Analog:
       showAll(addressRow_, false);
@@ -202,15 +203,21 @@ void SettingsPage::followOutputType() {
     form_.setText(Field::maximum, form_.text(Field::frequencyMaximum));
     form_.setText(Field::minimum, form_.text(Field::frequencyMinimum));
     pullUp_->show();
-    maximumCaption_->setText(QStringLiteral("Максимальное показание:\n(100 - 2000)"));
-    minimumCaption_->setText(QStringLiteral("Минимальное показание:\n(30 - 1900)"));
+    setLiveText(maximumCaption_, tx("SettingsPage", "Максимальное показание:\n(100 - 2000)"));
+    setLiveText(minimumCaption_, tx("SettingsPage", "Минимальное показание:\n(30 - 1900)"));
   } else {
     form_.setText(Field::maximum, form_.text(Field::analogMaximum));
     form_.setText(Field::minimum, form_.text(Field::analogMinimum));
     pullUp_->hide();
-    maximumCaption_->setText(QStringLiteral("Максимальное показание:\n(5 - 20)"));
-    minimumCaption_->setText(QStringLiteral("Минимальное показание:\n(0 - 15)"));
+    setLiveText(maximumCaption_, tx("SettingsPage", "Максимальное показание:\n(5 - 20)"));
+    setLiveText(minimumCaption_, tx("SettingsPage", "Минимальное показание:\n(0 - 15)"));
   }
+}
+
+void SettingsPage::showLimitCaption(QLabel* caption, const QString& source) {
+  const QByteArray text = source.toUtf8();
+  // The caption keeps a copy of the text; the bytes need not outlive this call.
+  setLiveText(caption, UiText{"SettingsPage", text.constData()});
 }
 
 }  // namespace orv

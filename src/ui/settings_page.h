@@ -43,6 +43,9 @@ class SettingsPage : public QWidget {
   QCheckBox* pullUpCheck() const { return pullUp_; }
   QLabel* maximumCaption() const { return maximumCaption_; }
   QLabel* minimumCaption() const { return minimumCaption_; }
+  // Shows a limit caption given elsewhere by its untranslated text (a sensor settings file sets
+  // them): translated now and again after a language switch, as the page's own captions are.
+  static void showLimitCaption(QLabel* caption, const QString& source);
 
  private:
   void build();

@@ -7,6 +7,7 @@
 #include "ui/calibration_page.h"
 #include "ui/colours.h"
 #include "ui/form_model.h"
+#include "ui/live_texts.h"
 #include "ui/service_page.h"
 #include "ui/settings_page.h"
 #include "ui/tab_order.h"
@@ -43,10 +44,10 @@ TabForms::TabForms(QWidget* parent)
       tank_(whitePage(new TankPage(*form_, pageStack(this)))),
       service_(whitePage(new ServicePage(*form_, pageStack(this)))) {
   setObjectName(QStringLiteral("notebook"));
-  addTab(settings_, QStringLiteral("Настройки"));
-  addTab(calibration_, QStringLiteral("Калибровка"));
-  addTab(tank_, QStringLiteral("Тарирование"));
-  addTab(service_, QStringLiteral("Сервис"));
+  setLiveTabText(this, addTab(settings_, QString()), tx("TabForms", "Настройки"));
+  setLiveTabText(this, addTab(calibration_, QString()), tx("TabForms", "Калибровка"));
+  setLiveTabText(this, addTab(tank_, QString()), tx("TabForms", "Тарирование"));
+  setLiveTabText(this, addTab(service_, QString()), tx("TabForms", "Сервис"));
   setCurrentIndex(0);
   orderPagesTabs();
   // The restore button starts blue, as for an ADDRESSED sensor.

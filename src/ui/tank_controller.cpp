@@ -20,6 +20,7 @@
 #include "ui/chart_canvas.h"
 #include "ui/colours.h"
 #include "ui/form_model.h"
+#include "ui/live_texts.h"
 #include "ui/tank_page.h"
 #include "ui/table_sensors.h"
 
@@ -46,16 +47,16 @@ std::optional<std::int64_t> rowReading(int level, SensorFamily family, const QSt
 QString recoveryWriteReason(RecoveryWriteError error, const TankRecovery& recovery) {
   switch (error) {
     case RecoveryWriteError::NoFolder:
-      return QStringLiteral("не удалось создать папку %1").arg(recovery.folder());
+      return tx("TankController", "не удалось создать папку %1").text().arg(recovery.folder());
     case RecoveryWriteError::NotLocked:
-      return QStringLiteral("не удалось занять файл в папке %1").arg(recovery.folder());
+      return tx("TankController", "не удалось занять файл в папке %1").text().arg(recovery.folder());
     case RecoveryWriteError::DiskFull:
-      return QStringLiteral("диск заполнен");
+      return tx("TankController", "диск заполнен");
     case RecoveryWriteError::NotWritten:
     case RecoveryWriteError::None:
       break;
   }
-  return QStringLiteral("не удалось записать файл %1").arg(recovery.path());
+  return tx("TankController", "не удалось записать файл %1").text().arg(recovery.path());
 }
 
 }  // namespace
@@ -155,7 +156,7 @@ void TankController::deleteLastRow() {
 void TankController::saveTable() {
   if (holding_) return;
   const TankSaveRequest request{
-      QStringLiteral("Сохранение таблицы калибровки датчика уровня топлива"),
+      tx("TankController", "Сохранение таблицы калибровки датчика уровня топлива"),
       QStringLiteral("table") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
       QStringLiteral("txt"),
       {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")},
@@ -187,16 +188,18 @@ void TankController::recordChange() {
   const bool wasKept = recoveryKept();
   recoveryError_ = error;
   if (wasKept == recoveryKept()) return;
-  const QString title = QStringLiteral("Файл восстановления");
+  const QString title = tx("TankController", "Файл восстановления");
   if (recoveryKept()) {
     emit recoveryKeepingChanged(
-        title, QStringLiteral("Таблица тарирования снова сохраняется на диск на случай сбоя."));
+        title, tx("TankController", "Таблица тарирования снова сохраняется на диск на случай сбоя."));
     return;
   }
   emit recoveryKeepingChanged(
-      title, QStringLiteral("Таблица тарирования больше не сохраняется на диск на случай сбоя: %1.\n"
-                            "Запись будет повторяться при каждом изменении таблицы. Сохраните таблицу, "
-                            "чтобы не потерять её.")
+      title, tx("TankController",
+                "Таблица тарирования больше не сохраняется на диск на случай сбоя: %1.\n"
+                "Запись будет повторяться при каждом изменении таблицы. Сохраните таблицу, "
+                "чтобы не потерять её.")
+                 .text()
                  .arg(recoveryWriteReason(error, *recovery_)));
 }
 
@@ -273,13 +276,13 @@ QString TankController::platformSaveDialog(QWidget* parent, const TankSaveReques
 }
 
 void TankController::showEmptyLook() {
-  page_.addRowButton()->setText(QStringLiteral("Начать"));
+  setLiveText(page_.addRowButton(), tx("TankPage", "Начать"));
   setButtonLook(page_.addRowButton(), QColor(colours::kAccent), QColor(colours::kActive));
   setButtonLook(page_.deleteRowButton(), QColor(colours::kIdle), QColor(colours::kIdle));
 }
 
 void TankController::showRecordingLook() {
-  page_.addRowButton()->setText(QStringLiteral("Добавить"));
+  setLiveText(page_.addRowButton(), tx("TankPage", "Добавить"));
   setButtonLook(page_.addRowButton(), QColor(kRecordingAdd), QColor(kRecordingAddActive));
   setButtonLook(page_.deleteRowButton(), QColor(kRecordingDelete), QColor(kRecordingDeleteActive));
 }

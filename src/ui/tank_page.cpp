@@ -12,6 +12,7 @@
 #include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/form_model.h"
+#include "ui/live_texts.h"
 
 namespace orv {
 
@@ -55,7 +56,7 @@ class MarkedRowDelegate : public QStyledItemDelegate {
 TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TankPage"));
 
-  makeCaption(this, "textLitres", "Литры", {kListX + 5, kHeadingY, 80, kFieldHeight});
+  makeCaption(this, "textLitres", tx("TankPage", "Литры"), {kListX + 5, kHeadingY, 80, kFieldHeight});
   tankReadingUnit_ = makeCaption(this, "textN", "N", {kReadingHeadingX, kHeadingY, 50, kFieldHeight});
 
   list_ = new QListWidget(this);
@@ -84,25 +85,25 @@ TankPage::TankPage(FormModel& form, QWidget* parent) : QWidget(parent) {
   chart_->move(kRightX, kChartY);
 
   auto* textPortion =
-      makeCaption(this, "textPortion", "Порция:", {kRightX - 5, kPortionY, kPortionCaptionWidth, kFieldHeight});
+      makeCaption(this, "textPortion", tx("TankPage", "Порция:"), {kRightX - 5, kPortionY, kPortionCaptionWidth, kFieldHeight});
   auto* portionEntry = makeEntry(this, "PortionEntry",
                                  {kPortionFieldX, kPortionY, kPortionFieldWidth, kFieldHeight}, Qt::AlignHCenter);
   tie(textPortion, portionEntry);
   form.bindText(Field::portionLitres, portionEntry);
 
-  addRowButton_ = makeButton(this, "btnPortion", "Начать", {kRightX, kFirstButtonY, kButtonWidth, kButtonHeight});
-  deleteRowButton_ = makeButton(this, "btnPortionDel", "Удалить",
+  addRowButton_ = makeButton(this, "btnPortion", tx("TankPage", "Начать"), {kRightX, kFirstButtonY, kButtonWidth, kButtonHeight});
+  deleteRowButton_ = makeButton(this, "btnPortionDel", tx("TankPage", "Удалить"),
                               {kRightX, kFirstButtonY + kButtonPitch, kButtonWidth, kButtonHeight});
   // Grey while the table is empty: nothing to delete.
   setButtonLook(deleteRowButton_, QColor(colours::kIdle), QColor(colours::kIdle));
-  saveTableButton_ = makeButton(this, "btnSaveLog", "Сохранить",
+  saveTableButton_ = makeButton(this, "btnSaveLog", tx("TankPage", "Сохранить"),
                            {kRightX, kFirstButtonY + 2 * kButtonPitch, kButtonWidth, kButtonHeight});
 
   // Quicker than the mouse with fuel on the hands: Enter in the portion field presses
   // "Начать"/"Добавить"; Ctrl+S is the "Таблица" menu's.
   connect(portionEntry, &QLineEdit::returnPressed, addRowButton_, &QPushButton::click);
-  addRowButton_->setToolTip(QStringLiteral("Enter в поле «Порция»"));
-  saveTableButton_->setToolTip(QStringLiteral("Сохранить таблицу (Ctrl+S)"));
+  setLiveToolTip(addRowButton_, tx("TankPage", "Enter в поле «Порция»"));
+  setLiveToolTip(saveTableButton_, tx("TankPage", "Сохранить таблицу (Ctrl+S)"));
 }
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #include "calibration/tank_files.h"
 #include "calibration/tank_recovery.h"
 #include "link/diagnostics.h"
+#include "texts/ui_text.h"
 #include "ui/ask.h"
 #include "ui/tank_controller.h"
 #include "ui/table_sensors.h"
@@ -17,10 +18,10 @@
 namespace orv {
 namespace {
 
-const QString kOpenTitle = QStringLiteral("Открытие таблицы калибровки");
-const QString kExportTitle = QStringLiteral("Экспорт таблицы калибровки в CSV");
-const QString kRecoveryTitle = QStringLiteral("Восстановление таблицы");
-const QString kUnsavedTitle = QStringLiteral("Таблица не сохранена");
+constexpr UiText kOpenTitle = tx("TankTableActions", "Открытие таблицы калибровки");
+constexpr UiText kExportTitle = tx("TankTableActions", "Экспорт таблицы калибровки в CSV");
+constexpr UiText kRecoveryTitle = tx("TankTableActions", "Восстановление таблицы");
+constexpr UiText kUnsavedTitle = tx("TankTableActions", "Таблица не сохранена");
 
 void showWarning(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox::warning(parent, title, text);
@@ -44,15 +45,15 @@ void TankTableActions::openTable() {
       kOpenTitle,
       {},
       QStringLiteral("txt"),
-      {QStringLiteral("Таблицы (*.txt *.csv)"), QStringLiteral("Текстовые файлы (*.txt)"),
-       QStringLiteral("Файлы CSV (*.csv)"), QStringLiteral("Все файлы (*.*)")},
+      {tx("TankTableActions", "Таблицы (*.txt *.csv)"), tx("TankTableActions", "Текстовые файлы (*.txt)"),
+       tx("TankTableActions", "Файлы CSV (*.csv)"), tx("TankTableActions", "Все файлы (*.*)")},
   };
   const QString path = fileDialog_(&parent_, request);
   if (path.isEmpty()) return;
 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    tell_(&parent_, kOpenTitle, QStringLiteral("Не удалось прочитать файл:\n%1").arg(path));
+    tell_(&parent_, kOpenTitle, tx("TankTableActions", "Не удалось прочитать файл:\n%1").text().arg(path));
     return;
   }
   // One byte past the limit tells a file that is too large without reading it all (a pipe or a
@@ -61,7 +62,8 @@ void TankTableActions::openTable() {
   if (bytes.size() > kMaxTankFileBytes) {
     diag("table file refused: larger than " + std::to_string(kMaxTankFileBytes) + " bytes");
     tell_(&parent_, kOpenTitle,
-          QStringLiteral("Файл больше %1 МБ: это не таблица тарирования.\n%2\nТаблица не изменена.")
+          tx("TankTableActions", "Файл больше %1 МБ: это не таблица тарирования.\n%2\nТаблица не изменена.")
+              .text()
               .arg(kMaxTankFileBytes >> 20)
               .arg(path));
     return;
@@ -73,21 +75,24 @@ void TankTableActions::openTable() {
     case OpenedTable::Refusal::BadLine:
       diag("table file refused at line " + std::to_string(table.badLine));
       tell_(&parent_, kOpenTitle,
-            QStringLiteral("Строка %1 не является строкой таблицы:\n%2\nТаблица не изменена.")
+            tx("TankTableActions", "Строка %1 не является строкой таблицы:\n%2\nТаблица не изменена.")
+                .text()
                 .arg(table.badLine)
                 .arg(quotedLine(table.badText)));
       return;
     case OpenedTable::Refusal::TooManyRows:
       diag("table file refused: more than " + std::to_string(kMaxTankRows) + " rows");
       tell_(&parent_, kOpenTitle,
-            QStringLiteral("В файле больше %1 строк: это не таблица тарирования.\n%2\nТаблица не изменена.")
+            tx("TankTableActions",
+               "В файле больше %1 строк: это не таблица тарирования.\n%2\nТаблица не изменена.")
+                .text()
                 .arg(kMaxTankRows)
                 .arg(path));
       return;
   }
   if (tank_.hasUnsavedRows() &&
       !ask_(&parent_, kUnsavedTitle,
-            QStringLiteral("Таблица тарирования не сохранена и будет потеряна.\nОткрыть другую таблицу?"))) {
+            tx("TankTableActions", "Таблица тарирования не сохранена и будет потеряна.\nОткрыть другую таблицу?"))) {
     return;
   }
   if (sensors_ && !table.columns.single()) sensors_->stage(table.columns);
@@ -100,7 +105,7 @@ void TankTableActions::exportCsv() {
       kExportTitle,
       QStringLiteral("table") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
       QStringLiteral("csv"),
-      {QStringLiteral("Файлы CSV (*.csv)"), QStringLiteral("Все файлы (*.*)")},
+      {tx("TankTableActions", "Файлы CSV (*.csv)"), tx("TankTableActions", "Все файлы (*.*)")},
   };
   const QString path = fileDialog_(&parent_, request);
   if (path.isEmpty()) return;
@@ -108,7 +113,7 @@ void TankTableActions::exportCsv() {
   const bool several = sensors_ && !sensors_->columns().single();
   if (!rows || !writeTankFile(path, several ? tankCsvText(*rows, sensors_->columns()) : tankCsvText(*rows))) {
     diag("csv not written: " + path.toStdString());
-    tell_(&parent_, kExportTitle, QStringLiteral("Не удалось записать файл:\n%1").arg(path));
+    tell_(&parent_, kExportTitle, tx("TankTableActions", "Не удалось записать файл:\n%1").text().arg(path));
   }
 }
 
@@ -126,17 +131,21 @@ void TankTableActions::offerRecovery() {
       orphan.remove();  // nothing in it worth keeping
       continue;
     }
-    QString text = QStringLiteral("Найдена несохранённая таблица тарирования (%1 строк").arg(found->rows.size());
+    QString text =
+        tx("TankTableActions", "Найдена несохранённая таблица тарирования (%1 строк").text().arg(found->rows.size());
     if (several) {
-      text += QStringLiteral(", записана %1")
+      text += tx("TankTableActions", ", записана %1").text()
                   .arg(QFileInfo(orphan.path()).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     }
-    text += QStringLiteral("). Восстановить?");
+    text += tx("TankTableActions", "). Восстановить?").text();
     if (found->stale) {
-      text += QStringLiteral("\nФайл восстановления устарел: последние изменения таблицы в него не записаны.");
+      text += tx("TankTableActions",
+                 "\nФайл восстановления устарел: последние изменения таблицы в него не записаны.")
+                  .text();
     }
     if (found->droppedLines > 0) {
-      text += QStringLiteral("\nФайл восстановления повреждён: отброшено строк: %1.").arg(found->droppedLines);
+      text +=
+          tx("TankTableActions", "\nФайл восстановления повреждён: отброшено строк: %1.").text().arg(found->droppedLines);
     }
     if (!ask_(&parent_, kRecoveryTitle, text)) {
       orphan.remove();
