@@ -65,7 +65,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
 }
 
 void paintBanner(QLabel* banner, const BannerState& state) {
-  banner->setText(QString::fromUtf8(state.text));
+  banner->setText(state.shownText());
   banner->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border: none; }")
                             .arg(QString::fromLatin1(state.colour).toLower(),
                                  QString::fromLatin1(state.background).toLower()));
@@ -261,6 +261,7 @@ void MainWindow::changeEvent(QEvent* event) {
     } else {
       paintBanner(bannerLabel_, kBannerAtStart);
     }
+    emit languageChanged();
   }
   QMainWindow::changeEvent(event);
 }
@@ -304,7 +305,14 @@ QLabel* MainWindow::label(Label which) const {
 }
 
 void MainWindow::setLabel(Label which, const QString& text) {
-  if (QLabel* l = label(which)) l->setText(text);
+  QLabel* l = label(which);
+  if (!l) return;
+  // The limit captions are the settings page's own words: kept live, so a switch translates them.
+  if (which == Label::maximumCaption || which == Label::minimumCaption) {
+    settingsPage()->showLimitCaption(l, text);
+  } else {
+    l->setText(text);
+  }
 }
 
 void MainWindow::setLevelBar(double value) {

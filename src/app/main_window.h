@@ -84,6 +84,8 @@ class MainWindow : public QMainWindow {
  signals:
   // The user closed the window; emitted before it goes.
   void closing();
+  // The window has said its own texts again in the language installed now.
+  void languageChanged();
   // The user picked a language in "Вид" → "Язык".
   void languageChosen(orv::Language language);
 

@@ -58,6 +58,8 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
       ask_(askYesNo),
       tell_(showInformation),
       autoRecordDialog_(&AutoRecordDialog::ask) {
+  // The banner's tooltip and the texts the display keeps follow a language switch.
+  QObject::connect(window_.get(), &MainWindow::languageChanged, window_.get(), [this] { display_->retranslate(); });
   // Whatever port is made, the exchange log sees its frames through the tap.
   PortFactory tapped = [tap = tap_, make = std::move(makePort)]() -> std::unique_ptr<SerialPort> {
     return std::make_unique<TapPort>(make ? make() : qtPortFactory()(), tap);

@@ -176,10 +176,10 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
     ui.setText(frequency ? Field::frequencyMaximum : Field::analogMaximum, textOf(Field::maximum));
     ui.setText(frequency ? Field::frequencyMinimum : Field::analogMinimum, textOf(Field::minimum));
     ui.setShown(Control::pullUpCheck, frequency);
-    ui.setLabel(Label::maximumCaption, frequency ? tx("SensorSettings", "Максимальное показание:\n(100 - 2000)").text()
-                                                 : tx("SensorSettings", "Максимальное показание:\n(5 - 20)").text());
-    ui.setLabel(Label::minimumCaption, frequency ? tx("SensorSettings", "Минимальное показание:\n(30 - 1900)").text()
-                                                 : tx("SensorSettings", "Минимальное показание:\n(0 - 15)").text());
+    ui.setLabel(Label::maximumCaption, frequency ? tx("SettingsPage", "Максимальное показание:\n(100 - 2000)").sourceText()
+                                                 : tx("SettingsPage", "Максимальное показание:\n(5 - 20)").sourceText());
+    ui.setLabel(Label::minimumCaption, frequency ? tx("SettingsPage", "Минимальное показание:\n(30 - 1900)").sourceText()
+                                                 : tx("SettingsPage", "Минимальное показание:\n(0 - 15)").sourceText());
   }
   return std::nullopt;
 }

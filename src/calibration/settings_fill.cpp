@@ -83,13 +83,13 @@ void fillAnalog(Link& link, const AnalogConfig& page) {
     ui.setText(Field::minimum, minI);
     ui.setShown(Control::pullUpCheck, true);
     ui.setNumber(Field::pullUp, hasPullUp(*output) ? 1 : 0);
-    ui.setLabel(Label::maximumCaption, tx("SensorSettings", "Максимальное показание:\n(100 - 2000)").text());
-    ui.setLabel(Label::minimumCaption, tx("SensorSettings", "Минимальное показание:\n(30 - 1900)").text());
+    ui.setLabel(Label::maximumCaption, tx("SettingsPage", "Максимальное показание:\n(100 - 2000)").sourceText());
+    ui.setLabel(Label::minimumCaption, tx("SettingsPage", "Минимальное показание:\n(30 - 1900)").sourceText());
   } else {
     ui.setText(Field::maximum, maxA);
     ui.setText(Field::minimum, minA);
-    ui.setLabel(Label::maximumCaption, tx("SensorSettings", "Максимальное показание:\n(5 - 20)").text());
-    ui.setLabel(Label::minimumCaption, tx("SensorSettings", "Минимальное показание:\n(0 - 15)").text());
+    ui.setLabel(Label::maximumCaption, tx("SettingsPage", "Максимальное показание:\n(5 - 20)").sourceText());
+    ui.setLabel(Label::minimumCaption, tx("SettingsPage", "Минимальное показание:\n(0 - 15)").sourceText());
     ui.setShown(Control::pullUpCheck, false);
   }
 }
