@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVariant>
@@ -94,6 +95,15 @@ void retranslateObject(QObject* object) {
   if (auto* label = qobject_cast<QLabel*>(object); label && label->buddy() &&
                                                     !label->buddy()->property(kAccessibleProperty).isValid()) {
     label->buddy()->setAccessibleName(label->text().remove(QLatin1Char('\n')));
+  }
+  // Qt names a tab bar's scroll buttons once, when it makes them, in the language of that moment.
+  if (auto* bar = qobject_cast<QTabBar*>(object)) {
+    const auto name = [bar](const char* button, const char* text) {
+      if (auto* b = bar->findChild<QWidget*>(QLatin1String(button), Qt::FindDirectChildrenOnly))
+        b->setAccessibleName(QTabBar::tr(text));
+    };
+    name("ScrollLeftButton", "Scroll Left");
+    name("ScrollRightButton", "Scroll Right");
   }
   if (widget->property(kSizedProperty).toBool()) widget->adjustSize();
 }

@@ -70,6 +70,9 @@ std::vector<QString> formValues(const FormModel& form) {
 class LanguageSwitch : public WindowTest {
  protected:
   void SetUp() override {
+    // As the program starts: Russian with Qt's own Russian texts, before the window is made.
+    ensureApplication();
+    showInterfaceIn(*qApp, Language::Russian);
     WindowTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
     settingsPath_ = dir_.filePath(QStringLiteral("orvanta-monitor.ini"));
@@ -105,7 +108,8 @@ TEST_F(LanguageSwitch, EveryTextTurnsEnglishAndBackWithTheFormUntouched) {
   EXPECT_TRUE(child<QAction>(&window(), "actionLanguage_en")->isChecked());
   QStringList untranslated;
   for (const QString& text : textsOf(&window()))
-    if (hasCyrillic(text) && !text.endsWith(QLatin1String(": Русский"))) untranslated << text;
+    // The language entries are named in their own languages.
+    if (hasCyrillic(text) && !text.startsWith(QLatin1String("actionLanguage_ru "))) untranslated << text;
   EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char('\n')).toStdString();
   // The values the other layers read stay the untranslated ones; nothing was re-entered.
   EXPECT_EQ(formValues(form), values);

@@ -130,11 +130,15 @@ TEST_F(TankTableMenu, MenusHoldTheTableEntriesAndTheLevelChart) {
   EXPECT_EQ(table->actions()[6], window().actionCalibrationAct());
   EXPECT_TRUE(window().actionAutoRecord()->isCheckable());
   EXPECT_FALSE(window().actionAutoRecord()->isChecked());
-  ASSERT_EQ(window().viewMenu()->actions().size(), 2);
+  // The two windows, then a separator and the language choice.
+  ASSERT_EQ(window().viewMenu()->actions().size(), 4);
   EXPECT_EQ(window().viewMenu()->objectName(), "menuView");
   EXPECT_EQ(window().viewMenu()->actions()[0]->text(), "График уровня");
   EXPECT_EQ(window().viewMenu()->actions()[0]->objectName(), "actionLevelChart");
   EXPECT_EQ(window().viewMenu()->actions()[1]->objectName(), "actionExchangeLog");
+  EXPECT_TRUE(window().viewMenu()->actions()[2]->isSeparator());
+  ASSERT_NE(window().viewMenu()->actions()[3]->menu(), nullptr);
+  EXPECT_EQ(window().viewMenu()->actions()[3]->menu()->objectName(), "menuLanguage");
   EXPECT_TRUE(recoveryPath().startsWith(dir.filePath("data"))) << recoveryPath().toStdString();
 }
 
