@@ -107,7 +107,10 @@ void LevelChartWindow::paintEvent(QPaintEvent*) {
   }
 
   const Clock::time_point now = std::max(Clock::now(), samples.back().at);
-  const auto [low, high] = valueRange(history_);
+  // Plain copies: clang does not let a lambda capture a structured binding.
+  const auto range = valueRange(history_);
+  const double low = range.first;
+  const double high = range.second;
   const auto xOf = [&](Clock::time_point at) {
     const double ago = std::chrono::duration<double>(now - at).count();
     return plot.right() - plot.width() * ago / span;

@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  require(r.title == QString::fromUtf8(kDecodeTitle.data(), static_cast<qsizetype>(kDecodeTitle.size())),
-          "the summary has its title");
+  require(r.title == kDecodeTitle.text(), "the summary has its title");
   const QStringList lines = r.text.split(u'\n');
   require(lines.size() == 8, "the summary is eight lines");
   require(lines[0] == QStringLiteral("Сетевой адрес = ") + QString::number(packet.mid(2, 2).toUInt(nullptr, 16)),
