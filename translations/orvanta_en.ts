@@ -1083,18 +1083,6 @@ CRC-32: %5</translation>
         <source>Язык сменён, но не запомнен: %1</source>
         <translation>The language is switched but not remembered: %1</translation>
     </message>
-    <message>
-        <source>не удалось прочитать файл %1</source>
-        <translation>could not read the file %1</translation>
-    </message>
-    <message>
-        <source>не удалось создать папку для %1</source>
-        <translation>could not make the folder for %1</translation>
-    </message>
-    <message>
-        <source>не удалось записать файл %1</source>
-        <translation>could not write the file %1</translation>
-    </message>
 </context>
 <context>
     <name>LevelChartWindow</name>

@@ -54,12 +54,7 @@ std::optional<QString> rememberLanguage(const QString& path, Language language) 
   const QString key = QString::fromLatin1(kInterfaceLanguageKey);
   const auto error = writeIniKey(path, key.section(u'/', 0, 0), key.section(u'/', 1), languageCode(language));
   if (!error) return std::nullopt;
-  switch (*error) {
-    case IniWriteError::Unreadable: return tx("Language", "не удалось прочитать файл %1").text().arg(path);
-    case IniWriteError::FolderNotMade: return tx("Language", "не удалось создать папку для %1").text().arg(path);
-    case IniWriteError::Unwritable: return tx("Language", "не удалось записать файл %1").text().arg(path);
-  }
-  return std::nullopt;
+  return iniWriteErrorText(*error, path);
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include "app/interface_language.h"
 #include "app/main_window.h"
 #include "app/monitor.h"
 #include "app/window_display.h"
@@ -23,23 +24,10 @@ constexpr UiText kSensorSettingsTitle = tx("Monitor", "Настройки дат
 constexpr UiText kSettingsFilter = tx("Monitor", "Настройки датчика (*.json)");
 constexpr UiText kAllFiles = tx("Monitor", "Все файлы (*)");
 
-QString iniWriteErrorText(IniWriteError error, const QString& path) {
-  switch (error) {
-    case IniWriteError::Unreadable: return tx("Monitor", "не удалось прочитать файл %1").text().arg(path);
-    case IniWriteError::FolderNotMade:
-      return tx("Monitor", "не удалось создать папку %1").text().arg(QFileInfo(path).absolutePath());
-    case IniWriteError::Unwritable: return tx("Monitor", "не удалось записать файл %1").text().arg(path);
-  }
-  return {};
-}
-
 }  // namespace
 
 QString Monitor::settingsFilePath() {
-  if (settingsFile_.isEmpty()) {
-    settingsFile_ = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvanta-monitor"),
-                              QStringLiteral("orvanta-monitor")).fileName();
-  }
+  if (settingsFile_.isEmpty()) settingsFile_ = userSettingsPath();
   return settingsFile_;
 }
 

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "texts/ui_text.h"
+
 namespace orv {
 namespace {
 
@@ -128,6 +130,16 @@ std::optional<IniWriteError> writeIniKey(const QString& path, const QString& sec
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
     return IniWriteError::Unwritable;
   return std::nullopt;
+}
+
+QString iniWriteErrorText(IniWriteError error, const QString& path) {
+  switch (error) {
+    case IniWriteError::Unreadable: return tx("Monitor", "не удалось прочитать файл %1").text().arg(path);
+    case IniWriteError::FolderNotMade:
+      return tx("Monitor", "не удалось создать папку %1").text().arg(QFileInfo(path).absolutePath());
+    case IniWriteError::Unwritable: return tx("Monitor", "не удалось записать файл %1").text().arg(path);
+  }
+  return {};
 }
 
 }  // namespace orv

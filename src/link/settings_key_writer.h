@@ -27,6 +27,9 @@ QString iniQuoted(const QString& value);
 QByteArray withIniKey(const QByteArray& text, const QString& section, const QString& key, const QString& value);
 
 // Sets section/key to value in the file at path (made if missing).
+// The failure in words for the user, in the interface's language.
+QString iniWriteErrorText(IniWriteError error, const QString& path);
+
 std::optional<IniWriteError> writeIniKey(const QString& path, const QString& section, const QString& key,
                                          const QString& value);
 

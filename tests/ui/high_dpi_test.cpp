@@ -34,6 +34,7 @@
 #include "ui/table_sensors_dialog.h"
 #include "ui/tank_page.h"
 #include "text_room.h"
+#include "other_language.h"
 #include "ui_fixture.h"
 
 namespace orv::test {
@@ -76,10 +77,6 @@ bool useLanguage(const QString& language) {
   if (!chosen) return false;
   showInterfaceIn(*qApp, *chosen);
   return currentLanguage() == *chosen;
-}
-
-bool hasCyrillic(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
 }
 
 QString scaleName() { return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")); }

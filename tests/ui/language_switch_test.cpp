@@ -22,14 +22,11 @@
 #include "link/form_texts.h"
 #include "settings/settings.h"
 #include "ui/form_model.h"
+#include "other_language.h"
 #include "ui_fixture.h"
 
 namespace orv::test {
 namespace {
-
-bool hasCyrillic(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
-}
 
 // Every text the window holds, shown or not: captions, buttons, tab captions, menus and their
 // entries, tooltips, combo entries, accessible names; each as "object: text".
