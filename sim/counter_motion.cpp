@@ -7,7 +7,8 @@ namespace orv {
 namespace {
 constexpr std::uint32_t kCounterAtEmpty = 20000;
 constexpr std::uint32_t kCountsPerLevel = 20;
-constexpr std::uint32_t kCounterMax = 0xFFFFFE;  // 0xFFFFFF means "no reading" to the monitor
+constexpr std::uint32_t kCounterMax = CounterMotion::kMax;
+constexpr std::uint32_t kTopLevel = 4095;
 constexpr std::uint32_t kJump = 5000;
 // Each reading closes this share of the remaining distance (1/2), so a jump settles in ~10 readings.
 constexpr std::uint32_t kSettleDivisor = 2;
@@ -15,6 +16,11 @@ constexpr std::uint32_t kSettleDivisor = 2;
 
 std::uint32_t CounterMotion::counterForLevel(std::uint16_t level) {
   return kCounterAtEmpty + static_cast<std::uint32_t>(level) * kCountsPerLevel;
+}
+
+std::uint16_t CounterMotion::levelForCounter(std::uint32_t counter) {
+  if (counter <= kCounterAtEmpty) return 0;
+  return static_cast<std::uint16_t>(std::min(kTopLevel, (counter - kCounterAtEmpty) / kCountsPerLevel));
 }
 
 void CounterMotion::set(std::uint32_t value) {

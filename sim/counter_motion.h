@@ -11,8 +11,13 @@ namespace orv {
 
 class CounterMotion {
  public:
+  // The largest reading: 0xFFFFFF means "no reading" to the monitor.
+  static constexpr std::uint32_t kMax = 0xFFFFFE;
+
   // Counter of the settled probe for a level (0..4095): a steady rise over the probe's span.
   static std::uint32_t counterForLevel(std::uint16_t level);
+  // The level a counter stands for, kept within 0..4095 below and above the probe's span.
+  static std::uint16_t levelForCounter(std::uint32_t counter);
 
   // Sets the value at once (no settling), e.g. for a test that needs exact bytes.
   void set(std::uint32_t value);

@@ -158,6 +158,7 @@ void SensorSimulator::answerUnit(const Unit& unit, std::vector<Step>& steps) {
     steps.push_back(std::move(step));
     return;
   }
+  followPour(std::chrono::steady_clock::now());
   std::optional<Answer> answer;
   if (unit.kind == UnitKind::Password) {
     if (paged_) answer = paged_->passwordAnswer(unit.bytes);
@@ -366,29 +367,77 @@ void SensorSimulator::setTemperature(std::uint8_t celsius) {
 
 std::uint16_t SensorSimulator::level() const {
   std::lock_guard lock(stateMutex_);
+  if (pour_) {
+    const auto now = std::chrono::steady_clock::now();
+    return CounterMotion::levelForCounter(pour_->pour.counterAt(pour_->elapsed(now)));
+  }
   return readings_.level;
 }
 
 void SensorSimulator::setLevel(std::uint16_t level) {
   std::lock_guard lock(stateMutex_);
+  pour_.reset();
   readings_.level = level;
   readings_.counter.moveTo(CounterMotion::counterForLevel(level));
 }
 
 std::uint32_t SensorSimulator::counter() const {
   std::lock_guard lock(stateMutex_);
+  if (pour_) return pour_->pour.counterAt(pour_->elapsed(std::chrono::steady_clock::now()));
   return readings_.counter.current();
 }
 
 void SensorSimulator::setCounter(std::uint32_t value) {
   std::lock_guard lock(stateMutex_);
+  pour_.reset();
   readings_.counter.set(value);
   if (paged_) paged_->showCounter(readings_.counter.current());
 }
 
 void SensorSimulator::moveCounterTo(std::uint32_t target) {
   std::lock_guard lock(stateMutex_);
+  pour_.reset();
   readings_.counter.moveTo(target);
+}
+
+void SensorSimulator::setCounterAndLevel(std::uint32_t value) {
+  std::lock_guard lock(stateMutex_);
+  placeCounter(value);
+}
+
+void SensorSimulator::placeCounter(std::uint32_t value) {
+  pour_.reset();
+  readings_.counter.set(value);
+  readings_.level = CounterMotion::levelForCounter(readings_.counter.current());
+  if (paged_) paged_->showCounter(readings_.counter.current());
+}
+
+void SensorSimulator::followPour(std::chrono::steady_clock::time_point now) {
+  if (!pour_) return;
+  const auto elapsed = pour_->elapsed(now);
+  const RunningPour running = *pour_;
+  placeCounter(running.pour.counterAt(elapsed));
+  if (!running.pour.over(elapsed)) pour_ = running;
+}
+
+Pour SensorSimulator::pour(const PourShape& shape) {
+  std::lock_guard lock(stateMutex_);
+  const auto now = std::chrono::steady_clock::now();
+  followPour(now);
+  pour_ = RunningPour{Pour(readings_.counter.current(), shape), now};
+  return pour_->pour;
+}
+
+bool SensorSimulator::pouring() const {
+  std::lock_guard lock(stateMutex_);
+  return pour_ && !pour_->pour.over(pour_->elapsed(std::chrono::steady_clock::now()));
+}
+
+std::uint32_t SensorSimulator::hold() {
+  std::lock_guard lock(stateMutex_);
+  followPour(std::chrono::steady_clock::now());
+  pour_.reset();
+  return readings_.counter.current();
 }
 
 void SensorSimulator::setJitter(std::uint32_t amplitude) {

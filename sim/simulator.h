@@ -22,6 +22,7 @@
 #include "sim/bootloader_model.h"
 #include "sim/frame_splitter.h"
 #include "sim/paged_sensor.h"
+#include "sim/pour.h"
 #include "sim/pty_endpoint.h"
 #include "sim/sim_faults.h"
 #include "sim/sim_family.h"
@@ -84,14 +85,24 @@ class SensorSimulator {
   // ---- readings ----
   std::uint8_t temperature() const;
   void setTemperature(std::uint8_t celsius);
-  std::uint16_t level() const;
+  std::uint16_t level() const;  // as a reading now would give it, also during a pour
   // The counter then settles towards the counter of that level over a few readings.
   void setLevel(std::uint16_t level);
-  std::uint32_t counter() const;  // the settled value, without taking a reading
+  std::uint32_t counter() const;  // the settled value (or the pour's now), without taking a reading
   void setCounter(std::uint32_t value);      // at once, no settling
   void moveCounterTo(std::uint32_t target);  // settles there over a few readings
   void setJitter(std::uint32_t amplitude);   // 0 by default: exact bytes for tests
   void setJumping(bool on);                  // large swings on every reading
+  // The counter jumps to this value and the level goes with it (a running pour stops).
+  void setCounterAndLevel(std::uint32_t value);
+
+  // ---- a pour: while one runs, the counter follows it and the level follows the counter ----
+  // Pours from where the counter stands now (a running pour gives way from where it stands);
+  // returns the pour begun. setLevel, setCounter and moveCounterTo end it too.
+  Pour pour(const PourShape& shape);
+  bool pouring() const;
+  // Ends a running pour where it stands; the counter and the level stay there. Returns the counter.
+  std::uint32_t hold();
 
   // ---- stored settings ----
   // ADDRESSED network address, DIGITAL page-2 address (ANALOG: 0xFF, it has none).
@@ -168,6 +179,9 @@ class SensorSimulator {
   void send(const Bytes& bytes);
   void resetInput();
   std::optional<Answer> lineAnswer(std::span<const std::uint8_t> frame);
+  // Under the state lock: the readings as a running pour has them at `now`; a pour that is over ends.
+  void followPour(std::chrono::steady_clock::time_point now);
+  void placeCounter(std::uint32_t value);  // under the state lock: counter and level, pour ended
   bool paged() const;
 
   const SimulatorOptions options_;
@@ -181,6 +195,15 @@ class SensorSimulator {
   BootloaderModel boot_;
   bool inBootloader_ = false;
   std::size_t bootRecords_ = 0;  // records since the last synchronisation
+  struct RunningPour {
+    Pour pour;
+    std::chrono::steady_clock::time_point start;
+    std::chrono::milliseconds elapsed(std::chrono::steady_clock::time_point now) const {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+    }
+  };
+  // Set by any thread through pour(), followed by the serving thread at each request.
+  std::optional<RunningPour> pour_;
   SimFaults faults_;
   int speed_;
   bool pacing_;
