@@ -1,10 +1,19 @@
 // orvanta-sensor-sim: one simulated sensor (or a line of ADDRESSED ones) on a pseudo-terminal linked
-// at a given path, printing every frame in hex until SIGINT or SIGTERM.
+// at a given path, printing every frame in hex until SIGINT or SIGTERM. Lines on standard input move
+// its reading (sim/sim_commands.h).
+//
+// Thread rule: the main thread waits for the stop signals and reads the commands; the simulator
+// serves the line on its own thread and prints the frames from there (one printf per line, so the
+// lines of both threads never mix).
 
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +25,7 @@
 
 #include "orvanta_version.h"
 #include "protocol/bytes.h"
+#include "sim/sim_commands.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -38,7 +48,9 @@ void usage(std::ostream& out = std::cerr) {
          "  --password П пароль доступа, 8 символов\n"
          "  --bus N,M    линия адресных датчиков с адресами N, M, ... (запрос, на который\n"
          "               отвечают несколько, сталкивается в один искажённый байт)\n"
-         "  --echo       адаптер, возвращающий каждый принятый байт перед ответом\n";
+         "  --echo       адаптер, возвращающий каждый принятый байт перед ответом\n"
+         "\n"
+      << orv::simCommandHelp();
 }
 
 bool parseNumber(std::string_view text, long long min, long long max, long long& out) {
@@ -59,6 +71,90 @@ std::string_view arrow(orv::Direction dir) {
       return "??";
   }
   return "  ";
+}
+
+using Clock = std::chrono::steady_clock;
+
+// "   12.345": seconds since the start, as every printed line begins.
+std::string stamp(Clock::time_point start, Clock::time_point at) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at - start).count();
+  char text[48];
+  std::snprintf(text, sizeof text, "%8lld.%03lld", static_cast<long long>(ms / 1000), static_cast<long long>(ms % 1000));
+  return text;
+}
+
+// A command's answer on standard output, an error on standard error; the program goes on either way.
+void answerCommand(orv::SensorSimulator& sim, std::string_view line, Clock::time_point start) {
+  const orv::SimCommandResult result = orv::runSimCommand(sim, line);
+  if (const auto* done = std::get_if<std::string>(&result)) {
+    if (done->empty()) return;
+    if (done->find('\n') != std::string::npos) {
+      std::fputs(done->c_str(), stdout);  // the help
+    } else {
+      std::printf("%s == %s\n", stamp(start, Clock::now()).c_str(), done->c_str());
+    }
+    std::fflush(stdout);
+    return;
+  }
+  const std::string command(line.substr(0, line.find_last_not_of(" \t\r") + 1));
+  switch (std::get<orv::SimCommandError>(result)) {
+    case orv::SimCommandError::Unknown:
+      std::cerr << "orvanta-sensor-sim: неизвестная команда «" << command << "» (help - список команд)\n";
+      break;
+    case orv::SimCommandError::BadValue:
+      std::cerr << "orvanta-sensor-sim: недопустимое значение в «" << command << "» (help - список команд)\n";
+      break;
+  }
+}
+
+// Serves until a stop signal: reads commands from standard input while it is open, and says when a
+// pour is over. A background process may not read its terminal; it tries again a little later.
+void serveCommands(orv::SensorSimulator& sim, const sigset_t& stopSignals, Clock::time_point start) {
+  constexpr int kTickMs = 100;
+  constexpr auto kTerminalRetry = std::chrono::seconds(1);
+  const int stopFd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+  if (stopFd < 0) {
+    int caught = 0;
+    sigwait(&stopSignals, &caught);
+    return;
+  }
+  bool inputOpen = true;
+  Clock::time_point inputAgainAt{};
+  std::string pending;
+  bool wasPouring = false;
+  while (true) {
+    const bool readInput = inputOpen && Clock::now() >= inputAgainAt;
+    pollfd fds[2] = {{stopFd, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int ready = poll(fds, readInput ? 2 : 1, kTickMs);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready > 0 && (fds[0].revents & POLLIN)) break;
+    if (ready > 0 && readInput && fds[1].revents != 0) {
+      char chunk[512];
+      const ssize_t n = (fds[1].revents & POLLNVAL) ? 0 : read(STDIN_FILENO, chunk, sizeof chunk);
+      if (n > 0) {
+        pending.append(chunk, static_cast<std::size_t>(n));
+        for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+          answerCommand(sim, std::string_view(pending).substr(0, end), start);
+          pending.erase(0, end + 1);
+        }
+        // A pour that a command ended or began is told by the command's own answer.
+        wasPouring = sim.pouring();
+      } else if (n < 0 && errno == EIO) {
+        inputAgainAt = Clock::now() + kTerminalRetry;
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        if (!pending.empty()) answerCommand(sim, pending, start);
+        pending.clear();
+        inputOpen = false;  // the end of the input is no reason to stop serving
+      }
+    }
+    const bool pouring = sim.pouring();
+    if (wasPouring && !pouring) {
+      std::printf("%s == %s\n", stamp(start, Clock::now()).c_str(), orv::heldText(sim).c_str());
+      std::fflush(stdout);
+    }
+    wasPouring = pouring;
+  }
+  close(stopFd);
 }
 
 // "1,2,5": distinct addresses 1 to 255, at least two.
@@ -145,15 +241,16 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // Reading the terminal from the background then fails instead of stopping the simulator.
+  signal(SIGTTIN, SIG_IGN);
 
   try {
     orv::SensorSimulator sim(options);
     sim.setJitter(kDemoJitter);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     sim.setLogObserver([start](const orv::LogEntry& e) {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(e.time - start).count();
-      std::printf("%8lld.%03lld %s %s\n", static_cast<long long>(ms / 1000), static_cast<long long>(ms % 1000),
-                  std::string(arrow(e.dir)).c_str(), orv::hexText(e.bytes).c_str());
+      std::printf("%s %s %s\n", stamp(start, e.time).c_str(), std::string(arrow(e.dir)).c_str(),
+                  orv::hexText(e.bytes).c_str());
       std::fflush(stdout);
     });
     std::string who = std::string(orv::simFamilyName(options.family)) + " sensor";
@@ -165,8 +262,7 @@ int main(int argc, char** argv) {
     std::printf("%s on %s -> %s at %d bit/s\n", who.c_str(), options.linkPath.c_str(), sim.slavePath().c_str(),
                 options.speed);
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    serveCommands(sim, stopSignals, start);
     sim.setLogObserver({});
     sim.stop();
   } catch (const std::exception& e) {
