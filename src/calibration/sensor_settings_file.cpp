@@ -16,8 +16,6 @@
 namespace orv {
 namespace {
 
-constexpr std::int64_t kWideRange = 4095, kNarrowRange = 1023;
-
 // "для цифрового датчика", "подключен цифровой".
 QString familyOf(SensorFamily family) {
   switch (family) {

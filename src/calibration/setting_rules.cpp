@@ -26,7 +26,6 @@ constexpr std::array<FamilySpan, 9> kSpans{{
     {SensorFamily::Analog, Field::minimum, true, {30, 1900}},
 }};
 
-constexpr std::int64_t kWideRange = 4095, kNarrowRange = 1023;
 constexpr int kMostDigits = 9;  // beyond every span, and within a 64-bit number
 
 bool frequencyMatters(SensorFamily family, Field field) {

@@ -88,7 +88,11 @@ std::string_view shortName(const SettingRule& rule);
 
 struct WholeSpan {
   std::int64_t low, high;
+  bool contains(std::int64_t n) const { return n >= low && n <= high; }
 };
+
+// The two ADDRESSED reading ranges (form range 1 and 0).
+inline constexpr std::int64_t kWideRange = 4095, kNarrowRange = 1023;
 
 // The numbers a Whole setting takes: the family's, and for the ANALOG limits the output type's
 // (volts 0..15 and 5..20, hertz 30..1900 and 100..2000).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calibration/form_numbers.h"
+#include "calibration/setting_rules.h"
 #include "calibration/settings_fill.h"
 #include "calibration/task_guard.h"
 #include "calibration/waits.h"
@@ -30,11 +31,27 @@ std::optional<FilterLevel> formFilterLevel(const SettingsInput& input) {
   return filterLevelFromText(input.filter);
 }
 
-// The network address entry as one byte: digits only, 1 to 255.
-std::optional<std::uint8_t> addressEntry(const QString& text) {
+// The network address entry as one byte: digits only, within the family's span (1 to 255).
+std::optional<std::uint8_t> addressEntry(const QString& text, SensorFamily family) {
   auto v = digitsValue(text);
-  if (!v || *v < 1 || *v > 255) return std::nullopt;
+  if (!v || !wholeSpan(family, Field::address, false).contains(*v)) return std::nullopt;
   return static_cast<std::uint8_t>(*v);
+}
+
+struct Limits {
+  std::uint16_t minimum, maximum;
+};
+
+// Both from the form or none: a pair half from the form and half from the sensor could invert.
+// DIGITAL levels, ANALOG volts or hertz by the output type.
+std::optional<Limits> formLimits(const SettingsInput& input, SensorFamily family, bool frequencyOutput) {
+  const auto maximum = digitsValue(input.maximum);
+  const auto minimum = digitsValue(input.minimum);
+  if (!minimum || !maximum) return std::nullopt;
+  if (!wholeSpan(family, Field::maximum, frequencyOutput).contains(*maximum)) return std::nullopt;
+  if (!wholeSpan(family, Field::minimum, frequencyOutput).contains(*minimum)) return std::nullopt;
+  if (*minimum >= *maximum) return std::nullopt;
+  return Limits{static_cast<std::uint16_t>(*minimum), static_cast<std::uint16_t>(*maximum)};
 }
 
 [[noreturn]] void imageTooShort(std::span<const std::uint8_t> image) {
@@ -59,7 +76,7 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
 
   const std::uint8_t address = link.state.sensorAddress;
   const QString current = QString::number(address);
-  if (const auto wanted = addressEntry(input.address);
+  if (const auto wanted = addressEntry(input.address, SensorFamily::Addressed);
       input.address != current && wanted && *wanted != address && link.state.line.taken(link.port.name(), *wanted)) {
     // Two sensors at one address make the line unusable until one is unplugged.
     constexpr UiText kAddressTaken = tx("Settings", "адрес %1 уже занят на линии");
@@ -92,7 +109,7 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   // Compared as text: "007" is a change from "7" and sends the same address again.
   const QString& entry = input.address;
   if (entry == current) return outcome;
-  if (auto newAddress = addressEntry(entry)) {
+  if (auto newAddress = addressEntry(entry, SensorFamily::Addressed)) {
     send(link, setAddress(address, link.settings.writeGuard, *newAddress));
     link.state.sensorAddress = *newAddress;
     link.state.line.moved(address, *newAddress);
@@ -112,29 +129,12 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
 
 // ---- DIGITAL ----
 
-constexpr std::uint8_t kMinInterval = 1, kMaxInterval = 255;
-constexpr std::int64_t kDigitalMaxLow = 1, kDigitalMaxHigh = 4095;
-constexpr std::int64_t kDigitalMinLow = 0, kDigitalMinHigh = 4094;
-
+// An entry outside the span is brought to its nearer end.
 std::uint8_t generationInterval(const QString& text) {
+  const WholeSpan span = wholeSpan(SensorFamily::Digital, Field::generationInterval, false);
   const auto v = digitsValue(text);
-  if (!v || *v < kMinInterval) return kMinInterval;
-  return static_cast<std::uint8_t>(std::min<std::int64_t>(*v, kMaxInterval));
-}
-
-struct Limits {
-  std::uint16_t minimum, maximum;
-};
-
-// Both from the form or none: a pair half from the form and half from the sensor could invert.
-std::optional<Limits> digitalLimits(const SettingsInput& input) {
-  const auto minimum = digitsValue(input.minimum);
-  const auto maximum = digitsValue(input.maximum);
-  if (!minimum || !maximum) return std::nullopt;
-  if (*maximum < kDigitalMaxLow || *maximum > kDigitalMaxHigh) return std::nullopt;
-  if (*minimum < kDigitalMinLow || *minimum > kDigitalMinHigh) return std::nullopt;
-  if (*minimum >= *maximum) return std::nullopt;
-  return Limits{static_cast<std::uint16_t>(*minimum), static_cast<std::uint16_t>(*maximum)};
+  if (!v || *v < span.low) return static_cast<std::uint8_t>(span.low);
+  return static_cast<std::uint8_t>(std::min<std::int64_t>(*v, span.high));
 }
 
 WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
@@ -146,7 +146,7 @@ WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
   auto config = readDigitalConfig(image);
   if (!config) imageTooShort(image);
 
-  if (auto address = addressEntry(input.address)) config->address = *address;
+  if (auto address = addressEntry(input.address, SensorFamily::Digital)) config->address = *address;
 
   const int speed = input.speed;
   const auto speedCode = speedCodeOf(speed);
@@ -160,7 +160,7 @@ WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
   config->generationInterval = generationInterval(input.generationInterval);
   if (auto level = formFilterLevel(input)) config->filterCode = filterCodeOf(*level);
 
-  if (auto limits = digitalLimits(input)) {
+  if (auto limits = formLimits(input, SensorFamily::Digital, false)) {
     config->minimum = limits->minimum;
     config->maximum = limits->maximum;
   }
@@ -182,22 +182,6 @@ WriteOutcome writeDigital(Link& link, const SettingsInput& input) {
 
 // ---- ANALOG ----
 
-constexpr std::int64_t kAnalogMaxLow = 5, kAnalogMaxHigh = 20;
-constexpr std::int64_t kAnalogMinLow = 0, kAnalogMinHigh = 15;
-constexpr std::int64_t kFrequencyMaxLow = 100, kFrequencyMaxHigh = 2000;
-constexpr std::int64_t kFrequencyMinLow = 30, kFrequencyMinHigh = 1900;
-
-std::optional<Limits> rangedLimits(const SettingsInput& input, std::int64_t minLow, std::int64_t minHigh,
-                                   std::int64_t maxLow, std::int64_t maxHigh) {
-  const auto maximum = digitsValue(input.maximum);
-  const auto minimum = digitsValue(input.minimum);
-  if (!minimum || !maximum) return std::nullopt;
-  if (*maximum < maxLow || *maximum > maxHigh) return std::nullopt;
-  if (*minimum < minLow || *minimum > minHigh) return std::nullopt;
-  if (*minimum >= *maximum) return std::nullopt;
-  return Limits{static_cast<std::uint16_t>(*minimum), static_cast<std::uint16_t>(*maximum)};
-}
-
 // What the form decided; what is left empty comes from the page-2 image.
 struct AnalogChoice {
   std::optional<OutputType> outputType;  // empty: an output text without a row
@@ -213,12 +197,11 @@ AnalogChoice analogChoice(const SettingsInput& input) {
   choice.outputType = outputTypeFromText(type, frequency && input.pullUp);
   if (!choice.outputType) return choice;
   if (!frequency) {
-    if (auto v = rangedLimits(input, kAnalogMinLow, kAnalogMinHigh, kAnalogMaxLow, kAnalogMaxHigh))
+    if (auto v = formLimits(input, SensorFamily::Analog, false))
       choice.analog = Limits{analogCount(static_cast<double>(v->minimum)),
                              analogCount(static_cast<double>(v->maximum))};
   } else {
-    choice.frequency =
-        rangedLimits(input, kFrequencyMinLow, kFrequencyMinHigh, kFrequencyMaxLow, kFrequencyMaxHigh);
+    choice.frequency = formLimits(input, SensorFamily::Analog, true);
   }
   return choice;
 }
