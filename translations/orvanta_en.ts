@@ -916,6 +916,14 @@ Settings: ~/.config/orvanta-monitor/orvanta-monitor.ini (see man orvanta-monitor
         <source> — демо</source>
         <translation> — demo</translation>
     </message>
+    <message>
+        <source>&amp;Демо</source>
+        <translation>&amp;Demo</translation>
+    </message>
+    <message>
+        <source>Налить порцию</source>
+        <translation>Pour a portion</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeLogWindow</name>

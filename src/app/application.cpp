@@ -28,7 +28,7 @@ int runApplication(int argc, char** argv, std::optional<SimFamily> demo, std::op
   showInterfaceIn(app, startLanguage(language, settings.interfaceLanguage));
   if (demoSensor) settings = withDemoPort(std::move(settings), demoSensor->port());
   Monitor monitor(std::move(settings));
-  if (demoSensor) startDemo(monitor);
+  if (demoSensor) startDemo(monitor, *demoSensor);
   followLanguageChoice(app, monitor.window(), userSettingsPath());
   monitor.window().show();
   monitor.offerTankRecovery();

@@ -35,7 +35,12 @@ class DemoSensor {
 // The given settings with the demo port tried before every other port.
 Settings withDemoPort(Settings settings, const std::string& port);
 
-// Marks the window as a demo and presses the find-device button once the event loop runs.
-void startDemo(Monitor& monitor);
+// A portion the demo's menu pours: a hundred level steps over four seconds, with a slosh.
+PourShape demoPortion();
+
+// Marks the window as a demo, adds the menu that moves the simulated sensor's level ("Демо" →
+// "Налить порцию") and presses the find-device button once the event loop runs. The sensor must
+// outlive the window.
+void startDemo(Monitor& monitor, DemoSensor& sensor);
 
 }  // namespace orv

@@ -1,9 +1,12 @@
 // The demo wiring: a simulated sensor inside the program whose port the search tries before the
-// user's own ports, a search started without a press, and a window that says it is a demo.
+// user's own ports, a search started without a press, a window that says it is a demo, and a menu
+// that pours into the simulated tank.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTest>
 
 #include <memory>
@@ -19,6 +22,7 @@ namespace {
 
 constexpr double kFastPauses = 0.02;
 constexpr int kConnectTimeoutMs = 10000;
+constexpr int kPourTimeoutMs = 30000;  // the demo's portion runs in and calms within seconds
 
 struct DemoCase {
   SimFamily demo;
@@ -41,7 +45,7 @@ TEST_P(DemoTest, ConnectsTheSimulatedSensorBeforeTheUsersPorts) {
   users.scanSystemPorts = false;
   Monitor monitor(withDemoPort(users, demo.port()), kFastPauses);
   MainWindow& w = monitor.window();
-  startDemo(monitor);
+  startDemo(monitor, demo);
   w.show();
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.state().connected.load(); }, kConnectTimeoutMs));
@@ -51,6 +55,44 @@ TEST_P(DemoTest, ConnectsTheSimulatedSensorBeforeTheUsersPorts) {
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvanta Monitor 6.1 — демо"));
   EXPECT_FALSE(demo.simulator().framesReceived().empty());
   EXPECT_TRUE(usersSensor->framesReceived().empty()) << "the search reached the user's port first";
+
+  w.close();
+  monitor.shutdown();
+}
+
+// "Демо" → "Налить порцию": the level the window shows climbs by the portion and holds there.
+TEST(DemoMenu, PourRaisesTheLevelTheWindowShows) {
+  ensureApplication();
+  DemoSensor demo(SimFamily::Addressed);
+  Settings users;
+  users.scanSystemPorts = false;
+  Monitor monitor(withDemoPort(users, demo.port()), kFastPauses);
+  MainWindow& w = monitor.window();
+  startDemo(monitor, demo);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.state().connected.load(); }, kConnectTimeoutMs));
+
+  // Before "Справка", which stays last.
+  const QList<QAction*> menus = w.menuBar()->actions();
+  ASSERT_GE(menus.size(), 2);
+  ASSERT_NE(menus[menus.size() - 2]->menu(), nullptr);
+  EXPECT_EQ(menus[menus.size() - 2]->menu()->objectName(), QStringLiteral("menuDemo"));
+  EXPECT_EQ(menus[menus.size() - 2]->menu()->title(), QStringLiteral("&Демо"));
+
+  auto* pour = w.findChild<QAction*>(QStringLiteral("actionDemoPour"));
+  ASSERT_NE(pour, nullptr);
+  EXPECT_EQ(pour->text(), QStringLiteral("Налить порцию"));
+  const std::uint16_t before = demo.simulator().level();
+  pour->trigger();
+  EXPECT_TRUE(demo.simulator().pouring());
+
+  const QString after = QString::number(CounterMotion::levelForCounter(
+      static_cast<std::uint32_t>(CounterMotion::counterForLevel(before) + demoPortion().portion)));
+  EXPECT_GT(after.toInt(), before);
+  // The waves pass the end level too: only the level shown once the surface is calm counts.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !demo.simulator().pouring() && w.label(Label::level)->text() == after; }, kPourTimeoutMs))
+      << "the window shows level " << w.label(Label::level)->text().toStdString();
 
   w.close();
   monitor.shutdown();
