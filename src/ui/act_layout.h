@@ -42,8 +42,9 @@ constexpr double contentBottom() { return kPageHeight - kMargin; }
 constexpr std::array<double, 7> sensorColumnWidths() { return {58.0, 72.0, 60.0, 60.0, 131.0, 65.0, 65.0}; }
 
 // The area inside the chart's axes when the chart's heading line starts at `top`.
+// Half of the widest reading tick label stands out right of the plot.
 inline QRectF chartPlot(double top) {
-  return {kMargin + kChartIndent, top + kLine + 6.0, contentWidth() - kChartIndent - 10.0, kChartPlotHeight};
+  return {kMargin + kChartIndent, top + kLine + 6.0, contentWidth() - kChartIndent - 16.0, kChartPlotHeight};
 }
 
 // From the chart's heading line to below the tick labels, the reading caption and a legend of

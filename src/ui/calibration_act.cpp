@@ -216,7 +216,8 @@ class ActPainter {
       painter_.setPen(QPen(kGrid, 0.5));
       painter_.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
       painter_.setPen(kInk);
-      text({x - 30.0, plot.bottom() + 2.0, 60.0, act_layout::kLine}, QString::number(std::llround(tick)),
+      // Low enough to clear the litres axis's lowest label at the corner.
+      text({x - 30.0, plot.bottom() + 5.0, 60.0, act_layout::kLine}, QString::number(std::llround(tick)),
            Qt::AlignHCenter | Qt::AlignTop);
     }
     for (const double tick : frame.litres.ticks()) {

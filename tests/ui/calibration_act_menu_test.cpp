@@ -129,6 +129,7 @@ TEST_F(CalibrationActMenu, MenuWritesTheActOfTheTableAndKeepsTheSigners) {
 // The act names the sensor that recorded the rows, with the calibration values read from it,
 // whatever the window shows when the act is made.
 TEST_F(CalibrationActMenu, ActNamesTheSensorThatRecordedTheRows) {
+  window().show();
   AppState& state = monitor->state();
   const auto plugIn = [&](SensorFamily family, std::uint8_t address, int firmware, const QString& port) {
     state.family = family;

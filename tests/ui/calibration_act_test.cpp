@@ -233,7 +233,9 @@ TEST(ActLayout, ReadingsSplitIntoTablesOnlyWhenTheyDoNotFitSideBySide) {
     SCOPED_TRACE(std::to_string(c.sensors) + " sensors");
     const act_layout::TableSplit split = act_layout::tableSplit(c.sensors, c.room, c.needed);
     EXPECT_EQ(split.perTable, c.perTable);
-    if (c.needed <= c.room) EXPECT_GE(split.readingWidth, c.needed);
+    if (c.needed <= c.room) {
+      EXPECT_GE(split.readingWidth, c.needed);
+    }
     EXPECT_LE(split.readingWidth * double(split.perTable), c.room + 1e-9);
     EXPECT_LE(split.readingWidth, act_layout::kMaxReadingWidth);
   }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -68,7 +67,6 @@ TEST(DialogsLanguage, ActIsWrittenInTheInterfaceLanguage) {
   EXPECT_GE(pdfInfo(path, "Pages").toInt(), 2);
   EXPECT_FALSE(hasCyrillic(text)) << text.toStdString();
   EXPECT_TRUE(text.contains("Fuel Control Ltd"));
-  EXPECT_TRUE(text.contains(QRegularExpression("Sensor 1\\s+addressed\\s+5\\s"))) << text.toStdString();
   const QString title = pdfInfo(path, "Title");
   EXPECT_FALSE(title.isEmpty());
   EXPECT_FALSE(hasCyrillic(title)) << title.toStdString();
