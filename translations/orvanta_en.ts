@@ -274,8 +274,16 @@ address</translation>
         <translation>(signature) </translation>
     </message>
     <message>
-        <source>неизвестно</source>
-        <translation>unknown</translation>
+        <source>адресный</source>
+        <translation>addressed</translation>
+    </message>
+    <message>
+        <source>цифровой</source>
+        <translation>digital</translation>
+    </message>
+    <message>
+        <source>аналоговый</source>
+        <translation>analog</translation>
     </message>
 </context>
 <context>

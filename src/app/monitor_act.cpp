@@ -1,14 +1,12 @@
-// The monitor's part of the calibration act: what the running window knows of the table and its
-// sensors, and keeping the signers in the settings file.
-
-#include <QLabel>
+// The monitor's part of the calibration act: what the running window knows of the table and the
+// sensors that recorded it, and keeping the signers in the settings file.
 
 #include "app/main_window.h"
 #include "app/monitor.h"
 #include "calibration/tank_table.h"
 #include "link/diagnostics.h"
 #include "link/settings_key_writer.h"
-#include "ui/form_model.h"
+#include "ui/act_sensor_facts.h"
 #include "ui/table_sensors.h"
 #include "ui/tank_controller.h"
 
@@ -16,32 +14,11 @@ namespace orv {
 
 CalibrationAct Monitor::calibrationActNow() const {
   CalibrationAct act;
-  // The connected sensor's column first, then one per further sensor of the line the table
-  // records ("Датчики таблицы…"), each row holding one reading per column in this order.
-  ActSensor connected;
-  connected.family = state_.family.load();
-  connected.address = connected.family == SensorFamily::Addressed ? int(state_.sensorAddress.load()) : -1;
-  connected.firmware = state_.firmware.load() == kNoFirmware ? -1 : state_.firmware.load();
-  if (state_.connected.load()) connected.port = window_->label(Label::port)->text();
-  connected.full = window_->form().text(Field::fullValue);
-  connected.empty = window_->form().text(Field::emptyValue);
-  act.sensors.push_back(connected);
-
+  // The list's column first, then one per further sensor of the line the table records
+  // ("Датчики таблицы…"), each row holding one reading per column in this order. The sensors are
+  // the ones that recorded the rows, not the one connected now.
   const TankColumns& further = tableSensors_->columns();
-  if (!further.addresses.empty()) {
-    const RecordedTable known = tableSensors_->recorded({}, {});
-    for (std::size_t c = 1; c < known.sensors.size(); ++c) {
-      const RecordedSensor& s = known.sensors[c];
-      ActSensor sensor;
-      sensor.family = s.family;
-      sensor.address = s.address;
-      sensor.firmware = s.firmware;
-      sensor.port = QString::fromStdString(s.port);
-      if (s.full) sensor.full = QString::number(*s.full);
-      if (s.empty) sensor.empty = QString::number(*s.empty);
-      act.sensors.push_back(sensor);
-    }
-  }
+  act.sensors = actSensorsOf(tableSensors_->rowSensors(), further);
 
   const QStringList texts = tank_->rows();
   for (qsizetype r = 0; r < texts.size(); ++r) {

@@ -23,6 +23,7 @@ void showAddress(Link& link) {
 void fillAddressed(Link& link, const StatusFields& record) {
   Display& ui = link.ui;
   showAddress(link);
+  link.state.readPoints.set({record.full, record.empty});
   ui.setText(Field::fullValue, QString::number(record.full));
   ui.setText(Field::emptyValue, QString::number(record.empty));
 
@@ -52,6 +53,7 @@ void fillDigital(Link& link, const DigitalConfig& page) {
     ui.setText(Field::generationMode, generationModeText(*mode));
   ui.setText(Field::generationInterval, QString::number(page.generationInterval));
   showFilterCode(ui, page.filterCode);
+  link.state.readPoints.set({page.full, page.empty});
   ui.setText(Field::fullValue, QString::number(page.full));
   ui.setText(Field::emptyValue, QString::number(page.empty));
   if (auto baud = speedOfCode(page.speedCode)) {
@@ -63,6 +65,7 @@ void fillDigital(Link& link, const DigitalConfig& page) {
 void fillAnalog(Link& link, const AnalogConfig& page) {
   Display& ui = link.ui;
   showFilterCode(ui, page.filterCode);
+  link.state.readPoints.set({page.full, page.empty});
   ui.setText(Field::fullValue, QString::number(page.full));
   ui.setText(Field::emptyValue, QString::number(page.empty));
 

@@ -9,6 +9,7 @@
 
 #include "link/line_pass.h"
 #include "link/line_roster.h"
+#include "link/read_points.h"
 #include "link/sensor_family.h"
 #include "link/task_queue.h"
 
@@ -34,6 +35,8 @@ struct AppState {
   std::atomic<std::uint64_t> levelReadings{0};
   // Link thread publishes, UI thread reads (own lock): the last pass over the connected line.
   LinePassBoard linePass;
+  // Link thread sets (own lock): "Полный" and "Пустой" as last read from the connected sensor.
+  ReadPointsBoard readPoints;
 };
 
 }  // namespace orv

@@ -48,6 +48,7 @@ void scanLineOf(Link& link, const LineScanRequest& request) {
 void connectLineSensor(Link& link, const std::string& port, std::uint8_t address) {
   link.state.connected = false;
   link.state.linePass.forget();
+  link.state.readPoints.clear();
   link.ui.setFindLook(FindLook::Busy);
   link.state.formFilled = false;
   link.state.queue.dropAllBut(Task::Status);

@@ -250,6 +250,7 @@ void showStatus(Link& link, std::span<const std::uint8_t> answer) {
       // The roster keeps the connected sensor's last reading too, calibration values included.
       link.state.line.setReading(link.state.sensorAddress, LineReading{fields->level, fields->counter,
                                                                        fields->temperature, fields->full, fields->empty});
+      link.state.readPoints.set({fields->full, fields->empty});
       diag("counter " + std::to_string(fields->counter) + ", level " + std::to_string(level) +
            ", temperature " + std::to_string(fields->temperature));
       return;
@@ -310,6 +311,7 @@ void onSensorLost(Link& link) {
   link.port.close();
   link.state.connected = false;
   link.state.linePass.forget();
+  link.state.readPoints.clear();
   // Writes queued for this sensor must not run against the next one found (a leftover settings
   // write would re-address it). Cleared after connected: see TaskQueue::appendWhile.
   if (const auto dropped = link.state.queue.dropAllBut(Task::Status))

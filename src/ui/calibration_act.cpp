@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -114,43 +115,94 @@ class ActPainter {
     y_ += act_layout::kGap;
   }
 
-  // One line per sensor: the columns are the sensor's facts.
+  // One line per sensor: the columns are the sensor's facts. A cell too narrow for its text
+  // wraps, a port name anywhere (it has no spaces), so nothing is cut.
   void sensors() {
     const std::array<QString, 7> captions{
         tx("CalibrationAct", "Датчик"),    tx("CalibrationAct", "Семейство"), tx("CalibrationAct", "Сетевой адрес"),
         tx("CalibrationAct", "Версия ПО"), tx("CalibrationAct", "Порт"),      tx("CalibrationAct", "Полный"),
         tx("CalibrationAct", "Пустой")};
-    const auto widths = act_layout::sensorColumnWidths();
-    painter_.setFont(actFont(kTextSize, true));
-    gridRow(captions, widths);
-    painter_.setFont(actFont(kTextSize));
+    const auto header = [&] {
+      painter_.setFont(actFont(kTextSize, true));
+      gridRow(captions);
+      painter_.setFont(actFont(kTextSize));
+    };
+    header();
     for (std::size_t i = 0; i < act_.sensors.size(); ++i) {
       const ActSensor& s = act_.sensors[i];
-      gridRow(std::array<QString, 7>{sensorCaption(i), actFamilyName(s.family), numberOrDash(s.address), numberOrDash(s.firmware),
-               orDash(s.port), orDash(s.full), orDash(s.empty)},
-              widths);
+      const std::array<QString, 7> cells{sensorCaption(i),         actFamilyName(s.family), numberOrDash(s.address),
+                                         numberOrDash(s.firmware), orDash(s.port),          orDash(s.full),
+                                         orDash(s.empty)};
+      if (!fits(gridRowHeight(cells))) {
+        newPage();
+        header();
+      }
+      gridRow(cells);
     }
     y_ += act_layout::kGap;
   }
 
-  void gridRow(const std::array<QString, 7>& cells, const std::array<double, 7>& widths) {
-    double x = act_layout::kMargin;
+  static constexpr std::size_t kPortColumn = 4;
+  static int gridFlags(std::size_t column) {
+    const int wrap = column == kPortColumn ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+    return int(Qt::AlignLeft | Qt::AlignVCenter) | wrap;
+  }
+
+  double gridRowHeight(const std::array<QString, 7>& cells) const {
+    const auto widths = act_layout::sensorColumnWidths();
     const QFontMetricsF metrics(painter_.font(), &writer_);
+    double height = act_layout::kLine;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      const QRectF box(x, y_, widths[i], act_layout::kLine);
+      const double room = widths[i] - 2 * act_layout::kCellPadding;
+      const QRectF needed = metrics.boundingRect(QRectF(0, 0, room, 1e6), gridFlags(i), cells[i]);
+      height = std::max(height, needed.height() + 3.0);
+    }
+    return height;
+  }
+
+  void gridRow(const std::array<QString, 7>& cells) {
+    const auto widths = act_layout::sensorColumnWidths();
+    const double height = gridRowHeight(cells);
+    double x = act_layout::kMargin;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const QRectF box(x, y_, widths[i], height);
       painter_.setPen(kGrid);
       painter_.drawRect(box);
       painter_.setPen(kInk);
-      const double room = widths[i] - 2 * act_layout::kCellPadding;
-      text(box.adjusted(act_layout::kCellPadding, 0, -act_layout::kCellPadding, 0),
-           metrics.elidedText(cells[i], Qt::ElideRight, room));
+      text(box.adjusted(act_layout::kCellPadding, 0, -act_layout::kCellPadding, 0), cells[i], gridFlags(i));
       x += widths[i];
     }
-    y_ += act_layout::kLine;
+    y_ += height;
+  }
+
+  // The legend's entries, line by line: a stroke in the sensor's look and its name, wrapped at the
+  // page's right edge.
+  std::vector<std::vector<std::size_t>> legendLines(double left) const {
+    const QFontMetricsF metrics(actFont(kSmallSize), &writer_);
+    const double right = act_layout::kMargin + act_layout::contentWidth();
+    std::vector<std::vector<std::size_t>> lines(1);
+    double x = left;
+    for (std::size_t column = 0; column < act_.sensors.size(); ++column) {
+      const double width = legendEntryWidth(metrics, column);
+      if (!lines.back().empty() && x + width > right) {
+        lines.emplace_back();
+        x = left;
+      }
+      lines.back().push_back(column);
+      x += width + act_layout::kLegendGap;
+    }
+    return lines;
+  }
+
+  static double legendEntryWidth(const QFontMetricsF& metrics, std::size_t column) {
+    return act_layout::kLegendStroke + 4.0 + metrics.horizontalAdvance(sensorCaption(column));
   }
 
   void chart() {
-    const QRectF plot = act_layout::chartPlot(act_.sensors.size());
+    const double left = act_layout::chartPlot(0.0).left();
+    const auto legend = legendLines(left);
+    if (!fits(act_layout::chartHeight(int(legend.size())))) newPage();
+    const QRectF plot = act_layout::chartPlot(y_);
     const ActChartFrame frame = actChartFrame(act_, plot);
     painter_.setFont(actFont(kTextSize, true));
     painter_.setPen(kInk);
@@ -164,7 +216,8 @@ class ActPainter {
       painter_.setPen(QPen(kGrid, 0.5));
       painter_.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
       painter_.setPen(kInk);
-      text({x - 30.0, plot.bottom() + 2.0, 60.0, act_layout::kLine}, QString::number(std::llround(tick)),
+      // Low enough to clear the litres axis's lowest label at the corner.
+      text({x - 30.0, plot.bottom() + 5.0, 60.0, act_layout::kLine}, QString::number(std::llround(tick)),
            Qt::AlignHCenter | Qt::AlignTop);
     }
     for (const double tick : frame.litres.ticks()) {
@@ -191,17 +244,23 @@ class ActPainter {
     for (std::size_t column = 0; column < act_.sensors.size(); ++column) sensorLine(frame, column);
     painter_.setClipping(false);
 
-    // The legend under the axis caption: a short stroke in the sensor's colour and its name.
-    double x = plot.left();
-    const double legendY = plot.bottom() + 2 * act_layout::kLine;
-    for (std::size_t column = 0; column < act_.sensors.size(); ++column) {
-      painter_.setPen(QPen(act_layout::lineColour(column), act_layout::kLineWidth));
-      painter_.drawLine(QPointF(x, legendY + act_layout::kLine / 2), QPointF(x + 18.0, legendY + act_layout::kLine / 2));
-      painter_.setPen(kInk);
-      text({x + 22.0, legendY, 80.0, act_layout::kLine}, sensorCaption(column));
-      x += 110.0;
+    double legendY = plot.bottom() + 2 * act_layout::kLine;
+    for (const auto& line : legend) {
+      double x = left;
+      for (const std::size_t column : line) {
+        const act_layout::LineStyle style = act_layout::lineStyle(column);
+        const double middle = legendY + act_layout::kLine / 2;
+        painter_.setPen(QPen(style.colour, act_layout::kLineWidth, style.dash, Qt::FlatCap));
+        painter_.drawLine(QPointF(x, middle), QPointF(x + act_layout::kLegendStroke, middle));
+        painter_.setPen(kInk);
+        const double width = legendEntryWidth(metrics, column);
+        text({x + act_layout::kLegendStroke + 4.0, legendY, width - act_layout::kLegendStroke - 4.0, act_layout::kLine},
+             sensorCaption(column));
+        x += width + act_layout::kLegendGap;
+      }
+      legendY += act_layout::kLine;
     }
-    y_ = act_layout::chartBottom(act_.sensors.size()) + act_layout::kGap;
+    y_ = legendY + act_layout::kGap;
   }
 
   void sensorLine(const ActChartFrame& frame, std::size_t column) {
@@ -223,76 +282,99 @@ class ActPainter {
       }
       ++points;
     }
-    const QColor colour = act_layout::lineColour(column);
-    painter_.setPen(QPen(colour, act_layout::kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const act_layout::LineStyle style = act_layout::lineStyle(column);
+    painter_.setPen(QPen(style.colour, act_layout::kLineWidth, style.dash, Qt::RoundCap, Qt::RoundJoin));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPath(path);
     if (points == 1) {  // a single row is a dot, not nothing
-      painter_.setBrush(colour);
+      painter_.setPen(QPen(style.colour, act_layout::kLineWidth));
+      painter_.setBrush(style.colour);
       painter_.drawEllipse(path.currentPosition(), 2.0, 2.0);
       painter_.setBrush(Qt::NoBrush);
     }
   }
 
-  std::vector<double> tableWidths() const {
-    std::vector<double> widths{act_layout::kRowNumberWidth, act_layout::kLitresWidth};
-    for (std::size_t i = 0; i < act_.sensors.size(); ++i) widths.push_back(act_layout::readingWidth(act_.sensors.size()));
-    return widths;
+  // The text of a reading cell, the mark included.
+  QString readingText(std::size_t index, std::size_t column) const {
+    const auto& readings = act_.rows[index].readings;
+    const auto& reading = column < readings.size() ? readings[column] : std::nullopt;
+    if (!reading) return QStringLiteral("—");
+    if (actReadingFalls(act_, index, column)) return QString::number(*reading) + QStringLiteral(" ") + kFallSign;
+    return QString::number(*reading);
   }
 
-  void tableHeader(const std::vector<double>& widths) {
-    painter_.setFont(actFont(kTextSize, true));
-    std::vector<QString> cells{tx("CalibrationAct", "№"), tx("CalibrationAct", "Литры")};
-    for (std::size_t i = 0; i < act_.sensors.size(); ++i) cells.push_back(sensorCaption(i));
-    double x = act_layout::kMargin;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const QRectF box(x, y_, widths[i], act_layout::kRow);
-      painter_.setPen(kGrid);
-      painter_.drawRect(box);
-      painter_.setPen(kInk);
-      text(box.adjusted(act_layout::kCellPadding, 0, -act_layout::kCellPadding, 0), cells[i],
-           Qt::AlignRight | Qt::AlignVCenter);
-      x += widths[i];
+  // Column widths measured from the widest text each column holds, so no number is cut.
+  struct TableColumns {
+    double number = act_layout::kRowNumberWidth;
+    double litres = act_layout::kLitresWidth;
+    act_layout::TableSplit split;
+  };
+
+  TableColumns tableColumns() const {
+    const QFontMetricsF bold(actFont(kTextSize, true), &writer_);
+    const QFontMetricsF plain(actFont(kTextSize), &writer_);
+    const double padding = 2 * act_layout::kCellPadding + 2.0;
+    TableColumns columns;
+    columns.number = std::max(columns.number, bold.horizontalAdvance(tx("CalibrationAct", "№")) + padding);
+    columns.number = std::max(columns.number, plain.horizontalAdvance(QString::number(act_.rows.size())) + padding);
+    columns.litres = std::max(columns.litres, bold.horizontalAdvance(tx("CalibrationAct", "Литры")) + padding);
+    double reading = 0.0;
+    for (std::size_t index = 0; index < act_.rows.size(); ++index) {
+      columns.litres = std::max(columns.litres, plain.horizontalAdvance(QString::number(act_.rows[index].litres)) + padding);
+      for (std::size_t column = 0; column < act_.sensors.size(); ++column)
+        reading = std::max(reading, plain.horizontalAdvance(readingText(index, column)) + padding);
     }
+    for (std::size_t column = 0; column < act_.sensors.size(); ++column)
+      reading = std::max(reading, bold.horizontalAdvance(sensorCaption(column)) + padding);
+    columns.split = act_layout::tableSplit(act_.sensors.size(),
+                                           act_layout::contentWidth() - columns.number - columns.litres, reading);
+    return columns;
+  }
+
+  void tableCell(double& x, double width, const QString& value, const QColor& colour) {
+    const QRectF box(x, y_, width, act_layout::kRow);
+    painter_.setPen(kGrid);
+    painter_.drawRect(box);
+    painter_.setPen(colour);
+    text(box.adjusted(act_layout::kCellPadding, 0, -act_layout::kCellPadding, 0), value, Qt::AlignRight | Qt::AlignVCenter);
+    x += width;
+  }
+
+  void tableHeader(const TableColumns& columns, std::size_t first, std::size_t last) {
+    painter_.setFont(actFont(kTextSize, true));
+    double x = act_layout::kMargin;
+    tableCell(x, columns.number, tx("CalibrationAct", "№"), kInk);
+    tableCell(x, columns.litres, tx("CalibrationAct", "Литры"), kInk);
+    for (std::size_t column = first; column < last; ++column)
+      tableCell(x, columns.split.readingWidth, sensorCaption(column), kInk);
     y_ += act_layout::kRow;
     painter_.setFont(actFont(kTextSize));
   }
 
-  bool fits(double height) const { return y_ + height <= act_layout::kPageHeight - act_layout::kMargin; }
+  bool fits(double height) const { return y_ + height <= act_layout::contentBottom(); }
 
+  // Sensors that do not fit side by side go on in further tables of the same rows below.
   void table() {
-    const auto widths = tableWidths();
-    if (!fits(2 * act_layout::kRow)) newPage();
-    tableHeader(widths);
-    for (std::size_t index = 0; index < act_.rows.size(); ++index) {
-      if (!fits(act_layout::kRow)) {
-        newPage();
-        tableHeader(widths);
-      }
-      const ActRow& row = act_.rows[index];
-      double x = act_layout::kMargin;
-      const auto cell = [&](double width, const QString& value, const QColor& colour) {
-        const QRectF box(x, y_, width, act_layout::kRow);
-        painter_.setPen(kGrid);
-        painter_.drawRect(box);
-        painter_.setPen(colour);
-        text(box.adjusted(act_layout::kCellPadding, 0, -act_layout::kCellPadding, 0), value,
-             Qt::AlignRight | Qt::AlignVCenter);
-        x += width;
-      };
-      cell(widths[0], QString::number(index + 1), kInk);
-      cell(widths[1], QString::number(row.litres), kInk);
-      for (std::size_t column = 0; column < act_.sensors.size(); ++column) {
-        const auto& reading = column < row.readings.size() ? row.readings[column] : std::nullopt;
-        if (!reading) {
-          cell(widths[column + 2], QStringLiteral("—"), kInk);
-        } else if (actReadingFalls(act_, index, column)) {
-          cell(widths[column + 2], QString::number(*reading) + QStringLiteral(" ") + kFallSign, kFallMark);
-        } else {
-          cell(widths[column + 2], QString::number(*reading), kInk);
+    const TableColumns columns = tableColumns();
+    const std::size_t sensors = std::max<std::size_t>(act_.sensors.size(), 1);
+    for (std::size_t first = 0; first < sensors; first += columns.split.perTable) {
+      const std::size_t last = std::min(act_.sensors.size(), first + columns.split.perTable);
+      if (first > 0) y_ += act_layout::kGap;
+      if (!fits(2 * act_layout::kRow)) newPage();
+      tableHeader(columns, first, last);
+      for (std::size_t index = 0; index < act_.rows.size(); ++index) {
+        if (!fits(act_layout::kRow)) {
+          newPage();
+          tableHeader(columns, first, last);
         }
+        double x = act_layout::kMargin;
+        tableCell(x, columns.number, QString::number(index + 1), kInk);
+        tableCell(x, columns.litres, QString::number(act_.rows[index].litres), kInk);
+        for (std::size_t column = first; column < last; ++column)
+          tableCell(x, columns.split.readingWidth, readingText(index, column),
+                    actReadingFalls(act_, index, column) ? kFallMark : kInk);
+        y_ += act_layout::kRow;
       }
-      y_ += act_layout::kRow;
     }
     if (!fits(act_layout::kLine)) newPage();
     painter_.setFont(actFont(kSmallSize));
@@ -338,13 +420,14 @@ class ActPainter {
 }  // namespace
 
 QString actFamilyName(SensorFamily family) {
+  // The customer reads words, not the program's family names.
   switch (family) {
-    case SensorFamily::Addressed: return QStringLiteral("ADDRESSED");
-    case SensorFamily::Digital: return QStringLiteral("DIGITAL");
-    case SensorFamily::Analog: return QStringLiteral("ANALOG");
+    case SensorFamily::Addressed: return tx("CalibrationAct", "адресный");
+    case SensorFamily::Digital: return tx("CalibrationAct", "цифровой");
+    case SensorFamily::Analog: return tx("CalibrationAct", "аналоговый");
     case SensorFamily::None: break;
   }
-  return tx("CalibrationAct", "неизвестно");
+  return QStringLiteral("—");
 }
 
 bool actReadingFalls(const CalibrationAct& act, std::size_t index, std::size_t column) {

@@ -18,6 +18,7 @@
 namespace orv {
 
 // One sensor whose readings make a column of the table.
+// Each fact is unknown ("—" in the act) at its default.
 struct ActSensor {
   SensorFamily family = SensorFamily::None;
   int address = -1;   // network address; -1 when the family has none
@@ -40,7 +41,7 @@ struct CalibrationAct {
   std::vector<ActRow> rows;
 };
 
-// The family as the act names it.
+// The family as the act names it; "—" when not known.
 QString actFamilyName(SensorFamily family);
 
 // Whether sensor `column` of row `index` is marked: its reading does not rise over the previous

@@ -77,10 +77,44 @@ void TableSensors::rowAdded() {
   const bool fits = pending_ && pending_->size() == columns_.addresses.size();
   columns_.cells.push_back(fits ? *pending_ : std::vector<TankCell>(columns_.addresses.size()));
   pending_.reset();
+  rowSensors_.push_back(sensorsNow());
 }
 
 void TableSensors::lastRowRemoved() {
   if (!columns_.cells.empty()) columns_.cells.pop_back();
+  if (!rowSensors_.empty()) rowSensors_.pop_back();
+}
+
+TableSensors::RowSensors TableSensors::sensorsNow() const {
+  if (!state_.connected) return std::nullopt;
+  std::vector<RecordedSensor> out;
+  RecordedSensor connected;
+  connected.family = state_.family;
+  connected.address = state_.sensorAddress;
+  connected.firmware = state_.firmware == kNoFirmware ? -1 : state_.firmware.load();
+  if (connectedPort_) connected.port = connectedPort_();
+  if (const auto points = state_.readPoints.latest()) {
+    connected.full = points->full;
+    connected.empty = points->empty;
+  }
+  out.push_back(std::move(connected));
+  if (columns_.single()) return out;
+  const std::vector<LineSensor> roster = state_.line.sensors();
+  for (const std::uint8_t address : columns_.addresses) {
+    RecordedSensor other;
+    other.address = address;
+    other.port = state_.line.port();
+    for (const LineSensor& s : roster) {
+      if (s.family != SensorFamily::Addressed || s.address != address) continue;
+      other.firmware = s.firmware;
+      if (s.reading) {
+        other.full = s.reading->full;
+        other.empty = s.reading->empty;
+      }
+    }
+    out.push_back(std::move(other));
+  }
+  return out;
 }
 
 void TableSensors::replaced(std::size_t rows) {
@@ -91,6 +125,7 @@ void TableSensors::replaced(std::size_t rows) {
   }
   staged_.reset();
   pending_.reset();
+  rowSensors_.assign(rows, std::nullopt);
   emit sensorsChanged(columns_.firstAddress, columns_.addresses);
 }
 

@@ -27,7 +27,7 @@ struct AppState;
 
 // What is known of one recorded sensor, as last read from it.
 struct RecordedSensor {
-  std::uint8_t address = 0;
+  std::uint8_t address = 0;  // of an ADDRESSED sensor
   SensorFamily family = SensorFamily::Addressed;
   int firmware = -1;  // -1: not known
   std::string port;
@@ -77,6 +77,11 @@ class TableSensors : public QObject {
   void replaced(std::size_t rows);
 
   const TankColumns& columns() const { return columns_; }
+  // Per row of the list, the sensors that recorded it as they were at that moment: the connected
+  // one first, then each sensor ticked then. nullopt: a row not recorded here (from a file, or
+  // taken while no sensor was connected), whose sensors are not known.
+  using RowSensors = std::optional<std::vector<RecordedSensor>>;
+  const std::vector<RowSensors>& rowSensors() const { return rowSensors_; }
   // The whole table of several sensors, for `litres` of the list's rows.
   RecordedTable recorded(const std::vector<std::int64_t>& litres, const std::vector<std::int64_t>& firstReadings) const;
 
@@ -96,6 +101,9 @@ class TableSensors : public QObject {
   TankColumns columns_;                  // the ticked sensors and the cells of the rows in the list
   std::optional<TankColumns> staged_;
   std::optional<std::vector<TankCell>> pending_;  // the cells of the row being added
+  std::vector<RowSensors> rowSensors_;            // one per row of the list
+
+  RowSensors sensorsNow() const;
 };
 
 }  // namespace orv

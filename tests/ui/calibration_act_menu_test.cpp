@@ -1,6 +1,6 @@
-// "Таблица" → "Акт тарировки…" in the wired monitor: the table's rows and the connected sensor's
-// facts reach the written act, the signers are kept in the settings file, and an empty table is
-// refused.
+// "Таблица" → "Акт тарировки…" in the wired monitor: the table's rows and the facts of the sensor
+// that recorded them reach the written act, the signers are kept in the settings file, and an
+// empty table is refused.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,13 @@
 
 #include "app/monitor.h"
 #include "calibration/tank_table.h"
+#include "link/app_state.h"
 #include "pdf_tools.h"
 #include "settings/settings.h"
 #include "ui/calibration_act_actions.h"
 #include "ui/form_model.h"
 #include "ui/tank_controller.h"
+#include "ui/tank_page.h"
 #include "ui_fixture.h"
 
 namespace orv::test {
@@ -101,7 +103,8 @@ TEST_F(CalibrationActMenu, MenuWritesTheActOfTheTableAndKeepsTheSigners) {
   const QString text = pdfText(chosen);
   for (const char* wanted : {"ООО «Ромашка», филиал 2", "Иванов П.", "ГАЗель NEXT", "Е777КХ/99", "без замечаний"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << wanted;
-  EXPECT_TRUE(text.contains(QRegularExpression("Датчик 1\\s+ADDRESSED\\s+7\\s+31\\s+/dev/ttyS7\\s+3950\\s+25")))
+  // The rows came from a file: the sensor connected now did not record them.
+  EXPECT_TRUE(text.contains(QRegularExpression("Датчик 1\\s+—\\s+—\\s+—\\s+—\\s+—\\s+—\\s*\\n")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression("\\s2\\s+60\\s+1630\\s")));
   EXPECT_TRUE(text.contains(QRegularExpression("\\s3\\s+120\\s+1610 ↓")));
@@ -120,6 +123,59 @@ TEST_F(CalibrationActMenu, MenuWritesTheActOfTheTableAndKeepsTheSigners) {
   EXPECT_EQ(presets[1].organisation, "ООО «Ромашка», филиал 2");
   EXPECT_EQ(presets[1].technician, "Иванов П.");
   EXPECT_TRUE(presets[1].plate.isEmpty());
+  EXPECT_TRUE(messages.empty());
+}
+
+// The act names the sensor that recorded the rows, with the calibration values read from it,
+// whatever the window shows when the act is made.
+TEST_F(CalibrationActMenu, ActNamesTheSensorThatRecordedTheRows) {
+  window().show();
+  AppState& state = monitor->state();
+  const auto plugIn = [&](SensorFamily family, std::uint8_t address, int firmware, const QString& port) {
+    state.family = family;
+    state.sensorAddress = address;
+    state.firmware = firmware;
+    state.connected = true;
+    state.readPoints.set({3950, 25});
+    window().label(Label::port)->setText(port);
+  };
+  const auto record = [&](int level) {
+    state.level = level;
+    QTest::mouseClick(window().tankPage()->addRowButton(), Qt::LeftButton);
+  };
+  const auto actText = [&](const QString& name) {
+    chosen = dir.filePath(name);
+    window().actionCalibrationAct()->trigger();
+    return pdfText(chosen);
+  };
+  details = ActDetails{"Орг", "Техник", "", "", "", ""};
+  window().form().setText(Field::maximum, "4095");
+  window().form().setText(Field::portionLitres, "60");
+  window().form().setText(Field::fullValue, "3950");
+  window().form().setText(Field::emptyValue, "25");
+
+  plugIn(SensorFamily::Addressed, 7, 31, "/dev/ttyS7");
+  record(1012);
+  record(1630);
+  ASSERT_EQ(monitor->tank().rowCount(), 2);
+  // The sensor is lost and another one's facts fill the window; the form's values are edited.
+  state.connected = false;
+  state.readPoints.clear();
+  state.sensorAddress = 3;
+  state.firmware = 40;
+  window().label(Label::port)->setText("/dev/ttyS9");
+  window().form().setText(Field::fullValue, "4000");
+  window().form().setText(Field::emptyValue, "0");
+  QString text = actText("recorded.pdf");
+  EXPECT_TRUE(text.contains(QRegularExpression("Датчик 1\\s+адресный\\s+7\\s+31\\s+/dev/ttyS7\\s+3950\\s+25")))
+      << text.toStdString();
+
+  // A row from another sensor on another port: the column keeps only what both share.
+  plugIn(SensorFamily::Addressed, 9, 31, "/dev/ttyS8");
+  record(2290);
+  text = actText("two.pdf");
+  EXPECT_TRUE(text.contains(QRegularExpression("Датчик 1\\s+адресный\\s+—\\s+31\\s+—\\s+3950\\s+25")))
+      << text.toStdString();
   EXPECT_TRUE(messages.empty());
 }
 

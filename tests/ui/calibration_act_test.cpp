@@ -159,15 +159,11 @@ TEST_F(ActFile, LongTableRunsOverPagesWithTheHeaderOnEach) {
   EXPECT_TRUE(pdfText(path, pages).contains("Заказчик"));
 }
 
-// The plot area of page 1 rendered at 50 dpi: how many pixels are close to the colour.
-int pixelsNear(const QImage& image, const QRectF& plotPoints, const QColor& colour) {
-  constexpr double kDpi = 50.0;
-  const double scale = kDpi / act_layout::kPointsPerInch;
-  const QRect area(int(plotPoints.left() * scale), int(plotPoints.top() * scale), int(plotPoints.width() * scale),
-                   int(plotPoints.height() * scale));
+// Pixels of page 1 rendered at 50 dpi that are close to the colour.
+int pixelsNear(const QImage& image, const QColor& colour) {
   int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
       const QColor p = image.pixelColor(x, y);
       if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) + std::abs(p.blue() - colour.blue()) < 60)
         ++count;
@@ -176,7 +172,7 @@ int pixelsNear(const QImage& image, const QRectF& plotPoints, const QColor& colo
   return count;
 }
 
-TEST_F(ActFile, ChartDrawsOneLinePerSensorInsideThePlot) {
+TEST_F(ActFile, ChartDrawsOneLinePerSensor) {
   struct Case {
     const char* name;
     std::vector<ActSensor> sensors;
@@ -195,16 +191,118 @@ TEST_F(ActFile, ChartDrawsOneLinePerSensorInsideThePlot) {
     const QImage page = pdfPageImage(path, 1, 50, dir.filePath("page"));
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), 413, 2);  // A4 at 50 dpi
-    const QRectF plot = act_layout::chartPlot(c.sensors.size());
     for (std::size_t column = 0; column < 2; ++column) {
-      const int found = pixelsNear(page, plot, act_layout::lineColour(column));
-      // A diagonal across the plot is well over a hundred pixels long at this resolution.
+      const int found = pixelsNear(page, act_layout::lineStyle(column).colour);
+      // A diagonal across the plot is well over a hundred pixels long at this resolution, dashed or not.
       if (column < c.sensors.size())
         EXPECT_GT(found, 100) << "sensor " << column;
       else
         EXPECT_EQ(found, 0) << "a line for a sensor that is not there";
     }
   }
+}
+
+// However many sensors a line records, each one's line and legend stroke looks like no other's.
+TEST(ActLayout, EverySensorLineHasALookOfItsOwn) {
+  constexpr std::size_t kSensors = 256;  // every address a line can hold
+  for (std::size_t a = 0; a < kSensors; ++a) {
+    for (std::size_t b = a + 1; b < kSensors; ++b) {
+      const auto first = act_layout::lineStyle(a);
+      const auto second = act_layout::lineStyle(b);
+      EXPECT_FALSE(first.colour == second.colour && first.dash == second.dash) << a << " and " << b;
+    }
+  }
+  // Neighbours in the legend differ in colour and dash alike.
+  for (std::size_t a = 0; a + 1 < 40; ++a) {
+    EXPECT_NE(act_layout::lineStyle(a).colour, act_layout::lineStyle(a + 1).colour) << a;
+    EXPECT_NE(act_layout::lineStyle(a).dash, act_layout::lineStyle(a + 1).dash) << a;
+  }
+}
+
+TEST(ActLayout, ReadingsSplitIntoTablesOnlyWhenTheyDoNotFitSideBySide) {
+  struct Case {
+    std::size_t sensors;
+    double room, needed;
+    std::size_t perTable;
+  };
+  const std::vector<Case> cases{
+      {1, 400, 60, 1}, {4, 400, 60, 4}, {6, 400, 60, 6}, {7, 400, 60, 4},  // 7 = 4 + 3, not 6 + 1
+      {10, 400, 60, 5}, {32, 400, 60, 6}, {3, 50, 60, 1},                  // narrower than one: one a table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sensors) + " sensors");
+    const act_layout::TableSplit split = act_layout::tableSplit(c.sensors, c.room, c.needed);
+    EXPECT_EQ(split.perTable, c.perTable);
+    if (c.needed <= c.room) {
+      EXPECT_GE(split.readingWidth, c.needed);
+    }
+    EXPECT_LE(split.readingWidth * double(split.perTable), c.room + 1e-9);
+    EXPECT_LE(split.readingWidth, act_layout::kMaxReadingWidth);
+  }
+}
+
+// An act of many sensors, as pdftotext reads it: every reading a whole word, no word running into
+// another, every word on the page, the legend included.
+TEST_F(ActFile, ManySensorsKeepEveryNumberWholeAndOnThePage) {
+  for (const std::size_t sensors : {1u, 4u, 5u, 10u, 17u, 40u}) {
+    SCOPED_TRACE(std::to_string(sensors) + " sensors");
+    CalibrationAct act = actWithDetails();
+    for (std::size_t c = 0; c < sensors; ++c)
+      act.sensors.push_back({SensorFamily::Addressed, int(c + 1), 23, QStringLiteral("/dev/ttyUSB0"), "65535", "1000"});
+    // Five-digit readings, each one of its own; every third row falls, so the mark takes room too.
+    constexpr int kRows = 12;
+    for (int r = 0; r < kRows; ++r) {
+      ActRow row{r * 1000, {}};
+      for (std::size_t c = 0; c < sensors; ++c) row.readings.push_back(60001 + (r % 3 == 2 ? r - 2 : r) * 100 + int(c));
+      act.rows.push_back(row);
+    }
+    const QString path = write(act, QStringLiteral("act-%1.pdf").arg(sensors));
+
+    QStringList found;
+    const int pages = pdfInfo(path, "Pages").toInt();
+    ASSERT_GE(pages, 1);
+    for (int page = 1; page <= pages; ++page) {
+      const std::vector<PdfWord> words = pdfWords(path, page);
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        const PdfWord& w = words[i];
+        found << w.text;
+        EXPECT_GE(w.box.left(), act_layout::kMargin - 1) << w.text.toStdString() << " on page " << page;
+        EXPECT_LE(w.box.right(), act_layout::kPageWidth - act_layout::kMargin + 1)
+            << w.text.toStdString() << " on page " << page;
+        EXPECT_LE(w.box.bottom(), act_layout::kPageHeight) << w.text.toStdString() << " on page " << page;
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+          const QRectF overlap = w.box.intersected(words[j].box);
+          EXPECT_FALSE(overlap.width() > 1.0 && overlap.height() > 1.0)
+              << w.text.toStdString() << " runs into " << words[j].text.toStdString() << " on page " << page;
+        }
+      }
+    }
+    for (int r = 0; r < kRows; ++r) {
+      for (std::size_t c = 0; c < sensors; ++c) {
+        const QString reading = QString::number(*act.rows[std::size_t(r)].readings[c]);
+        EXPECT_TRUE(found.contains(reading)) << "row " << r << " sensor " << c << ": " << reading.toStdString();
+      }
+    }
+    for (std::size_t c = 1; c <= sensors; ++c)
+      EXPECT_GE(found.count(QString::number(c)), 3) << "sensor " << c << " in the grid, the legend and a table";
+  }
+}
+
+// A port name longer than its cell wraps inside it rather than being cut.
+TEST_F(ActFile, LongPortNameIsPrintedWhole) {
+  const QString port = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+  CalibrationAct act = actWithDetails();
+  act.sensors = {{SensorFamily::Digital, -1, 7, port, "4095", "12"}};
+  act.rows = {{0, {1012}}, {50, {1533}}};
+  const QString path = write(act);
+  QString raw = pdfRawText(path, 1);
+  raw.remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(raw.contains(port)) << raw.toStdString();
+  EXPECT_FALSE(raw.contains(QStringLiteral("…")));
+  for (const PdfWord& w : pdfWords(path, 1))
+    EXPECT_LE(w.box.right(), act_layout::kPageWidth - act_layout::kMargin + 1) << w.text.toStdString();
+  // The row under the grid still reads as one line.
+  EXPECT_TRUE(hasLine(pdfText(path), {"2", "50", "1533"}));
 }
 
 TEST(ActChart, NiceAxesCoverTheValuesWithRoundSteps) {
@@ -239,7 +337,7 @@ TEST(ActChart, SmallAndLargeTanksFillTheSameBox) {
     int rows;
     std::int64_t firstReading, readingRise;
   };
-  const QRectF plot = act_layout::chartPlot(2);
+  const QRectF plot = act_layout::chartPlot(200.0);
   for (const Case& c : std::vector<Case>{{"50 l", 5, 11, 1200, 240}, {"10,000 l", 250, 41, 15, 1600},
                                          {"one row", 0, 1, 2000, 0}}) {
     SCOPED_TRACE(c.name);

@@ -5,9 +5,13 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace orv::test {
 
@@ -33,6 +37,37 @@ inline QString pdfText(const QString& path, int page = 0) {
   QStringList arguments{QStringLiteral("-layout")};
   if (page > 0) arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
   return runPdfTool(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+}
+
+// The text of one page in the order it was drawn, without the columns' places: a cell wrapped
+// over several lines comes out whole, line after line.
+inline QString pdfRawText(const QString& path, int page) {
+  return runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+                                                  QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+}
+
+// One word as pdftotext finds it, with its box in points from the page's top left.
+struct PdfWord {
+  QString text;
+  QRectF box;
+};
+
+inline std::vector<PdfWord> pdfWords(const QString& path, int page) {
+  const QString html = runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                                QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+  static const QRegularExpression word(
+      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  std::vector<PdfWord> words;
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+    QString text = m.captured(5);
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    words.push_back({text, QRectF(topLeft, bottomRight)});
+  }
+  return words;
 }
 
 // A value of pdfinfo's "Name: value" lines.
