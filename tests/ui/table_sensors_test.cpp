@@ -62,7 +62,7 @@ class TableSensorsTest : public ::testing::Test {
     settings.extraPorts = {sim->portPath()};
     settings.scanSystemPorts = false;
     monitor = std::make_unique<Monitor>(settings, kFastPauses);
-    monitor->setQuestion([](QWidget*, const QString&, const QString&) { return true; });
+    monitor->setQuestion([](QWidget*, const QString&, const QString&, SafeAnswer) { return true; });
     monitor->setMessage([this](QWidget*, const QString&, const QString& text) { messages << text; });
     monitor->tankFiles().setFileDialog([this](QWidget*, const TankFileRequest&) { return chosen; });
     monitor->tank().setSaveDialog([this](QWidget*, const TankSaveRequest&) { return chosen; });
@@ -225,7 +225,7 @@ TEST_F(TableSensorsTest, RecoveryAndOpenedCsvBringEveryColumnBack) {
   Settings settings;
   settings.scanSystemPorts = false;
   monitor = std::make_unique<Monitor>(settings, kFastPauses);
-  monitor->setQuestion([](QWidget*, const QString&, const QString&) { return true; });
+  monitor->setQuestion([](QWidget*, const QString&, const QString&, SafeAnswer) { return true; });
   monitor->setMessage([this](QWidget*, const QString&, const QString& text) { messages << text; });
   monitor->tankFiles().setFileDialog([this](QWidget*, const TankFileRequest&) { return chosen; });
   monitor->offerTankRecovery();
