@@ -413,16 +413,14 @@ TEST_F(TankTableMenu, EarlierFileStaysUntilItsRowsAreKeptElsewhere) {
   const QString earlier = earlierRecoveryPath(recoveryFolder());
   ASSERT_TRUE(QDir().mkpath(QFileInfo(earlier).path()));
   writeFile(earlier, recoveryFileText(rows, 4.095));
+  // A folder where this run's file would go: the write fails, the claim of other files does not.
+  ASSERT_TRUE(QDir().mkpath(recoveryPath()));
   answer = true;
-  {
-    const FileSizeLimit full(64);
-    ASSERT_TRUE(full.applied());
-    monitor->offerTankRecovery();
-  }
+  monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(tank().rows(), rows);
   EXPECT_FALSE(tank().recoveryKept());
-  tank().discardRecovery();
+  ASSERT_TRUE(QDir(recoveryPath()).removeRecursively());
   monitor.reset();  // ends, as a crash would
   EXPECT_EQ(offeredToANextMonitor().size(), 1u);
 }
