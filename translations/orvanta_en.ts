@@ -2157,5 +2157,11 @@ The recovery file is out of date: the latest changes of the table are not in it.
         <translation>
 The recovery file is damaged: lines dropped: %1.</translation>
     </message>
+    <message>
+        <source>
+Ответ «Нет» удалит эти строки безвозвратно.</source>
+        <translation>
+Answering “No” deletes these rows for good.</translation>
+    </message>
 </context>
 </TS>

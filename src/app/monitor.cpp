@@ -55,7 +55,7 @@ Monitor::Monitor(Settings settings, double pauseScale, PortFactory makePort)
       pause_(pauseScale),
       window_(std::make_unique<MainWindow>()),
       display_(std::make_unique<WindowDisplay>(*window_)),
-      ask_(askYesNo),
+      ask_(&askYesNo),
       tell_(showInformation),
       autoRecordDialog_(&AutoRecordDialog::ask) {
   // The banner's tooltip and the texts the display keeps follow a language switch.
@@ -111,8 +111,8 @@ void Monitor::wire() {
 
   tank_->connectButtons();
   // The monitor's question and message seams answer for the table's files too.
-  tankFiles_->setQuestion([this](QWidget* parent, const QString& title, const QString& text) {
-    return ask_(parent, title, text);
+  tankFiles_->setQuestion([this](QWidget* parent, const QString& title, const QString& text, SafeAnswer keepsWork) {
+    return ask_(parent, title, text, keepsWork);
   });
   tankFiles_->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
     tell_(parent, title, text);
@@ -308,15 +308,18 @@ bool Monitor::mayClose() {
   if (restore_.phase() == RestorePhase::Transferring &&
       !ask_(window_.get(), tx("Monitor", "Восстановление ПО"),
             tx("Monitor", "Идёт восстановление ПО датчика. Если закрыть программу сейчас, датчик "
-                          "останется без программы. Закрыть?"))) {
+                          "останется без программы. Закрыть?"),
+            SafeAnswer::No)) {
     return false;
   }
   if (tank_->hasUnsavedRows() &&
       !ask_(window_.get(), tx("Monitor", "Таблица не сохранена"),
-            tx("Monitor", "Таблица тарирования не сохранена и будет потеряна.\nЗакрыть программу?"))) {
+            tx("Monitor", "Таблица тарирования не сохранена и будет потеряна.\nЗакрыть программу?"),
+            SafeAnswer::No)) {
     return false;
   }
-  if (tank_->hasUnsavedRows()) tank_->discardRecovery();  // the user chose to lose the rows
+  // Either the rows are saved or the user chose to lose them: nothing is left to offer next time.
+  tank_->discardRecovery();
   return true;
 }
 

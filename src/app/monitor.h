@@ -40,7 +40,8 @@ class WindowDisplay;
 class Monitor {
  public:
   // How the user is asked and told: replaceable so that tests never block on a modal box.
-  using Question = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+  // `keepsWork`: the answer that loses nothing, which Enter gives.
+  using Question = TankTableActions::Question;
   using Message = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
   using AutoRecordDialogSeam = std::function<std::optional<AutoRecordRule>(QWidget* parent, const AutoRecordRule& rule)>;
 

@@ -14,14 +14,15 @@ constexpr qsizetype kMaxQuotedCharacters = 80;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// Lines without their breaks; trailing empty lines (a final line break) are not lines.
+// Lines without their breaks; trailing empty lines (a final line break) are not lines. A lone CR
+// breaks a line too (older spreadsheets on a Mac write it): taken for part of the line, it would
+// run a whole file into its first line, and a fault further down would be blamed on line 1.
 QStringList fileLines(const QByteArray& bytes) {
   QByteArray text = bytes;
   if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
+  text.replace("\r\n", "\n");
+  text.replace('\r', '\n');
   QStringList lines = QString::fromUtf8(text).split(u'\n');
-  for (QString& line : lines) {
-    if (line.endsWith(u'\r')) line.chop(1);
-  }
   while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
   return lines;
 }

@@ -35,7 +35,7 @@ struct OpenedTable {
 
 // Reads either format: a first line of digits and spaces starts the saved text format; anything
 // else is CSV with ";", tab or "," between litres and reading and an optional header line. Line breaks
-// may be LF or CR LF, a UTF-8 byte order mark and empty lines at the end are ignored. A CSV row
+// may be LF, CR LF or CR, a UTF-8 byte order mark and empty lines at the end are ignored. A CSV row
 // whose columns would run together at `base` is refused like any other bad line; more than
 // kMaxTankRows rows are refused as a whole. A CSV of several sensors has the header
 // "litres;reading_<address>;…"; its first reading column becomes the list's rows, the others the

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -51,6 +52,32 @@ QString baseOf(const QString& path) {
     if (path.endsWith(QLatin1String(suffix))) return path.chopped(qsizetype(std::strlen(suffix)));
   }
   return path;
+}
+
+QString stampedName(qint64 msecs, const QString& rest) {
+  return QStringLiteral("%1-%2").arg(msecs, kStampDigits, 10, QLatin1Char('0')).arg(rest);
+}
+
+// A rename, never a copy and a delete: the rows are in one file or the other at every moment.
+// Whatever fails leaves the file where it was, to be tried again at the next start.
+void adoptEarlierFile(const QString& folder) {
+  const QString earlier = earlierRecoveryPath(folder);
+  const QFileInfo info(earlier);
+  if (!info.isFile() || !QDir().mkpath(folder)) return;
+  const qint64 written = std::max<qint64>(0, info.lastModified().toMSecsSinceEpoch());
+  const QDir dir(folder);
+  for (int n = 0; n < 100; ++n) {
+    const QString moved = dir.filePath(stampedName(written, QStringLiteral("earlier-%1").arg(n)) +
+                                       QLatin1String(kFileSuffix));
+    // QFile::rename never replaces a file; the lock name must be free too, or a live monitor owns it.
+    if (QFile::exists(baseOf(moved) + QLatin1String(kLockSuffix))) continue;
+    if (QFile::rename(earlier, moved)) {
+      diag("earlier tank recovery file moved to " + moved.toStdString());
+      return;
+    }
+    if (!QFile::exists(earlier)) return;  // another monitor starting now took it
+  }
+  diag("earlier tank recovery file not moved: " + earlier.toStdString());
 }
 
 std::unique_ptr<QLockFile> lockFor(const QString& base) {
@@ -151,10 +178,8 @@ TankRecovery::TankRecovery(QString folder) : folder_(std::move(folder)) {
   // Start time first, so that names sort from oldest to newest; the pid and a count keep two
   // monitors (or two tables of one test process) apart.
   static std::atomic<int> made{0};
-  const QString name = QStringLiteral("%1-%2-%3")
-                           .arg(QDateTime::currentMSecsSinceEpoch(), kStampDigits, 10, QLatin1Char('0'))
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(made++);
+  const QString name = stampedName(QDateTime::currentMSecsSinceEpoch(),
+                                   QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(made++));
   const QString base = QDir(folder_).filePath(name);
   path_ = base + QLatin1String(kFileSuffix);
   stalePath_ = base + QLatin1String(kStaleSuffix);
@@ -218,7 +243,12 @@ void OrphanedRecovery::remove() {
   lock_->unlock();  // removes the lock file
 }
 
+QString earlierRecoveryPath(const QString& folder) {
+  return QDir::cleanPath(folder) + QLatin1String(kFileSuffix);
+}
+
 std::vector<OrphanedRecovery> claimOrphanedRecoveries(const QString& folder, const QString& own) {
+  adoptEarlierFile(folder);
   const QDir dir(folder);
   const QString ownBase = baseOf(own);
   std::vector<OrphanedRecovery> orphans;

@@ -88,8 +88,13 @@ class OrphanedRecovery {
   std::unique_ptr<QLockFile> lock_;
 };
 
+// Where an earlier version kept its one recovery file: "tank-recovery.txt" beside the folder.
+QString earlierRecoveryPath(const QString& folder);
+
 // The orphans in `folder`, newest first, each claimed; lock files left by ended monitors without a
-// file are removed on the way. `own` (this instance's file) is never one of them.
+// file are removed on the way. `own` (this instance's file) is never one of them. An earlier
+// version's file is moved in first, named by the time it was last written, and is an orphan like
+// the others from then on.
 std::vector<OrphanedRecovery> claimOrphanedRecoveries(const QString& folder, const QString& own);
 
 }  // namespace orv

@@ -4,15 +4,20 @@
 #include <QPushButton>
 
 #include "texts/ui_text.h"
+#include "ui/button_look.h"
 
 namespace orv {
 
-bool askYesNo(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-  box.button(QMessageBox::Yes)->setText(tx("Ask", "Да"));
-  box.button(QMessageBox::No)->setText(tx("Ask", "Нет"));
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+bool askYesNo(QWidget* parent, const QString& title, const QString& text, SafeAnswer keepsWork) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(tx("Ask", "Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tx("Ask", "Нет"), QMessageBox::NoRole);
+  QPushButton* keeping = keepsWork == SafeAnswer::Yes ? yes : no;
+  box.setDefaultButton(keeping);
+  box.setEscapeButton(keeping);
+  setDefaultButtonLook(keeping);
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 }  // namespace orv

@@ -1,13 +1,17 @@
 #include "ui/button_look.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QVariant>
+
+#include "ui/colours.h"
 
 namespace orv {
 
 namespace {
 constexpr const char* kBackgroundProperty = "orvBackground";
 constexpr const char* kActiveProperty = "orvActiveBackground";
+constexpr int kDefaultFrameWidth = 3;
 }  // namespace
 
 void setButtonLook(QAbstractButton* button, const QColor& background, const QColor& active) {
@@ -17,6 +21,14 @@ void setButtonLook(QAbstractButton* button, const QColor& background, const QCol
   button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
                                        "QPushButton:hover, QPushButton:pressed { background-color: %2; }")
                             .arg(background.name(), active.name()));
+}
+
+void setDefaultButtonLook(QPushButton* button) {
+  // Only the frame and the weight: the colours stay the application's (or setButtonLook's).
+  button->setStyleSheet(button->styleSheet() +
+                        QStringLiteral("QPushButton { border: %1px solid %2; font-weight: bold; }")
+                            .arg(kDefaultFrameWidth)
+                            .arg(QLatin1String(colours::kActive)));
 }
 
 QColor buttonBackground(const QAbstractButton* button) {

@@ -5,6 +5,7 @@
 #include <QColor>
 
 class QAbstractButton;
+class QPushButton;
 
 namespace orv {
 
@@ -12,5 +13,9 @@ namespace orv {
 void setButtonLook(QAbstractButton* button, const QColor& background, const QColor& active);
 QColor buttonBackground(const QAbstractButton* button);
 QColor buttonActiveBackground(const QAbstractButton* button);
+
+// The button that Enter presses: the window's flat look with a dark frame and a bold caption, as
+// flat buttons show no default on their own.
+void setDefaultButtonLook(QPushButton* button);
 
 }  // namespace orv

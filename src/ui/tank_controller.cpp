@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -85,7 +86,24 @@ std::optional<std::int64_t> TankController::readingOf(int level) const {
   return rowReading(level, state_.family.load(), form_.text(Field::outputType), form_);
 }
 
-bool TankController::hasUnsavedRows() const { return rows() != savedRows_.value_or(QStringList()); }
+TankColumns TankController::recordedColumns() const {
+  if (!sensors_) return {};
+  const TankColumns& columns = sensors_->columns();
+  const bool anyReading = std::any_of(columns.cells.begin(), columns.cells.end(), [](const auto& row) {
+    return std::any_of(row.begin(), row.end(), [](const TankCell& cell) { return cell.has_value(); });
+  });
+  return anyReading ? columns : TankColumns{};
+}
+
+bool TankController::hasUnsavedRows() const {
+  if (rowCount() == 0) return false;
+  return !saved_ || rows() != saved_->rows || recordedColumns() != saved_->columns;
+}
+
+void TankController::markSaved() {
+  saved_ = SavedTable{rows(), recordedColumns()};
+  recordChange();
+}
 
 void TankController::addRow() {
   if (holding_) return;
@@ -149,7 +167,11 @@ void TankController::deleteLastRow() {
     const std::unique_ptr<QListWidgetItem> removed(list->takeItem(list->count() - 1));
     if (sensors_) sensors_->lastRowRemoved();
   }
-  if (list->count() == 0) showEmptyLook();
+  if (list->count() == 0) {
+    showEmptyLook();
+    // No row is left to draw from; the next table starts on a clean chart.
+    page_.chart()->clear();
+  }
   recordChange();
 }
 
@@ -167,9 +189,9 @@ void TankController::saveTable() {
     diag("file not found");
     return;
   }
-  const QStringList table = rows();
-  if (saveTankTable(table, path)) savedRows_ = table;
-  recordChange();
+  // The text file holds the connected sensor's rows only: a table of several sensors is saved
+  // whole by the CSV export alone.
+  if (saveTankTable(rows(), path) && recordedColumns().single()) markSaved();
 }
 
 void TankController::keepRecovery(const QString& folder) { recovery_.emplace(folder); }
@@ -180,11 +202,10 @@ void TankController::discardRecovery() {
 
 void TankController::recordChange() {
   if (!recovery_) return;
-  // A saved table needs no recovery: an empty one clears the file. The text file holds the
-  // connected sensor only, so a table of several sensors is kept until it is closed.
-  const TankColumns columns = sensors_ ? sensors_->columns() : TankColumns{};
-  const bool kept = hasUnsavedRows() || !columns.single();
-  const RecoveryWriteError error = recovery_->write(kept ? rows() : QStringList(), chartScaleNow(), columns);
+  // A saved table needs no recovery: an empty one clears the file.
+  const QStringList kept = hasUnsavedRows() ? rows() : QStringList();
+  const RecoveryWriteError error =
+      recovery_->write(kept, chartScaleNow(), sensors_ ? sensors_->columns() : TankColumns{});
   const bool wasKept = recoveryKept();
   recoveryError_ = error;
   if (wasKept == recoveryKept()) return;
@@ -241,10 +262,10 @@ void TankController::replaceRows(const QStringList& texts, Origin origin, double
 
   if (sensors_) sensors_->replaced(std::size_t(texts.size()));
   if (origin == Origin::SavedFile) {
-    savedRows_ = texts;
-  } else {
-    savedRows_.reset();
+    markSaved();
+    return;
   }
+  saved_.reset();
   recordChange();
 }
 

@@ -56,9 +56,12 @@ class TankController : public QObject {
   void deleteLastRow();
   void saveTable();
 
-  // Rows that a close would lose: the list differs from what was saved last (from an empty
-  // table while nothing was saved).
+  // Rows that a close would lose: the table (rows, and the further sensors' columns) differs from
+  // what was last written in full. An empty table has nothing to lose.
   bool hasUnsavedRows() const;
+  // The table as it stands was written in full to a file (an export of every column): nothing
+  // is left for the recovery file to keep.
+  void markSaved();
 
   int rowCount() const;
   QStringList rows() const;
@@ -107,13 +110,21 @@ class TankController : public QObject {
   void markGrowth(int index);
   // Writes the change to the recovery file; a saved table needs none.
   void recordChange();
+  // The further sensors' columns as far as they hold readings: none for one sensor, nor while
+  // every further cell is empty (the list then holds all that was recorded).
+  TankColumns recordedColumns() const;
   void drawSegment(const TankSegment& segment);
 
   TankPage& page_;
   FormModel& form_;
   const AppState& state_;
   SaveDialog saveDialog_ = &TankController::platformSaveDialog;
-  std::optional<QStringList> savedRows_;  // what the last successful save wrote (or open read)
+  // What the last save of the whole table wrote (or an open read).
+  struct SavedTable {
+    QStringList rows;
+    TankColumns columns;
+  };
+  std::optional<SavedTable> saved_;
   std::optional<TankRecovery> recovery_;
   RecoveryWriteError recoveryError_ = RecoveryWriteError::None;
   TableSensors* sensors_ = nullptr;       // the further columns' keeper, when set

@@ -37,7 +37,7 @@ double redrawScale(const TankController& tank, const QStringList& texts) {
 }  // namespace
 
 TankTableActions::TankTableActions(TankController& tank, QWidget& parent)
-    : QObject(&parent), tank_(tank), parent_(parent), ask_(askYesNo), tell_(showWarning) {}
+    : QObject(&parent), tank_(tank), parent_(parent), ask_(&askYesNo), tell_(showWarning) {}
 
 void TankTableActions::openTable() {
   const TankFileRequest request{
@@ -92,7 +92,8 @@ void TankTableActions::openTable() {
   }
   if (tank_.hasUnsavedRows() &&
       !ask_(&parent_, kUnsavedTitle,
-            tx("TankTableActions", "Таблица тарирования не сохранена и будет потеряна.\nОткрыть другую таблицу?"))) {
+            tx("TankTableActions", "Таблица тарирования не сохранена и будет потеряна.\nОткрыть другую таблицу?"),
+            SafeAnswer::No)) {
     return;
   }
   if (sensors_ && !table.columns.single()) sensors_->stage(table.columns);
@@ -114,7 +115,10 @@ void TankTableActions::exportCsv() {
   if (!rows || !writeTankFile(path, several ? tankCsvText(*rows, sensors_->columns()) : tankCsvText(*rows))) {
     diag("csv not written: " + path.toStdString());
     tell_(&parent_, kExportTitle, tx("TankTableActions", "Не удалось записать файл:\n%1").text().arg(path));
+    return;
   }
+  // Every column is in the file and opens back from it: nothing is left to recover.
+  tank_.markSaved();
 }
 
 void TankTableActions::offerRecovery() {
@@ -147,7 +151,8 @@ void TankTableActions::offerRecovery() {
       text +=
           tx("TankTableActions", "\nФайл восстановления повреждён: отброшено строк: %1.").text().arg(found->droppedLines);
     }
-    if (!ask_(&parent_, kRecoveryTitle, text)) {
+    text += tx("TankTableActions", "\nОтвет «Нет» удалит эти строки безвозвратно.").text();
+    if (!ask_(&parent_, kRecoveryTitle, text, SafeAnswer::Yes)) {
       orphan.remove();
       continue;
     }

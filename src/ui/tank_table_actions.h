@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "ui/ask.h"
+
 class QWidget;
 
 namespace orv {
@@ -33,7 +35,9 @@ class TankTableActions : public QObject {
  public:
   // Each returns at once in tests; the defaults are the platform's modal dialogs.
   using FileDialog = std::function<QString(QWidget* parent, const TankFileRequest& request)>;
-  using Question = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+  // `keepsWork`: the answer that loses nothing, which Enter gives.
+  using Question =
+      std::function<bool(QWidget* parent, const QString& title, const QString& text, SafeAnswer keepsWork)>;
   using Message = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
 
   // The controller and the parent must outlive the actions; they become a child of the parent.
@@ -43,10 +47,10 @@ class TankTableActions : public QObject {
   // A file with a line that is no row changes nothing and says which line.
   void openTable();
   // "Экспорт CSV…": the rows as litres;reading, written atomically; a table of several sensors as
-  // litres;reading_<connected>;reading_<ticked>….
+  // litres;reading_<connected>;reading_<ticked>…. The file holds the whole table: it is saved.
   void exportCsv();
-  // At start-up: offers the rows of each recovery file that no running monitor holds, newest
-  // first, until one is taken. "Нет" discards that file.
+  // At start-up: offers the rows of each recovery file that no running monitor holds (an earlier
+  // version's single file among them), newest first, until one is taken. "Нет" discards that file.
   void offerRecovery();
 
   // The sensors the table records: a table of several goes to and comes from a CSV of a column each.

@@ -57,6 +57,7 @@ TEST(TankFileOpen, CsvVariantsThatPlatformsAndSpreadsheetsWrite) {
       {"tab with Russian header", "Литры\tПоказания\n0\t1000\n50\t2000\n"},
       {"CR LF, byte order mark, blank lines at the end", "\xEF\xBB\xBFlitres;reading\r\n0;1000\r\n50;2000\r\n\r\n"},
       {"quoted fields and blanks", "\"0\" ; \"1000\"\n 50;2000 \n"},
+      {"lone CR line breaks", "litres;reading\r0;1000\r50;2000\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +89,8 @@ TEST(TankFileOpen, FirstLineThatIsNoRowIsNamed) {
       {"letters in a text file", "0 1000\n50 20O0\n", 2, "50 20O0"},
       {"leading space", " 0 1000\n", 1, " 0 1000"},
       {"three CSV fields", "0;1000\n50;2000;7\n", 2, "50;2000;7"},
+      {"short second line", "litres;reading\r\n0\r\n50;2000\r\n", 2, "0"},
+      {"short second line after a lone CR", "0;1000\r5\r50;2000\r", 2, "5"},
       {"decimal litres", "litres;reading\n0;1000\n12.5;2000\n", 3, "12.5;2000"},
       {"negative reading", "0;-5\n", 1, "0;-5"},
       {"header after the first line", "0;1000\nlitres;reading\n", 2, "litres;reading"},

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <set>
+
+#include "calibration/tank_columns.h"
 #include "calibration/tank_files.h"
 #include "calibration/tank_table.h"
 #include "fuzz_support.h"
@@ -47,10 +50,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(parseTankRow(table.texts[qsizetype(i)]) == row, "a list text reads back as its row");
     everyRowReadable = everyRowReadable && readableTankRow(row, base).has_value();
   }
-  // What is exported opens back as the same table, as long as every row can be written at this base.
+  // The further sensors' columns: none for one sensor, else one cell per sensor in every row.
+  const TankColumns& columns = table.columns;
+  if (columns.single()) {
+    require(columns == TankColumns{}, "a one-sensor file keeps no columns");
+  } else {
+    require(columns.cells.size() == table.rows.size(), "one cell list per row");
+    for (const auto& cells : columns.cells) require(cells.size() == columns.addresses.size(), "one cell per sensor");
+    for (const auto& cells : columns.cells)
+      for (const TankCell& cell : cells) require(!cell || *cell >= 0, "a cell is no negative reading");
+    std::set<std::uint8_t> addresses{columns.firstAddress};
+    for (std::uint8_t address : columns.addresses) {
+      require(address >= 1 && address <= 254, "a column names a line address");
+      require(addresses.insert(address).second, "no sensor has two columns");
+    }
+  }
+  // What is exported opens back as the same table, every column of it, as long as every row can
+  // be written at this base.
   if (everyRowReadable) {
-    const OpenedTable again = parseTankFile(tankCsvText(table.rows), base);
+    const QByteArray csv = columns.single() ? tankCsvText(table.rows) : tankCsvText(table.rows, columns);
+    const OpenedTable again = parseTankFile(csv, base);
     require(again.ok() && again.rows == table.rows, "the CSV export opens as the same rows");
+    require(again.columns == columns, "the CSV export opens with the same columns");
   }
   return 0;
 }

@@ -276,6 +276,9 @@ def tank_file():
         "quoted_commas.csv": b'"litres","reading"\n"0","1000"\n"50","900"\n',
         "bad_line.txt": b"0 1000\n50 2000 x\n",
         "analog.csv": b"litres;reading\n0;4000\n10;12000\n20;20000\n",
+        # A table of several sensors: a reading column per address, an empty cell where one was silent.
+        "two_sensors.csv": b"litres;reading_1;reading_2\r\n0;1000;900\r\n50;2000;\r\n100;2900;2700\r\n",
+        "three_sensors.csv": b"litres;reading_7;reading_3;reading_254\r\n0;1000;;500\r\n50;2000;1800;\r\n",
     }
     return {name: (b"\x01" if name.startswith("analog") else b"\x00") + content
             for name, content in files.items()}
@@ -300,6 +303,10 @@ def recovery_file():
         "cut.txt": whole[:-5],
         "no_count.txt": header + line(b"row 0 " + rows[0]),
         "crafted.txt": header + line(b"table 2000000000 inf") + line(b"row 2147483647 " + rows[1]),
+        # Two sensors: the further readings follow each row, "-" where a sensor was silent.
+        "two_sensors.txt": header + line(b"table 3 4.0949999999999998") + line(b"sensors 1 2 9") + b"".join(
+            line(b"row %d %s" % (i, r)) + line(b"cells %d %s" % (i, c))
+            for i, (r, c) in enumerate(zip(rows, [b"900 950", b"- 1900", b"2700 -"]))),
     }
 
 

@@ -39,7 +39,7 @@ class MonitorTest : public WindowTest {
     settings.firmwareFile = std::move(firmwareFile);
     settings.restorePasswordHash = hashRestorePassword("31415926");
     monitor_ = std::make_unique<Monitor>(settings, kFastPauses);
-    monitor_->setQuestion([this](QWidget*, const QString&, const QString&) {
+    monitor_->setQuestion([this](QWidget*, const QString&, const QString&, SafeAnswer) {
       ++questions_;
       return answer_;
     });

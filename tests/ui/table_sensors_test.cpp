@@ -62,7 +62,7 @@ class TableSensorsTest : public ::testing::Test {
     settings.extraPorts = {sim->portPath()};
     settings.scanSystemPorts = false;
     monitor = std::make_unique<Monitor>(settings, kFastPauses);
-    monitor->setQuestion([](QWidget*, const QString&, const QString&) { return true; });
+    monitor->setQuestion([](QWidget*, const QString&, const QString&, SafeAnswer) { return true; });
     monitor->setMessage([this](QWidget*, const QString&, const QString& text) { messages << text; });
     monitor->tankFiles().setFileDialog([this](QWidget*, const TankFileRequest&) { return chosen; });
     monitor->tank().setSaveDialog([this](QWidget*, const TankSaveRequest&) { return chosen; });
@@ -186,22 +186,23 @@ TEST_F(TableSensorsTest, RowsCsvRecoveryAndTextFileOfTwoSensors) {
   ASSERT_EQ(cells.cells.size(), 4u);
   EXPECT_EQ(cells.cells.back(), (std::vector<TankCell>{TankCell{1900}}));
 
+  // Until the table is written whole, the recovery file holds every column.
+  const auto recovered = readRecoveryFile(tank().recovery()->path());
+  ASSERT_TRUE(recovered.has_value());
+  EXPECT_EQ(recovered->rows.size(), 4);
+  EXPECT_EQ(recovered->columns, cells);
+
   chosen = dir.filePath("two.csv");
   window().actionExportCsv()->trigger();
   EXPECT_EQ(contents(chosen),
             "litres;reading_1;reading_2\r\n0;1000;500\r\n50;1500;900\r\n100;2100;1300\r\n150;2700;1900\r\n");
+  EXPECT_FALSE(QFile::exists(tank().recovery()->path())) << "the CSV holds the whole table";
 
   chosen = dir.filePath("two.txt");
   QTest::mouseClick(window().tankPage()->saveTableButton(), Qt::LeftButton);
   const QStringList savedText = QString::fromUtf8(contents(chosen)).split(QRegularExpression("\r?\n"));
   EXPECT_EQ(savedText, (QStringList{row("0", 17, "1000"), row("50", 15, "1500"), row("100", 13, "2100"),
                                     row("150", 13, "2700")}));
-
-  // The recovery file holds every column, though the text file is saved.
-  const auto recovered = readRecoveryFile(tank().recovery()->path());
-  ASSERT_TRUE(recovered.has_value());
-  EXPECT_EQ(recovered->rows.size(), 4);
-  EXPECT_EQ(recovered->columns, cells);
 }
 
 TEST_F(TableSensorsTest, RecoveryAndOpenedCsvBringEveryColumnBack) {
@@ -225,7 +226,7 @@ TEST_F(TableSensorsTest, RecoveryAndOpenedCsvBringEveryColumnBack) {
   Settings settings;
   settings.scanSystemPorts = false;
   monitor = std::make_unique<Monitor>(settings, kFastPauses);
-  monitor->setQuestion([](QWidget*, const QString&, const QString&) { return true; });
+  monitor->setQuestion([](QWidget*, const QString&, const QString&, SafeAnswer) { return true; });
   monitor->setMessage([this](QWidget*, const QString&, const QString& text) { messages << text; });
   monitor->tankFiles().setFileDialog([this](QWidget*, const TankFileRequest&) { return chosen; });
   monitor->offerTankRecovery();

@@ -258,7 +258,7 @@ TEST_F(TankTab, AnalogRowsHoldOneSecondAndConvertTheStoredPercentEachTime) {
   EXPECT_NEAR(segments()[0].line.x1(), 12000 / 5.6 / 20, 1e-9);
 }
 
-TEST_F(TankTab, DeletingToEmptyStartsANewTableAndKeepsTheChart) {
+TEST_F(TankTab, DeletingToEmptyStartsANewTableOnACleanChart) {
   click(page.deleteRowButton());  // nothing to delete
   expectEmptyLook();
   EXPECT_EQ(controller->rowCount(), 0);
@@ -269,21 +269,22 @@ TEST_F(TankTab, DeletingToEmptyStartsANewTableAndKeepsTheChart) {
   click(page.deleteRowButton());
   EXPECT_EQ(rows().size(), 2);
   expectRecordingLook();
+  EXPECT_EQ(segments().size(), 2u) << "a deleted row's segment stays until the table is empty";
   addAt(2500, "10");  // continues from the row that is last now
   EXPECT_EQ(rows().back(), row("60", 15, "2500"));
 
   for (int i = 0; i < 3; ++i) click(page.deleteRowButton());
   EXPECT_TRUE(rows().isEmpty());
   expectEmptyLook();
-  ASSERT_EQ(segments().size(), 3u);
+  EXPECT_TRUE(segments().empty()) << "no row is left to draw the old curve from";
 
   addAt(500, "70");  // a first press again: the portion plays no part
   EXPECT_EQ(rows(), QStringList{row("0", 17, "500")});
   expectRecordingLook();
   addAt(700, "20");
-  ASSERT_EQ(segments().size(), 4u);
-  EXPECT_DOUBLE_EQ(segments()[3].line.y1(), 180.0);
-  EXPECT_EQ(segments()[3].colour, QColor("GREEN"));
+  ASSERT_EQ(segments().size(), 1u);
+  EXPECT_DOUBLE_EQ(segments()[0].line.y1(), 180.0);
+  EXPECT_EQ(segments()[0].colour, QColor("GREEN"));
 }
 
 TEST_F(TankTab, ReadingThatDoesNotGrowIsMarkedAndReportedButKept) {
@@ -437,6 +438,10 @@ TEST_F(TankSaving, UnsavedRowsFollowChangesSinceTheLastSave) {
   answer = dir.filePath("no such folder/table.txt");
   click(page.saveTableButton());
   EXPECT_TRUE(controller->hasUnsavedRows());
+
+  // Deleted down to nothing, a saved table has nothing left to lose.
+  click(page.deleteRowButton());
+  EXPECT_FALSE(controller->hasUnsavedRows());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include "calibration/tank_files.h"
 #include "calibration/tank_recovery.h"
 #include "ui/chart_canvas.h"
+#include "ui/table_sensors.h"
 #include "ui/form_model.h"
 #include "ui/tank_controller.h"
 #include "ui/tank_table_actions.h"
@@ -50,8 +52,9 @@ class TankTableMenu : public ::testing::Test {
     Settings settings;
     settings.scanSystemPorts = false;
     monitor = std::make_unique<Monitor>(settings);
-    monitor->setQuestion([this](QWidget*, const QString& title, const QString& text) {
+    monitor->setQuestion([this](QWidget*, const QString& title, const QString& text, SafeAnswer keepsWork) {
       questions.push_back({title, text});
+      keepingAnswers.push_back(keepsWork);
       return answer;
     });
     monitor->setMessage([this](QWidget*, const QString& title, const QString& text) {
@@ -97,6 +100,7 @@ class TankTableMenu : public ::testing::Test {
   QTemporaryDir dir;
   std::unique_ptr<Monitor> monitor;
   std::vector<std::pair<QString, QString>> questions;
+  std::vector<SafeAnswer> keepingAnswers;  // per question, the answer Enter gives
   std::vector<std::pair<QString, QString>> messages;
   std::vector<TankFileRequest> requests;
   QString chosen;
@@ -155,6 +159,7 @@ TEST_F(TankTableMenu, OpenedTableReplacesUnsavedRowsOnlyWhenAllowed) {
   EXPECT_TRUE(requests[0].filters.join(' ').contains("*.csv"));
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].second, "Таблица тарирования не сохранена и будет потеряна.\nОткрыть другую таблицу?");
+  EXPECT_EQ(keepingAnswers[0], SafeAnswer::No) << "Enter keeps the rows in the list";
   EXPECT_EQ(tank().rows(), QStringList{row("0", 17, "700")});
 
   answer = true;
@@ -217,7 +222,8 @@ TEST_F(TankTableMenu, CsvExportOpensBackAsTheSameTable) {
   EXPECT_EQ(requests[0].mode, TankFileRequest::Mode::Save);
   EXPECT_EQ(requests[0].defaultSuffix, "csv");
   EXPECT_EQ(contents(chosen), "litres;reading\r\n0;1000\r\n50;2000\r\n100;2900\r\n");
-  EXPECT_TRUE(tank().hasUnsavedRows()) << "a CSV export is no save of the table";
+  EXPECT_FALSE(tank().hasUnsavedRows()) << "the CSV holds the whole table and opens back";
+  EXPECT_FALSE(QFile::exists(recoveryPath()));
 
   for (int i = 0; i < 3; ++i) QTest::mouseClick(window().tankPage()->deleteRowButton(), Qt::LeftButton);
   ASSERT_TRUE(tank().rows().isEmpty());
@@ -237,7 +243,10 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
   answer = true;
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0].second, "Найдена несохранённая таблица тарирования (3 строк). Восстановить?");
+  EXPECT_EQ(questions[0].second,
+            "Найдена несохранённая таблица тарирования (3 строк). Восстановить?\n"
+            "Ответ «Нет» удалит эти строки безвозвратно.");
+  EXPECT_EQ(keepingAnswers[0], SafeAnswer::Yes) << "Enter takes the rows back";
   EXPECT_EQ(tank().rows(), rows);
   EXPECT_EQ(window().tankPage()->addRowButton()->text(), "Добавить");
   EXPECT_EQ(segments().size(), 2u);
@@ -252,7 +261,8 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
 
   // Closing without saving, confirmed: nothing is offered at the next start.
   EXPECT_TRUE(window().close());
-  EXPECT_EQ(questions.size(), 2u);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(keepingAnswers[1], SafeAnswer::No) << "Enter keeps the window and its rows";
   EXPECT_FALSE(QFile::exists(recoveryPath()));
 }
 
@@ -274,7 +284,8 @@ TEST_F(TankTableMenu, DeclinedOrDamagedRecovery) {
   ASSERT_EQ(questions.size(), 2u);
   EXPECT_EQ(questions[1].second,
             "Найдена несохранённая таблица тарирования (1 строк). Восстановить?\n"
-            "Файл восстановления повреждён: отброшено строк: 1.");
+            "Файл восстановления повреждён: отброшено строк: 1.\n"
+            "Ответ «Нет» удалит эти строки безвозвратно.");
   EXPECT_EQ(tank().rows(), QStringList{rows[0]});
   EXPECT_EQ(readRecoveryFile(recoveryPath())->droppedLines, 0) << "written whole again";
 
@@ -282,6 +293,136 @@ TEST_F(TankTableMenu, DeclinedOrDamagedRecovery) {
   tank().discardRecovery();
   monitor->offerTankRecovery();
   EXPECT_EQ(questions.size(), 2u);
+}
+
+// What a next start would be offered: a monitor started after this one, answering "Нет".
+std::vector<QString> offeredToANextMonitor() {
+  Settings settings;
+  settings.scanSystemPorts = false;
+  Monitor next(settings);
+  std::vector<QString> offered;
+  next.setQuestion([&](QWidget*, const QString&, const QString& text, SafeAnswer) {
+    offered.push_back(text);
+    return false;
+  });
+  next.offerTankRecovery();
+  return offered;
+}
+
+// A table of two sensors is saved whole by its CSV alone: from then on nothing is offered, and the
+// close asks nothing. Its text file holds one column, so that save leaves the table unsaved.
+TEST_F(TankTableMenu, TwoSensorTableWrittenWholeIsNotOfferedAgain) {
+  const QString opened = dir.filePath("two.csv");
+  writeFile(opened, "litres;reading_3;reading_5\r\n0;1000;900\r\n50;2000;1800\r\n100;2900;2700\r\n");
+  openFile(opened);
+  ASSERT_EQ(tank().rowCount(), 3);
+  ASSERT_FALSE(monitor->tableSensors().columns().single());
+  EXPECT_FALSE(QFile::exists(recoveryPath()));
+
+  QTest::mouseClick(window().tankPage()->deleteRowButton(), Qt::LeftButton);
+  EXPECT_TRUE(tank().hasUnsavedRows());
+  ASSERT_TRUE(readRecoveryFile(recoveryPath()).has_value());
+  EXPECT_EQ(readRecoveryFile(recoveryPath())->columns, monitor->tableSensors().columns());
+
+  tank().setSaveDialog([&](QWidget*, const TankSaveRequest&) { return dir.filePath("two.txt"); });
+  QTest::mouseClick(window().tankPage()->saveTableButton(), Qt::LeftButton);
+  EXPECT_TRUE(tank().hasUnsavedRows()) << "the text file lost the second sensor's column";
+  EXPECT_TRUE(QFile::exists(recoveryPath()));
+
+  chosen = dir.filePath("export.csv");
+  window().actionExportCsv()->trigger();
+  EXPECT_EQ(contents(chosen), "litres;reading_3;reading_5\r\n0;1000;900\r\n50;2000;1800\r\n");
+  EXPECT_FALSE(tank().hasUnsavedRows());
+  EXPECT_FALSE(QFile::exists(recoveryPath()));
+
+  EXPECT_TRUE(window().close());
+  EXPECT_TRUE(questions.empty());
+  EXPECT_TRUE(offeredToANextMonitor().empty());
+}
+
+// Tables opened from files are on disk already: closing asks nothing and leaves nothing behind,
+// whichever file came first (the further sensors' empty columns hold nothing to keep).
+TEST_F(TankTableMenu, OpenedTablesLeaveNothingToOffer) {
+  const QString two = dir.filePath("two.csv");
+  writeFile(two, "litres;reading_3;reading_5\r\n0;1000;900\r\n50;2000;1800\r\n");
+  const QString one = dir.filePath("one.csv");
+  writeFile(one, "litres;reading\r\n0;1000\r\n50;2000\r\n");
+  for (const QString& path : {two, one, two}) {
+    SCOPED_TRACE(path.toStdString());
+    openFile(path);
+    EXPECT_EQ(tank().rowCount(), 2);
+    EXPECT_FALSE(tank().hasUnsavedRows());
+    EXPECT_FALSE(QFile::exists(recoveryPath()));
+  }
+  openFile(one);
+  EXPECT_TRUE(window().close());
+  EXPECT_TRUE(questions.empty());
+  EXPECT_TRUE(QDir(recoveryFolder()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(offeredToANextMonitor().empty());
+}
+
+// Every row deleted: the chart is clean and the close has nothing to ask about.
+TEST_F(TankTableMenu, EmptiedTableClosesWithoutAQuestion) {
+  const QString path = dir.filePath("table.txt");
+  writeFile(path, tankFileText({row("0", 17, "1000"), row("50", 15, "2000"), row("100", 13, "2900")}));
+  openFile(path);
+  addAt(3500, "20");
+  ASSERT_EQ(segments().size(), 3u);
+  for (int i = 0; i < 4; ++i) QTest::mouseClick(window().tankPage()->deleteRowButton(), Qt::LeftButton);
+  EXPECT_TRUE(segments().empty());
+  EXPECT_FALSE(tank().hasUnsavedRows());
+  EXPECT_FALSE(QFile::exists(recoveryPath()));
+  EXPECT_TRUE(window().close());
+  EXPECT_TRUE(questions.empty());
+}
+
+// The single file of an earlier version, in its old place, is offered once like any other: taken
+// or refused, it is not offered again, and it goes only once its rows are in this run's own file.
+TEST_F(TankTableMenu, EarlierVersionsRecoveryFileIsOfferedOnce) {
+  const QStringList rows{row("0", 17, "1000"), row("50", 15, "2000")};
+  const QString earlier = earlierRecoveryPath(recoveryFolder());
+  EXPECT_EQ(earlier, QFileInfo(recoveryFolder()).path() + "/tank-recovery.txt") << "where it always was";
+  struct Case {
+    const char* name;
+    bool answer;
+    QStringList taken;
+  };
+  const Case cases[] = {{"declined", false, {}}, {"taken", true, rows}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(earlier).path()));
+    writeFile(earlier, recoveryFileText(rows, 4.095));
+    questions.clear();
+    answer = c.answer;
+    monitor->offerTankRecovery();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].second.startsWith("Найдена несохранённая таблица тарирования (2 строк)."));
+    EXPECT_EQ(tank().rows(), c.taken);
+    EXPECT_FALSE(QFile::exists(earlier));
+    EXPECT_TRUE(offeredToANextMonitor().empty());
+    questions.clear();
+    monitor->offerTankRecovery();
+    EXPECT_TRUE(questions.empty()) << "offered once";
+  }
+  EXPECT_EQ(readRecoveryFile(recoveryPath())->rows, rows) << "the taken rows live on in this run's file";
+}
+
+// Taken while this run's own file cannot be written, the earlier file stays for the next start.
+TEST_F(TankTableMenu, EarlierFileStaysUntilItsRowsAreKeptElsewhere) {
+  const QStringList rows{row("0", 17, "1000"), row("50", 15, "2000")};
+  const QString earlier = earlierRecoveryPath(recoveryFolder());
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(earlier).path()));
+  writeFile(earlier, recoveryFileText(rows, 4.095));
+  // A folder where this run's file would go: the write fails, the claim of other files does not.
+  ASSERT_TRUE(QDir().mkpath(recoveryPath()));
+  answer = true;
+  monitor->offerTankRecovery();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(tank().rows(), rows);
+  EXPECT_FALSE(tank().recoveryKept());
+  ASSERT_TRUE(QDir(recoveryPath()).removeRecursively());
+  monitor.reset();  // ends, as a crash would
+  EXPECT_EQ(offeredToANextMonitor().size(), 1u);
 }
 
 // A file left behind when writing had failed holds an older table: the offer says so.
@@ -294,7 +435,8 @@ TEST_F(TankTableMenu, StaleRecoveryIsOfferedAsOutOfDate) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].second,
             "Найдена несохранённая таблица тарирования (2 строк). Восстановить?\n"
-            "Файл восстановления устарел: последние изменения таблицы в него не записаны.");
+            "Файл восстановления устарел: последние изменения таблицы в него не записаны.\n"
+            "Ответ «Нет» удалит эти строки безвозвратно.");
   EXPECT_EQ(tank().rows(), rows);
 }
 
@@ -310,7 +452,7 @@ TEST_F(TankTableMenu, EachRunningMonitorKeepsItsOwnRecoveryFile) {
   settings.scanSystemPorts = false;
   auto second = std::make_unique<Monitor>(settings);
   std::vector<QString> secondQuestions;
-  second->setQuestion([&](QWidget*, const QString&, const QString& text) {
+  second->setQuestion([&](QWidget*, const QString&, const QString& text, SafeAnswer) {
     secondQuestions.push_back(text);
     return false;  // "Нет" would delete what it is asked about
   });
@@ -331,7 +473,7 @@ TEST_F(TankTableMenu, EachRunningMonitorKeepsItsOwnRecoveryFile) {
   second.reset();  // ends without saving, as a crash would
   Monitor third(settings);
   std::vector<QString> thirdQuestions;
-  third.setQuestion([&](QWidget*, const QString&, const QString& text) {
+  third.setQuestion([&](QWidget*, const QString&, const QString& text, SafeAnswer) {
     thirdQuestions.push_back(text);
     return true;
   });
