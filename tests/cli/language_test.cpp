@@ -125,10 +125,11 @@ class CliJsonLanguage : public CliTest {};
 
 TEST_F(CliJsonLanguage, RecordsAreTheSameInBothLanguages) {
   startSim(SimFamily::Digital);
-  for (const char* command : {"find", "settings"}) {
-    SCOPED_TRACE(command);
-    const CliRun russian = runOnSim({"--lang", "ru", command});
-    const CliRun english = runOnSim({"--lang", "en", command});
+  for (const QStringList& command : {QStringList{"find"}, QStringList{"settings"},
+                                     QStringList{"remote", "decode", "3E02F01D6419722000001F43000017580000530080000002"}}) {
+    SCOPED_TRACE(command.join(' ').toStdString());
+    const CliRun russian = runOnSim(QStringList{"--lang", "ru"} + command);
+    const CliRun english = runOnSim(QStringList{"--lang", "en"} + command);
     ASSERT_EQ(russian.exitCode, 0) << russian.err.toStdString();
     ASSERT_EQ(english.exitCode, 0) << english.err.toStdString();
     EXPECT_FALSE(russian.out.isEmpty());
