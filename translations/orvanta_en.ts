@@ -1456,6 +1456,10 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
         <source>пароль не введён</source>
         <translation>no password entered</translation>
     </message>
+    <message>
+        <source>пароль длиннее %1 байт</source>
+        <translation>password longer than %1 bytes</translation>
+    </message>
 </context>
 <context>
     <name>RemoteStrings</name>
@@ -1637,6 +1641,29 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
     <message>
         <source>должно быть меньше максимального</source>
         <translation>must be less than the maximum</translation>
+    </message>
+</context>
+<context>
+    <name>SensorSettingsFile</name>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>this is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>нет прав доступа</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>диск заполнен</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>ошибка чтения или записи</source>
+        <translation>read or write error</translation>
     </message>
 </context>
 <context>

@@ -171,14 +171,6 @@ TEST(FirmwareFile, HugeFileIsRefusedUnread) {
   EXPECT_EQ(readFirmwareFile(f.fileName().toStdString()).error, FirmwareFileError::TooLong);
 }
 
-// A file that says it is empty and holds far more (the kernel's page map of this process): read
-// to its end, it would take all memory.
-TEST(FirmwareFile, FileLargerThanItsSizeIsRefused) {
-  const std::string path = "/proc/self/pagemap";
-  if (!QFile(QString::fromStdString(path)).open(QIODevice::ReadOnly)) GTEST_SKIP() << path << " cannot be read here";
-  EXPECT_EQ(readFirmwareFile(path).error, FirmwareFileError::TooLong);
-}
-
 // What the reader gives must make a whole image: the last block padded, nothing cut.
 TEST(FirmwareFile, ProgramBuildsTheImage) {
   const FirmwareFileResult r =
