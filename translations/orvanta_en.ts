@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Акт тарировки</source>
-        <translation>Calibration act</translation>
+        <translation>Calibration certificate</translation>
     </message>
     <message>
         <source>Далее</source>
@@ -175,7 +175,7 @@ address</translation>
     </message>
     <message>
         <source>Акт тарировки топливного бака</source>
-        <translation>Fuel tank calibration act</translation>
+        <translation>Fuel tank calibration certificate</translation>
     </message>
     <message>
         <source>Страница %1</source>
@@ -290,17 +290,17 @@ address</translation>
     <name>CalibrationActActions</name>
     <message>
         <source>Акт тарировки</source>
-        <translation>Calibration act</translation>
+        <translation>Calibration certificate</translation>
     </message>
     <message>
         <source>Таблица тарирования пуста: в акте нечего подписывать.
 Запишите таблицу или откройте сохранённую.</source>
-        <translation>The calibration table is empty: the act has nothing to sign.
+        <translation>The calibration table is empty: the certificate has nothing to sign.
 Record a table or open a saved one.</translation>
     </message>
     <message>
         <source>Сохранение акта тарировки</source>
-        <translation>Save calibration act</translation>
+        <translation>Save calibration certificate</translation>
     </message>
     <message>
         <source>Документы PDF (*.pdf)</source>
@@ -312,7 +312,7 @@ Record a table or open a saved one.</translation>
     </message>
     <message>
         <source>Не удалось составить акт в формате PDF.</source>
-        <translation>Could not make the act as a PDF.</translation>
+        <translation>Could not make the certificate as a PDF.</translation>
     </message>
     <message>
         <source>Не удалось записать файл: диск заполнен.
@@ -1472,6 +1472,10 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
         <source>пароль не введён</source>
         <translation>no password entered</translation>
     </message>
+    <message>
+        <source>пароль длиннее %1 байт</source>
+        <translation>password longer than %1 bytes</translation>
+    </message>
 </context>
 <context>
     <name>RemoteStrings</name>
@@ -1581,7 +1585,7 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
     </message>
     <message>
         <source>ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)</source>
-        <translation>garbled answer: there may be several sensors on the line (Settings → Sensors on the line…)</translation>
+        <translation>garbled answer: there may be several sensors on the line (Setup → Sensors on the line…)</translation>
     </message>
 </context>
 <context>
@@ -1653,6 +1657,29 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
     <message>
         <source>должно быть меньше максимального</source>
         <translation>must be less than the maximum</translation>
+    </message>
+</context>
+<context>
+    <name>SensorSettingsFile</name>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>this is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>нет прав доступа</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>диск заполнен</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>ошибка чтения или записи</source>
+        <translation>read or write error</translation>
     </message>
 </context>
 <context>

@@ -30,9 +30,12 @@ int runApplication(int argc, char** argv, std::optional<SimFamily> demo, std::op
   Monitor monitor(std::move(settings));
   if (demoSensor) startDemo(monitor, *demoSensor);
   followLanguageChoice(app, monitor.window(), userSettingsPath());
+  // A stop signal closes the window as the user would, with nobody there to ask.
+  setStopSignalAction([&monitor] { monitor.closeWithoutAsking(); });
   monitor.window().show();
   monitor.offerTankRecovery();
   const int code = app.exec();
+  setStopSignalAction({});
   monitor.shutdown();
   return code;
 }

@@ -1,6 +1,8 @@
 #include "app/monitor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -276,6 +278,8 @@ void Monitor::restorePressed() {
 void Monitor::followRestore() {
   const bool canCancel = restore_.phase() == RestorePhase::WaitingForBootloader;
   setLiveText(window_->servicePage()->restoreButton(), canCancel ? kCancelCaption : kRestoreCaption);
+  if (closingUnasked_ && window_->isVisible() && restore_.phase() != RestorePhase::Transferring)
+    closeWithoutAsking();
 }
 
 void Monitor::createRequest() {
@@ -302,7 +306,24 @@ void Monitor::decodeAnswer() {
 
 void Monitor::offerTankRecovery() { tankFiles_->offerRecovery(); }
 
+void Monitor::closeWithoutAsking() {
+  closingUnasked_ = true;
+  // A question or a dialog open meanwhile goes unanswered; the close comes once its own loop has
+  // ended, or the window's close would wait for the answer.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+    QMetaObject::invokeMethod(window_.get(), [this] { closeWithoutAsking(); }, Qt::QueuedConnection);
+    return;
+  }
+  if (restore_.phase() == RestorePhase::Transferring) return;  // followRestore comes back here
+  window_->close();
+}
+
 bool Monitor::mayClose() {
+  if (closingUnasked_) return true;  // the rows stay in the recovery file for the next start
   // Stopped mid-transfer, the sensor is left erased and half-written; a wait for the bootloader
   // or the search after the transfer loses nothing. Both questions may apply.
   if (restore_.phase() == RestorePhase::Transferring &&

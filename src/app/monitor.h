@@ -99,6 +99,11 @@ class Monitor {
   // Marks the display gone and ends the link thread; the port is closed. Idempotent.
   void shutdown();
 
+  // A stop signal: the window's close with nobody to ask. Unsaved tank rows stay in the recovery
+  // file; a firmware transfer under way finishes first (a half-written sensor is worse than a late
+  // stop), then the window closes.
+  void closeWithoutAsking();
+
  private:
   void wire();
   void restorePressed();
@@ -132,6 +137,7 @@ class Monitor {
   LineWindow* lineWindow_ = nullptr;          // owned by the window, made at the first opening
   std::shared_ptr<std::atomic<bool>> lineStop_;  // the running scan's stop flag
   RestoreControl restore_;  // its phase is set on the link thread, read here on the UI thread
+  bool closingUnasked_ = false;  // a stop signal came; the window closes once no transfer runs
   Question ask_;
   Message tell_;
   TankTableActions::FileDialog fileDialog_ = &TankTableActions::platformFileDialog;

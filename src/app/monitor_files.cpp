@@ -98,7 +98,9 @@ void Monitor::saveSensorSettings() {
   const QByteArray json = sensorSettingsJson(*display_, family);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-    tell_(window_.get(), kSensorSettingsTitle, tx("Monitor", "Не удалось сохранить файл:\n").text() + file.errorString());
+    tell_(window_.get(), kSensorSettingsTitle,
+          tx("Monitor", "Не удалось сохранить файл:\n").text() +
+              fileProblemText(fileProblemOf(path, file.error(), FileAccess::Write)));
 }
 
 void Monitor::loadSensorSettings() {
@@ -116,7 +118,9 @@ void Monitor::loadSensorSettings() {
 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    tell_(window_.get(), kSensorSettingsTitle, tx("Monitor", "Не удалось открыть файл:\n").text() + file.errorString());
+    tell_(window_.get(), kSensorSettingsTitle,
+          tx("Monitor", "Не удалось открыть файл:\n").text() +
+              fileProblemText(fileProblemOf(path, file.error(), FileAccess::Read)));
     return;
   }
   // A settings file is a few hundred bytes; anything far larger is no such file.

@@ -2,6 +2,7 @@
 // on a terminal) and prints the line to store under service/restore_password. The password
 // never appears on a command line, where other users and the shell history could see it.
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,44 @@
 #include "texts/ui_text.h"
 
 namespace {
+
+// The terminal's mode before the prompt took the echo away; a stop signal puts it back.
+termios savedMode{};
+volatile sig_atomic_t echoIsOff = 0;
+
+void onStopSignal(int signo) {
+  // Only async-signal-safe calls here.
+  if (echoIsOff) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+  ::signal(signo, SIG_DFL);
+  ::raise(signo);  // delivered once the handler returns: the process ends by the signal, as a shell expects
+}
+
+void restoreEchoOnStopSignals() {
+  for (const int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction now {};
+    // One ignored by whoever started us (nohup) stays ignored.
+    if (sigaction(signo, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signo, &action, nullptr);
+  }
+}
+
+// No password is this long; a line that goes on (input from /dev/zero) is refused instead of
+// taking all memory.
+constexpr std::size_t kMostPasswordBytes = 1024;
+
+enum class LineRead { Line, End, TooLong };
+
+LineRead readPasswordLine(std::string& line) {
+  for (int c = std::cin.get(); c != std::char_traits<char>::eof(); c = std::cin.get()) {
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == kMostPasswordBytes) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+  return line.empty() ? LineRead::End : LineRead::Line;
+}
 
 std::string usage() {
   return orv::tx("PasswordHash",
@@ -68,21 +107,29 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool terminal = isatty(STDIN_FILENO);
-  termios saved{};
   if (terminal) {
+    restoreEchoOnStopSignals();
     std::cerr << orv::tx("PasswordHash", "Новый пароль восстановления: ").utf8() << std::flush;
-    tcgetattr(STDIN_FILENO, &saved);
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    if (tcgetattr(STDIN_FILENO, &savedMode) == 0) {
+      termios quiet = savedMode;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      echoIsOff = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+    }
   }
   std::string password;
-  const bool read = static_cast<bool>(std::getline(std::cin, password));
-  if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    std::cerr << '\n';
+  const LineRead read = readPasswordLine(password);
+  if (echoIsOff) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+    echoIsOff = 0;
   }
-  if (!read || password.empty()) {
+  if (terminal) std::cerr << '\n';
+  if (read == LineRead::TooLong) {
+    std::cerr << "orvanta-password-hash: "
+              << orv::tx("PasswordHash", "пароль длиннее %1 байт").text().arg(kMostPasswordBytes).toStdString() << '\n';
+    return 1;
+  }
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  if (read == LineRead::End || password.empty()) {
     std::cerr << "orvanta-password-hash: " << orv::tx("PasswordHash", "пароль не введён").utf8() << '\n';
     return 1;
   }

@@ -19,7 +19,20 @@ void onStopSignal(int) {
   [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
 }
 
+// Run on the UI thread when a stop signal came; empty: quit.
+std::function<void()>& stopAction() {
+  static std::function<void()> action;
+  return action;
+}
+
+bool ignoredAtStart(int signo) {
+  struct sigaction now {};
+  return sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
 }  // namespace
+
+void setStopSignalAction(std::function<void()> action) { stopAction() = std::move(action); }
 
 void quitOnStopSignals(QCoreApplication& app) {
   if (signalPipe[0] >= 0) return;
@@ -28,15 +41,19 @@ void quitOnStopSignals(QCoreApplication& app) {
   QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
     char byte = 0;
     [[maybe_unused]] const auto got = ::read(signalPipe[1], &byte, 1);
-    app.quit();
+    if (stopAction())
+      stopAction()();
+    else
+      app.quit();
   });
   struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);  // the terminal that started the window has closed
+  // SIGHUP: the terminal that started the window has closed.
+  for (const int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    if (!ignoredAtStart(signo)) sigaction(signo, &action, nullptr);
+  }
 }
 
 }  // namespace orv

@@ -140,24 +140,25 @@ void WindowDisplay::searchOutcomes(const std::vector<PortTrial>& trials) {
 
 void WindowDisplay::searchReport(const QStringList& lines) {
   onUiThread([this, lines](MainWindow& w) {
-    // The lines stay untranslated for the exchange log; the tooltip speaks the interface's language.
-    reason_ = trials_.empty() ? lines.join(QLatin1Char('\n')) : QString();
+    // The lines stay untranslated for the exchange log; the tooltip says the trials (searchOutcomes
+    // came just before) in the interface's language.
+    reason_ = {};
     sayTooltip(w);
     if (watch_.searchReport) watch_.searchReport(lines);
   });
 }
 
-void WindowDisplay::explainBanner(const QString& reason) {
+void WindowDisplay::explainBanner(const WordedText& reason) {
   onUiThread([this, reason](MainWindow& w) {
     trials_.clear();
     reason_ = reason;
     sayTooltip(w);
-    if (watch_.searchReport) watch_.searchReport({reason});
+    if (watch_.searchReport) watch_.searchReport({reason.say(Wording::Source)});
   });
 }
 
 void WindowDisplay::sayTooltip(MainWindow& w) {
-  w.bannerLabel()->setToolTip(trials_.empty() ? reason_ : trialLines(trials_).join(QLatin1Char('\n')));
+  w.bannerLabel()->setToolTip(trials_.empty() ? reason_.say(Wording::Shown) : trialLines(trials_).join(QLatin1Char('\n')));
 }
 
 void WindowDisplay::setFindLook(FindLook look) {

@@ -66,7 +66,7 @@ class WindowDisplay : public Display {
   // The banner's tooltip tells why the search found nothing.
   void searchOutcomes(const std::vector<PortTrial>& trials) override;
   void searchReport(const QStringList& lines) override;
-  void explainBanner(const QString& reason) override;
+  void explainBanner(const WordedText& reason) override;
   void setEntryTips(Field field, const QStringList& tips) override;
   void showLineSensor(const LineSensor& sensor) override;
 
@@ -93,7 +93,7 @@ class WindowDisplay : public Display {
   std::optional<Banner> banner_;  // UI thread only; the last state shown, none before the first
   // UI thread only: what the last search met, so the tooltip can be said in any language.
   std::vector<PortTrial> trials_;
-  QString reason_;  // UI thread only: the tooltip's text when no search report stands
+  WordedText reason_;  // UI thread only: the tooltip's text when no search report stands
   std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
   QPointer<MainWindow> window_;       // read on the UI thread only
   std::unique_ptr<QObject> context_;  // lives on the UI thread; receives the posted calls

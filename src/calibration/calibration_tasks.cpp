@@ -39,19 +39,16 @@ struct Inversion {
   Point point;
   std::uint32_t counter, empty, full;
 
-  QString text(Wording wording) const {
+  WordedText reason() const {
     if (point == Point::Full)
-      return worded(tx("Calibration", "Текущее показание %1 не больше значения «Пустой» (%2): «Полный» стал бы "
-                                      "не выше «Пустого», калибровка не записана"),
-                    wording)
-          .arg(counter)
-          .arg(empty);
-    return worded(tx("Calibration", "Текущее показание %1 не меньше значения «Полный» (%2): «Пустой» стал бы "
-                                    "не ниже «Полного», калибровка не записана"),
-                  wording)
-        .arg(counter)
-        .arg(full);
+      return {tx("Calibration", "Текущее показание %1 не больше значения «Пустой» (%2): «Полный» стал бы "
+                                "не выше «Пустого», калибровка не записана"),
+              {QString::number(counter), QString::number(empty)}};
+    return {tx("Calibration", "Текущее показание %1 не меньше значения «Полный» (%2): «Пустой» стал бы "
+                              "не ниже «Полного», калибровка не записана"),
+            {QString::number(counter), QString::number(full)}};
   }
+  QString text(Wording wording) const { return reason().say(wording); }
 };
 
 std::optional<Inversion> inversion(Point point, std::uint32_t counter, std::uint32_t empty, std::uint32_t full) {
@@ -63,7 +60,7 @@ std::optional<Inversion> inversion(Point point, std::uint32_t counter, std::uint
 // Nothing written: the banner says so as for a refused address entry, and its tooltip says why.
 WriteOutcome refuseInverted(Link& link, const Inversion& refused) {
   diag(refused.text(Wording::Source).toStdString());
-  link.ui.explainBanner(refused.text(Wording::Shown));
+  link.ui.explainBanner(refused.reason());
   link.ui.showBanner(Banner::WrongParameter);
   link.pause(kBannerHold);
   link.ui.showBanner(Banner::Stable);

@@ -1,5 +1,6 @@
 #include "calibration/sensor_settings_file.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -180,6 +181,33 @@ std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily f
                                                  : tx("SettingsPage", "Минимальное показание:\n(0 - 15)").sourceText());
   }
   return std::nullopt;
+}
+
+FileProblem fileProblemOf(const QString& path, QFileDevice::FileError error, FileAccess access) {
+  if (error == QFileDevice::ResourceError) return FileProblem::DiskFull;
+  const QFileInfo info(path);
+  if (info.isDir()) return FileProblem::Folder;
+  if (error == QFileDevice::PermissionsError) return FileProblem::NoPermission;
+  if (access == FileAccess::Read) {
+    if (!info.exists()) return FileProblem::Missing;
+    return info.isReadable() ? FileProblem::Failed : FileProblem::NoPermission;
+  }
+  if (info.exists()) return info.isWritable() ? FileProblem::Failed : FileProblem::NoPermission;
+  // A new file: its folder must be there and take it.
+  const QFileInfo folder(info.absolutePath());
+  if (!folder.isDir()) return FileProblem::Missing;
+  return folder.isWritable() ? FileProblem::Failed : FileProblem::NoPermission;
+}
+
+QString fileProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::Missing: return tx("SensorSettingsFile", "нет такого файла или папки");
+    case FileProblem::Folder: return tx("SensorSettingsFile", "это папка, а не файл");
+    case FileProblem::NoPermission: return tx("SensorSettingsFile", "нет прав доступа");
+    case FileProblem::DiskFull: return tx("SensorSettingsFile", "диск заполнен");
+    case FileProblem::Failed: return tx("SensorSettingsFile", "ошибка чтения или записи");
+  }
+  return {};
 }
 
 }  // namespace orv

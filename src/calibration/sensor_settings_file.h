@@ -10,6 +10,7 @@
 // Thread rule: the thread that may use the Display (the UI thread for the window's).
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 #include <optional>
@@ -45,5 +46,15 @@ QString settingError(const SettingRule& rule, const QString& value, const QStrin
 // Fills the form from the file when every field passes; otherwise changes nothing and returns
 // the reason in Russian (naming the field).
 std::optional<QString> loadSensorSettings(const QByteArray& json, SensorFamily family, Display& ui);
+
+// Why a settings file could not be opened, read or written, in the user's terms: the system's
+// own message is English whatever the interface's language.
+enum class FileProblem { Missing, Folder, NoPermission, DiskFull, Failed };
+enum class FileAccess { Read, Write };
+
+// From the error the file reported and what the path is now.
+FileProblem fileProblemOf(const QString& path, QFileDevice::FileError error, FileAccess access);
+// In the interface's language.
+QString fileProblemText(FileProblem problem);
 
 }  // namespace orv

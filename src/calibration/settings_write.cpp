@@ -82,7 +82,7 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
     constexpr UiText kAddressTaken = tx("Settings", "адрес %1 уже занят на линии");
     const int taken = static_cast<int>(*wanted);
     diag(kAddressTaken.sourceText().arg(taken).toStdString());
-    ui.explainBanner(kAddressTaken.text().arg(taken));
+    ui.explainBanner({kAddressTaken, {QString::number(taken)}});
     ui.showBanner(Banner::WrongParameter);
     ui.setText(Field::address, current);
     link.pause(kBannerHold);

@@ -60,7 +60,7 @@ bool stderrIsTerminal() {
 std::variant<FirmwareImage, Failure> loadImage(const QString& path) {
   const FirmwareFileResult file = readFirmwareFile(path.toStdString());
   if (!file.ok()) {
-    QString why = QString::fromStdString(std::string(firmwareFileErrorText(*file.error)));
+    QString why = firmwareFileErrorShown(*file.error);
     if (file.line != 0) why += tx("Cli", ", строка %1").text().arg(file.line);
     return fail(ExitCode::BadInput, tx("Cli", "файл прошивки %1: %2").text().arg(path, why));
   }
@@ -68,7 +68,7 @@ std::variant<FirmwareImage, Failure> loadImage(const QString& path) {
   FirmwareImage image = FirmwareImage::build(file.program, error);
   if (error != ImageError::None)
     return fail(ExitCode::BadInput, tx("Cli", "файл прошивки %1: %2").text().arg(
-                    path, QString::fromStdString(std::string(firmwareFileErrorText(FirmwareFileError::TooLong)))));
+                    path, firmwareFileErrorShown(FirmwareFileError::TooLong)));
   return image;
 }
 

@@ -138,9 +138,10 @@ Outcome runRemoteDecode(const Invocation& in, Printer& out) {
     case DecodeResult::Kind::Lines:
       break;
   }
-  const QStringList lines = result.text.split(u'\n');
+  // The record keeps the texts as written: a script reads the same JSON in every language.
+  const DecodeResult source = decodeStatusAnswer(in.arguments.front(), Wording::Source);
   Record r;
-  r.add("title", result.title).add("lines", lines);
+  r.add("title", source.title).add("lines", source.text.split(u'\n'));
   if (result.fields) addDecodedFields(*result.fields, r);
   out.line(result.text, r);
   return std::nullopt;

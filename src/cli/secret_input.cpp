@@ -1,6 +1,7 @@
 #include "cli/secret_input.h"
 
 #include <cstdio>
+#include <string>
 #include <iostream>
 #include <mutex>
 
@@ -78,6 +79,20 @@ bool stdinIsTerminal() {
 #endif
 }
 
+// No password is this long; a line that goes on (input from /dev/zero) is cut here instead of
+// taking all memory, and cannot match.
+constexpr std::size_t kMostLineBytes = 1024;
+
+bool readLine(std::string& line) {
+  line.clear();
+  for (int c = std::cin.get(); c != std::char_traits<char>::eof(); c = std::cin.get()) {
+    if (c == '\n') return true;
+    line.push_back(static_cast<char>(c));
+    if (line.size() >= kMostLineBytes) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> readSecretLine(const char* prompt) {
@@ -87,10 +102,10 @@ std::optional<std::string> readSecretLine(const char* prompt) {
     std::fputs(prompt, stderr);
     std::fflush(stderr);
     EchoOff echoOff;
-    got = static_cast<bool>(std::getline(std::cin, line));
+    got = readLine(line);
     std::fputc('\n', stderr);  // the Enter the user typed was not echoed either
   } else {
-    got = static_cast<bool>(std::getline(std::cin, line));
+    got = readLine(line);
   }
   if (!got && line.empty()) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -95,9 +95,14 @@ std::variant<QByteArray, Failure> readSettingsFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return fail(ExitCode::BadInput, tx("Cli", "--from %1: файл не открывается").text().arg(path));
-  if (file.size() > kMostSettingsFileBytes)
+  // One byte past the limit tells a file too large without reading it all: a pipe or a device
+  // (/dev/zero) has no size to ask and may never end.
+  QByteArray bytes = file.read(kMostSettingsFileBytes + 1);
+  if (bytes.size() > kMostSettingsFileBytes)
     return fail(ExitCode::BadInput, tx("Cli", "--from %1: это не файл настроек датчика (больше 64 КБ)").text().arg(path));
-  return file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return fail(ExitCode::BadInput, tx("Cli", "--from %1: файл не открывается").text().arg(path));
+  return bytes;
 }
 
 }  // namespace

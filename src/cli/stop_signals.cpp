@@ -19,10 +19,19 @@ constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
 // Set by the main thread before it wakes the watcher to end it; read by the watcher.
 std::atomic<bool> watchEnding{false};
 
+bool ignoredAtStart(int signo) {
+  struct sigaction now {};
+  return sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+// A stop signal ignored by whoever started us (nohup, a background job) stays ignored: blocked
+// and taken by sigwait, it would stop us anyway.
 sigset_t stopSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signo : kStopSignals) sigaddset(&set, signo);
+  for (const int signo : kStopSignals) {
+    if (!ignoredAtStart(signo)) sigaddset(&set, signo);
+  }
   return set;
 }
 
@@ -56,19 +65,22 @@ StopSignalWatch::StopSignalWatch() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
   // Blocked before any other thread exists, so every thread made later inherits the mask.
-  const sigset_t set = stopSignalSet();
-  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
-  watcher_ = std::thread(watch, set);
+  set_ = stopSignalSet();
+  for (const int signo : kStopSignals) {
+    if (sigismember(&set_, signo) == 1) wakeSignal_ = signo;
+  }
+  if (wakeSignal_ == 0) return;  // every stop signal ignored: nothing to watch
+  if (pthread_sigmask(SIG_BLOCK, &set_, nullptr) != 0) return;
+  watcher_ = std::thread(watch, set_);
 }
 
 StopSignalWatch::~StopSignalWatch() {
   if (!watcher_.joinable()) return;
   watchEnding = true;
-  pthread_kill(watcher_.native_handle(), kStopSignals.front());
+  pthread_kill(watcher_.native_handle(), wakeSignal_);
   watcher_.join();
   // A stop that came meanwhile now takes its usual action: the program ends anyway.
-  const sigset_t set = stopSignalSet();
-  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &set_, nullptr);
 }
 
 }  // namespace orv::cli

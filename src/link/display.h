@@ -18,6 +18,7 @@
 #include "link/sensor_family.h"
 #include "link/banner.h"
 #include "link/search_report.h"
+#include "link/wording.h"
 
 namespace orv {
 
@@ -120,8 +121,9 @@ class Display {
   // What the last search met on each port, as values (called just before searchReport; empty after
   // a search that found a sensor), for callers that act on the kind rather than show the words.
   virtual void searchOutcomes(const std::vector<PortTrial>& trials) { (void)trials; }
-  // Why the banner shows what it shows (the banner's tooltip, the exchange log), as shown to people.
-  virtual void explainBanner(const QString& reason) { searchReport({reason}); }
+  // Why the banner shows what it shows: the banner's tooltip says it in the interface's language
+  // (again after a switch), the exchange log keeps it untranslated as the search report.
+  virtual void explainBanner(const WordedText& reason) { searchReport({reason.say(Wording::Source)}); }
   // A new reading of another sensor of the line, taken by the poll while one is connected.
   virtual void showLineSensor(const LineSensor& sensor) { (void)sensor; }
 };

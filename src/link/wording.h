@@ -3,6 +3,7 @@
 // or the untranslated Russian that files, logs and --json keep whatever the language.
 
 #include <QString>
+#include <QStringList>
 
 #include "texts/ui_text.h"
 
@@ -13,5 +14,18 @@ enum class Wording { Shown, Source };
 inline QString worded(UiText text, Wording wording) {
   return wording == Wording::Shown ? text.text() : text.sourceText();
 }
+
+// A text with values put in at run time, kept as its source: said in the interface's language
+// when shown, said again after a language switch, and untranslated for logs.
+struct WordedText {
+  UiText text;
+  QStringList values;  // for %1, %2, ... in order
+
+  QString say(Wording wording) const {
+    QString said = worded(text, wording);
+    for (const QString& value : values) said = said.arg(value);
+    return said;
+  }
+};
 
 }  // namespace orv

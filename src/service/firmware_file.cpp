@@ -265,8 +265,11 @@ FirmwareFileResult readFirmwareFile(const std::string& path) {
 
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) return failure(FirmwareFileError::Unreadable);
-  const QByteArray data = file.readAll();
+  // The size asked above may have grown since (or be 0, as for a file under /proc): never more
+  // than one byte past the limit is read.
+  const QByteArray data = file.read(static_cast<qint64>(kMaxFirmwareFileBytes) + 1);
   if (file.error() != QFileDevice::NoError) return failure(FirmwareFileError::Unreadable);
+  if (data.size() > static_cast<qsizetype>(kMaxFirmwareFileBytes)) return failure(FirmwareFileError::TooLong);
 
   const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                               static_cast<std::size_t>(data.size()));

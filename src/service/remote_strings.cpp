@@ -36,32 +36,36 @@ std::optional<Bytes> changeSettingsRequest(std::uint8_t address, const RequestIn
   return setParameters(address, guard, mode.byte, encodeFilterByte(in.thermal != 0, *level));
 }
 
-QString rangeLine(const std::optional<ModeChoice>& mode) {
-  if (!mode) return tx("RemoteStrings", "ошибка").text();
-  return mode->wideRange ? tx("RemoteStrings", "Диапазон 1 - 4095").text() : tx("RemoteStrings", "Диапазон 1 - 1023").text();
+UiText rangeLine(const std::optional<ModeChoice>& mode) {
+  if (!mode) return tx("RemoteStrings", "ошибка");
+  return mode->wideRange ? tx("RemoteStrings", "Диапазон 1 - 4095") : tx("RemoteStrings", "Диапазон 1 - 1023");
 }
 
-QString frequencyLine(const std::optional<ModeChoice>& mode) {
-  if (!mode) return tx("RemoteStrings", "ошибка").text();
-  return mode->frequency ? tx("RemoteStrings", "Частотный").text() : tx("RemoteStrings", "Не Частотный").text();
+UiText frequencyLine(const std::optional<ModeChoice>& mode) {
+  if (!mode) return tx("RemoteStrings", "ошибка");
+  return mode->frequency ? tx("RemoteStrings", "Частотный") : tx("RemoteStrings", "Не Частотный");
 }
 
-QString generationLine(const std::optional<ModeChoice>& mode) {
-  if (!mode) return tx("RemoteStrings", "ошибка").text();
-  return mode->selfGeneration ? tx("RemoteStrings", "Режим авто геренрации запущен").text()
-                              : tx("RemoteStrings", "Режим авто геренрации отключен").text();
-}
-
-QString filterLine(const FilterDecoding& filter) {
-  if (!filter.level) return tx("RemoteStrings", "ошибка").text();
-  return tx("RemoteStrings", "Фильтрация = ").text() + translated("Form", filterLevelText(*filter.level));
+UiText generationLine(const std::optional<ModeChoice>& mode) {
+  if (!mode) return tx("RemoteStrings", "ошибка");
+  return mode->selfGeneration ? tx("RemoteStrings", "Режим авто геренрации запущен")
+                              : tx("RemoteStrings", "Режим авто геренрации отключен");
 }
 
 // An unknown filter level spoils the thermal line too.
-QString thermalLine(const FilterDecoding& filter) {
-  if (!filter.level || !filter.thermalOn) return tx("RemoteStrings", "ошибка").text();
-  return *filter.thermalOn ? tx("RemoteStrings", "Термокомпенсация включена").text()
-                           : tx("RemoteStrings", "Термокомпенсация отключена").text();
+UiText thermalLine(const FilterDecoding& filter) {
+  if (!filter.level || !filter.thermalOn) return tx("RemoteStrings", "ошибка");
+  return *filter.thermalOn ? tx("RemoteStrings", "Термокомпенсация включена")
+                           : tx("RemoteStrings", "Термокомпенсация отключена");
+}
+
+QString say(UiText text, Wording wording) { return worded(text, wording); }
+
+QString filterLine(const FilterDecoding& filter, Wording wording) {
+  if (!filter.level) return say(tx("RemoteStrings", "ошибка"), wording);
+  const QString level = filterLevelText(*filter.level);
+  return say(tx("RemoteStrings", "Фильтрация = "), wording) +
+         (wording == Wording::Shown ? translated("Form", level) : level);
 }
 
 }  // namespace
@@ -113,16 +117,17 @@ RequestResult buildRequest(const RequestInputs& in, const WriteGuard& guard) {
   return result;
 }
 
-DecodeResult decodeStatusAnswer(const QString& answer) {
-  const QString title = kDecodeTitle.text();
+DecodeResult decodeStatusAnswer(const QString& answer, Wording wording) {
+  const QString title = say(kDecodeTitle, wording);
   const qsizetype start = answer.indexOf(QStringLiteral("3E"));
   if (start < 0)
     return {DecodeResult::Kind::NotFound, title,
-            tx("RemoteStrings", " Не найдено начало пакета! формат 3E")};
+            say(tx("RemoteStrings", " Не найдено начало пакета! формат 3E"), wording)};
   if (answer.size() - start < kAnswerChars)
     return {DecodeResult::Kind::TooShort, title,
-            tx("RemoteStrings", "Длина пакета должна быть 48 символов! пример:\n"
-                                  "3E02F01D6419722000001F43000017580000530080000002").text()};
+            say(tx("RemoteStrings", "Длина пакета должна быть 48 символов! пример:\n"
+                                      "3E02F01D6419722000001F43000017580000530080000002"),
+                wording)};
 
   Bytes record;
   for (qsizetype i = start; i < start + kAnswerChars; i += 2) {
@@ -136,14 +141,14 @@ DecodeResult decodeStatusAnswer(const QString& answer) {
   const auto mode = decodeModeByte(f.mode);
   const FilterDecoding filter = decodeFilterByte(f.filter);
   const QStringList lines{
-      tx("RemoteStrings", "Сетевой адрес = ").text() + QString::number(f.address),
-      rangeLine(mode),
-      frequencyLine(mode),
-      thermalLine(filter),
-      filterLine(filter),
-      tx("RemoteStrings", "Калибровка \"Полный\" = ").text() + QString::number(f.full),
-      tx("RemoteStrings", "Калибровка \"Пустой\" = ").text() + QString::number(f.empty),
-      generationLine(mode),
+      say(tx("RemoteStrings", "Сетевой адрес = "), wording) + QString::number(f.address),
+      say(rangeLine(mode), wording),
+      say(frequencyLine(mode), wording),
+      say(thermalLine(filter), wording),
+      filterLine(filter, wording),
+      say(tx("RemoteStrings", "Калибровка \"Полный\" = "), wording) + QString::number(f.full),
+      say(tx("RemoteStrings", "Калибровка \"Пустой\" = "), wording) + QString::number(f.empty),
+      say(generationLine(mode), wording),
   };
   return {DecodeResult::Kind::Lines, title, lines.join(u'\n'), f};
 }

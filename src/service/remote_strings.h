@@ -12,6 +12,7 @@
 
 #include "protocol/bytes.h"
 #include "protocol/status_record.h"
+#include "link/wording.h"
 #include "texts/ui_text.h"
 
 namespace orv {
@@ -49,7 +50,7 @@ std::optional<std::uint32_t> parseWholeNumber(const QString& text, std::uint32_t
 
 RequestResult buildRequest(const RequestInputs& inputs, const WriteGuard& guard);
 
-// The message box for a pasted status answer, in the interface's language. NotHex shows nothing.
+// The message box for a pasted status answer. NotHex shows nothing.
 struct DecodeResult {
   enum class Kind { NotFound, TooShort, NotHex, Lines } kind;
   QString title;
@@ -59,6 +60,7 @@ struct DecodeResult {
 
 inline constexpr UiText kDecodeTitle = tx("RemoteStrings", "Текущие настройки");
 
-DecodeResult decodeStatusAnswer(const QString& answer);
+// Source: the texts as written, the same in every language (what --json carries).
+DecodeResult decodeStatusAnswer(const QString& answer, Wording wording = Wording::Shown);
 
 }  // namespace orv

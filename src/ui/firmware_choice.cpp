@@ -34,7 +34,7 @@ FirmwareChoice checkFirmwareChoice(const QString& path) {
     }
   }
   if (!file.ok()) {
-    QString reason = QString::fromUtf8(firmwareFileErrorText(*file.error));
+    QString reason = firmwareFileErrorShown(*file.error);
     if (file.line > 0) reason += tx("FirmwareChoice", " (строка %1)").text().arg(file.line);
     return {false, tx("FirmwareChoice", "Файл %1 не подходит: %2").text().arg(name, reason)};
   }

@@ -42,9 +42,10 @@ void CliTest::writeSettings(const QByteArray& ini) {
   f.write(ini);
 }
 
-std::unique_ptr<QProcess> CliTest::start(const QStringList& args) {
+std::unique_ptr<QProcess> CliTest::start(const QStringList& args, std::function<void()> inChild) {
   auto p = std::make_unique<QProcess>();
   p->setProcessEnvironment(env_);
+  if (inChild) p->setChildProcessModifier(inChild);
   p->start(QStringLiteral(ORVANTA_CLI_PROGRAM), args);
   EXPECT_TRUE(p->waitForStarted()) << ORVANTA_CLI_PROGRAM;
   return p;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,8 @@ class CliTest : public SimFixture {
 
   // The program with these arguments, its settings file in a folder of this test only.
   CliRun run(const QStringList& args, const QByteArray& input = {});
-  // The same, started and left running.
-  std::unique_ptr<QProcess> start(const QStringList& args);
+  // The same, started and left running; inChild runs in the child between fork and exec.
+  std::unique_ptr<QProcess> start(const QStringList& args, std::function<void()> inChild = {});
   static CliRun finish(QProcess& process);
 
   // --port of the running simulator and --json, then the arguments.

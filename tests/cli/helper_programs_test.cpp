@@ -50,5 +50,17 @@ TEST(HelperPrograms, AnswerTheirOptions) {
   }
 }
 
+// A password line that never ends is refused, not read until memory runs out.
+TEST(HelperPrograms, PasswordHashRefusesEndlessInput) {
+  QProcess p;
+  p.setStandardInputFile(QStringLiteral("/dev/zero"));
+  p.start(QStringLiteral(ORVANTA_PASSWORD_HASH_PROGRAM), {"--lang", "en"});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+  EXPECT_TRUE(p.readAllStandardError().contains("longer than 1024 bytes"));
+}
+
 }  // namespace
 }  // namespace orv

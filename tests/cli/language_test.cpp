@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTranslator>
+
+#include <algorithm>
 
 #include "cli/command_line.h"
 #include "cli_run.h"
@@ -125,14 +128,43 @@ class CliJsonLanguage : public CliTest {};
 
 TEST_F(CliJsonLanguage, RecordsAreTheSameInBothLanguages) {
   startSim(SimFamily::Digital);
-  for (const char* command : {"find", "settings"}) {
-    SCOPED_TRACE(command);
-    const CliRun russian = runOnSim({"--lang", "ru", command});
-    const CliRun english = runOnSim({"--lang", "en", command});
+  for (const QStringList& command : {QStringList{"find"}, QStringList{"settings"},
+                                     QStringList{"remote", "decode", "3E02F01D6419722000001F43000017580000530080000002"}}) {
+    SCOPED_TRACE(command.join(' ').toStdString());
+    const CliRun russian = runOnSim(QStringList{"--lang", "ru"} + command);
+    const CliRun english = runOnSim(QStringList{"--lang", "en"} + command);
     ASSERT_EQ(russian.exitCode, 0) << russian.err.toStdString();
     ASSERT_EQ(english.exitCode, 0) << english.err.toStdString();
     EXPECT_FALSE(russian.out.isEmpty());
     EXPECT_EQ(english.out, russian.out);
+  }
+}
+
+bool hasCyrillic(const QByteArray& utf8) {
+  const QString text = QString::fromUtf8(utf8);
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
+}
+
+// Reasons put together from parts (each port tried, a firmware file's fault) are English too.
+TEST_F(CliJsonLanguage, EnglishRefusalsLeaveNoRussian) {
+  startSim(SimFamily::Digital);
+  sim().setSilent(true);
+  QFile badFirmware(tempPath("bad.hex"));
+  ASSERT_TRUE(badFirmware.open(QIODevice::WriteOnly));
+  badFirmware.write(":00000001FF\n");  // the end record alone: no program
+  badFirmware.close();
+  for (const QStringList& command : {QStringList{"find"}, QStringList{"flash", tempPath("missing.hex")},
+                                     QStringList{"flash", badFirmware.fileName()}}) {
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(command.join(' ').toStdString() + (json ? " --json" : ""));
+      QStringList args{"--lang", "en", "--port", QString::fromStdString(simPort())};
+      if (json) args << "--json";
+      const CliRun r = run(args + command);
+      EXPECT_NE(r.exitCode, 0);
+      EXPECT_FALSE(r.err.isEmpty() && r.out.isEmpty());
+      EXPECT_FALSE(hasCyrillic(r.err)) << r.err.toStdString();
+      EXPECT_FALSE(hasCyrillic(r.out)) << r.out.toStdString();
+    }
   }
 }
 

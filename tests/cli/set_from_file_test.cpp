@@ -164,10 +164,16 @@ const BadFile kBadFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Cli, SetFromBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
-TEST_F(SetFromFile, MissingFileIsRefusedBeforeAnyByte) {
+// Refused before any byte goes out: a file that is not there, and one that never ends (a
+// device has no size to ask; read whole, it would take all memory).
+TEST_F(SetFromFile, UnreadableOrEndlessFileIsRefusedBeforeAnyByte) {
   startSim(SimFamily::Digital);
-  const CliRun r = runOnSim({"set", "--from", tempPath("no-such.json")});
-  EXPECT_EQ(r.exitCode, 2);
+  for (const QString& path : {tempPath("no-such.json"), QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(path.toStdString());
+    const CliRun r = runOnSim({"set", "--from", path});
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_FALSE(r.first()["error"].toString().isEmpty());
+  }
   EXPECT_TRUE(sim().framesReceived().empty());
 }
 

@@ -64,6 +64,27 @@ TEST_P(StopSignal, GivesThePortBackAndEndsByTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Cli, StopSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& caseInfo) { return std::string(sigabbrev_np(caseInfo.param)); });
 
+// Started under nohup: a hang-up leaves the run going; a stop signal still ends it in order.
+TEST_F(CliTest, HangUpIgnoredAtStartStaysIgnored) {
+  startSim(SimFamily::Digital);
+  auto p = start({"--json", "--port", QString::fromStdString(simPort()), "status", "--count", "1000"},
+                 [] { ::signal(SIGHUP, SIG_IGN); });
+  ASSERT_TRUE(p->waitForReadyRead(kOutputWaitMs)) << p->readAllStandardError().toStdString();
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), SIGHUP), 0);
+  // Still polling: more passes come after the hang-up.
+  p->readAllStandardOutput();
+  ASSERT_TRUE(p->waitForReadyRead(kOutputWaitMs));
+  p->readAllStandardOutput();
+  ASSERT_TRUE(p->waitForReadyRead(kOutputWaitMs)) << "the hang-up ended the run";
+  EXPECT_EQ(p->state(), QProcess::Running);
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), SIGTERM), 0);
+  finish(*p);
+  EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+  EXPECT_FALSE(exclusive(simPort()));
+}
+
 // `status --count 5 | head -1`: the reader leaves after one line; the next write fails and the
 // command ends in order instead of dying of SIGPIPE with the port exclusive.
 TEST_F(CliTest, ReaderThatGoesAwayEndsTheRunInOrder) {
@@ -114,6 +135,28 @@ class Console {
   int slave_ = -1;
   std::string path_;
 };
+
+// The prompt of orvanta-password-hash, stopped by Ctrl-C: echo back, and ended by the signal.
+TEST(PasswordHash, CtrlCAtThePromptPutsTheEchoBack) {
+  Console console;
+  ASSERT_TRUE(console.ok());
+  ASSERT_TRUE(console.echoes());
+  QProcess p;
+  p.setStandardInputFile(QString::fromStdString(console.path()));
+  p.start(QStringLiteral(ORVANTA_PASSWORD_HASH_PROGRAM), {"--lang", "en"});
+  p.setReadChannel(QProcess::StandardError);
+  QByteArray err;
+  while (!err.contains("restore password") && p.waitForReadyRead(kOutputWaitMs)) err += p.readAll();
+  ASSERT_TRUE(err.contains("restore password")) << err.toStdString();
+  for (int i = 0; i < 100 && console.echoes(); ++i) QThread::msleep(20);
+  ASSERT_FALSE(console.echoes());
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGINT), 0);
+  ASSERT_TRUE(p.waitForFinished(kOutputWaitMs));
+  EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+  EXPECT_TRUE(console.echoes());
+  EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+}
 
 TEST_F(CliTest, CtrlCAtThePasswordPromptPutsTheEchoBack) {
   startSim(SimFamily::Bootloader);

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <string.h>
 
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -87,15 +88,13 @@ TEST(Program, AnswersItsOptionsWithoutADisplay) {
   }
 }
 
-class ProgramStop : public ::testing::TestWithParam<int> {};
-
-TEST_P(ProgramStop, DemoConnectsAndEndsInOrderOnAStopSignal) {
-  QProcess p;
+// The demo started offscreen; its output lines until the sensor is connected.
+QStringList startDemoUntilConnected(QProcess& p) {
   QProcessEnvironment env = withoutDisplay();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   p.setProcessEnvironment(env);
   p.start(program(), {"--demo", "digital"});
-  ASSERT_TRUE(p.waitForStarted(kProgramTimeoutMs));
+  EXPECT_TRUE(p.waitForStarted(kProgramTimeoutMs));
 
   QStringList lines;
   const auto deadline = std::chrono::steady_clock::now() + kDemoConnectTimeout;
@@ -104,6 +103,27 @@ TEST_P(ProgramStop, DemoConnectsAndEndsInOrderOnAStopSignal) {
     p.waitForReadyRead(200);
     while (p.canReadLine()) lines << QString::fromUtf8(p.readLine()).trimmed();
   }
+  return lines;
+}
+
+// Whether the process ignores the signal, as the kernel tells it.
+bool ignores(qint64 pid, int signo) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigIgn:")) continue;
+    bool ok = false;
+    const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+    return ok && (mask >> (signo - 1) & 1U) != 0;
+  }
+  return false;
+}
+
+class ProgramStop : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramStop, DemoConnectsAndEndsInOrderOnAStopSignal) {
+  QProcess p;
+  const QStringList lines = startDemoUntilConnected(p);
   ASSERT_TRUE(lines.contains(QStringLiteral("sensor connected"))) << lines.join('\n').toStdString();
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_TRUE(lines.front().startsWith(QStringLiteral("demo: simulated digital sensor on /dev/pts/")))
@@ -122,6 +142,24 @@ TEST_P(ProgramStop, DemoConnectsAndEndsInOrderOnAStopSignal) {
 // terminal closes.
 INSTANTIATE_TEST_SUITE_P(Program, ProgramStop, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& caseInfo) { return std::string(sigabbrev_np(caseInfo.param)); });
+
+// Started under nohup: the hang-up changes nothing; SIGTERM still ends it in order.
+TEST(Program, HangUpIgnoredAtStartStaysIgnored) {
+  QProcess p;
+  p.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+  const QStringList lines = startDemoUntilConnected(p);
+  ASSERT_TRUE(lines.contains(QStringLiteral("sensor connected"))) << lines.join('\n').toStdString();
+  EXPECT_TRUE(ignores(p.processId(), SIGHUP));
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGHUP), 0);
+  EXPECT_FALSE(p.waitForFinished(2000)) << "the hang-up ended the monitor";
+  EXPECT_EQ(p.state(), QProcess::Running);
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
+  ASSERT_TRUE(p.waitForFinished(kProgramTimeoutMs));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+}
 
 class AboutVersion : public WindowTest {};
 

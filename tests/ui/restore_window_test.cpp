@@ -254,6 +254,29 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"NoAsksNoMore", true, {kNo}, {kRestoreQuestion}, false}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
+// A stop signal mid-transfer has nobody to ask: the transfer runs to its end, then the window
+// closes, and the unsaved rows stay in the recovery file for the next start.
+TEST_F(RestoreWindow, StopSignalLetsTheTransferFinishAndKeepsTheRows) {
+  addUnsavedTankRow();
+  BoxAnswers boxes({});
+  const ScopedConnection stop{QObject::connect(window().levelBar(), &QProgressBar::valueChanged, &window(),
+                                               [this](int now) {
+                                                 if (now != 10 || closeQueued_) return;
+                                                 closeQueued_ = true;
+                                                 QMetaObject::invokeMethod(
+                                                     &window(), [this] { monitor_->closeWithoutAsking(); },
+                                                     Qt::QueuedConnection);
+                                               })};
+  startRestore();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closeQueued_ && !window().isVisible(); }, kWaitMs));
+  EXPECT_TRUE(boxes.asked().empty());
+  EXPECT_EQ(sim_->flashBytes(kProgramStart, kProgramLength), Bytes(kProgramLength, kProgramByte))
+      << "the stop cut the transfer";
+  ASSERT_NE(monitor_->tank().recovery(), nullptr);
+  EXPECT_TRUE(QFile::exists(monitor_->tank().recovery()->path()));
+  monitor_->tank().discardRecovery();  // not offered to the tests that follow
+}
+
 // Waiting for the bootloader nothing is lost yet: the window closes without a question.
 TEST_F(RestoreWindow, ClosingWhileWaitingForTheBootloaderAsksNothing) {
   sim_->setSilent(true);

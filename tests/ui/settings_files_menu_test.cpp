@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app/monitor.h"
+#include "other_language.h"
 #include "support/sim_fixture.h"
 #include "ui/firmware_choice.h"
 #include "ui/form_model.h"
@@ -133,6 +134,15 @@ TEST_P(FirmwareRefusal, ReasonIsToldAndNothingIsKept) {
   EXPECT_EQ(messages_[0], QStringLiteral("Файл %1 не подходит: %2").arg(GetParam().name, GetParam().message));
   EXPECT_EQ(m.settings().firmwareFile, before);
   EXPECT_FALSE(QFile::exists(dir_.filePath("orvanta-monitor.ini")));
+
+  // In another language no Russian is left, the reason included.
+  messages_.clear();
+  {
+    const OtherLanguage other;
+    trigger("actionFirmwareFile");
+  }
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_FALSE(hasCyrillic(messages_[0])) << messages_[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FirmwareRefusal,
@@ -220,6 +230,29 @@ TEST_F(SettingsFilesMenu, SavedSettingsComeBackIntoTheFormWithoutBeingSent) {
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_EQ(messages_[0].toStdString(), "Файл для аналогового датчика, а подключен цифровой");
   EXPECT_EQ(form.text(Field::maximum), "3000");
+}
+
+// The system's reason is English whatever the interface's language; ours is said in it.
+TEST_F(SettingsFilesMenu, SensorSettingsFileProblemsAreSaidInOurWords) {
+  connectTo(SimFamily::Digital);
+  const struct {
+    const char* action;
+    QString path;
+    QString message;
+  } cases[] = {
+      {"actionLoadSensorSettings", dir_.filePath("none.json"), "Не удалось открыть файл:\nнет такого файла или папки"},
+      {"actionLoadSensorSettings", dir_.path(), "Не удалось открыть файл:\nэто папка, а не файл"},
+      {"actionSaveSensorSettings", dir_.filePath("no-folder/s.json"),
+       "Не удалось сохранить файл:\nнет такого файла или папки"},
+      {"actionSaveSensorSettings", dir_.path(), "Не удалось сохранить файл:\nэто папка, а не файл"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " " + c.path.toStdString());
+    messages_.clear();
+    chosen_ = c.path;
+    trigger(c.action);
+    EXPECT_EQ(messages_, QStringList{c.message});
+  }
 }
 
 }  // namespace

@@ -224,5 +224,21 @@ TEST_F(DisplayHandOver, BannerAndTooltipSpeakTheLanguageWhileTheExchangeLogKeeps
   EXPECT_EQ(window().bannerLabel()->toolTip(), russianLine);
 }
 
+TEST_F(DisplayHandOver, RefusalReasonFollowsTheLanguageWhileTheExchangeLogKeepsTheSource) {
+  QStringList logged;
+  display_->setLiveWatch({{}, {}, [&logged](const QStringList& lines) { logged = lines; }, {}});
+  const QString russianReason = QStringLiteral("адрес 7 уже занят на линии");
+
+  MarkingTranslator english;
+  ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+  display_->explainBanner({tx("Settings", "адрес %1 уже занят на линии"), {QStringLiteral("7")}});
+  EXPECT_EQ(window().bannerLabel()->toolTip(), QStringLiteral("EN ") + russianReason);
+  EXPECT_EQ(logged, QStringList{russianReason});
+
+  QCoreApplication::removeTranslator(&english);
+  display_->retranslate();
+  EXPECT_EQ(window().bannerLabel()->toolTip(), russianReason);
+}
+
 }  // namespace
 }  // namespace orv::test
