@@ -321,6 +321,7 @@ TEST_F(AutoRecordWindow, NoticeFollowsALanguageSwitch) {
 // A row the table refuses is said in the notice and asked for again: recording goes on once the
 // cause is mended, rather than wait for the next portion.
 TEST_F(AutoRecordWindow, RefusedRowIsSaidAndRecordedOnceMended) {
+  window().notebook()->setCurrentWidget(window().tankPage());
   monitor_->state().family = SensorFamily::Digital;
   monitor_->state().level = 1000;
   window().form().setText(Field::portionLitres, QStringLiteral("0"));

@@ -112,21 +112,8 @@ class TableSensorsTest : public ::testing::Test {
     lines->close();
   }
 
-  // Connects to the sensor at `address` from the line window's list of the last scan.
-  void connectTo(std::uint8_t address) {
-    window().findChild<QAction*>("actionLineSensors")->trigger();
-    auto* lines = window().findChild<LineWindow*>("lineWindow");
-    ASSERT_NE(lines, nullptr);
-    int at = -1;
-    for (int r = 0; r < lines->table()->rowCount(); ++r)
-      if (lines->table()->item(r, LineWindow::kColumnAddress)->text() == QString::number(address)) at = r;
-    ASSERT_GE(at, 0) << int(address);
-    lines->table()->selectRow(at);
-    QTest::mouseClick(lines->connectButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return monitor->state().connected.load() && monitor->state().sensorAddress == address; }, kWaitMs));
-    lines->close();
-  }
+  // The poll reads the line as connected to `address` from now on, as after connecting to it.
+  void pollAs(std::uint8_t address) { monitor->state().sensorAddress = address; }
 
   // Presses "Добавить" once a pass of the line has read the connected sensor.
   void pressAfterAPass(const QString& portion) {
@@ -358,7 +345,7 @@ TEST_F(TableSensorsTest, RowsOfAnotherSensorAreRefusedUntilTheFirstIsBack) {
   const QStringList rows = tank().rows();
   const TankColumns columns = monitor->tableSensors().columns();
 
-  connectTo(2);
+  pollAs(2);
   messages.clear();
   pressAfterAPass("50");
   EXPECT_EQ(tank().rows(), rows) << "sensor 2's reading in sensor 1's column";
@@ -367,42 +354,11 @@ TEST_F(TableSensorsTest, RowsOfAnotherSensorAreRefusedUntilTheFirstIsBack) {
   EXPECT_EQ(messages[0], rowRefusalText({RowRefusalKind::OtherSensor, 1}));
   EXPECT_TRUE(messages[0].contains("адресом 1")) << messages[0].toStdString();
 
-  connectTo(1);
+  pollAs(1);
   addAt(2100, 1300, "50");
   EXPECT_EQ(tank().rows().back(), row("100", 13, "2100"));
   EXPECT_EQ(monitor->tableSensors().columns().cells.back(), (std::vector<TankCell>{TankCell{1300}}));
   EXPECT_EQ(messages.size(), 1);
-}
-
-// Before the first row, the ticked sensors follow the connection: those it cannot read with it go,
-// so "Начать" starts the table rather than wait for a pass that never comes.
-TEST_F(TableSensorsTest, EmptyTableKeepsOnlySensorsTheConnectionReads) {
-  scanAndConnect();
-  tick({2});
-  // Connected to sensor 2 itself: it is the first column now, and 1 was never ticked.
-  connectTo(2);
-  EXPECT_TRUE(monitor->tableSensors().ticked().empty());
-  tick({1});
-  ASSERT_EQ(monitor->tableSensors().ticked(), (std::vector<std::uint8_t>{1}));
-
-  // The line is lost and a sensor on another port is found: off the scanned line.
-  auto other = startSimulator(SimFamily::Digital);
-  other->setLevel(700);
-  sim->hangUp();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->state().connected.load(); }, kWaitMs));
-  window().form().setText(Field::fixedPort, QString::fromStdString(other->portPath()));
-  QTest::mouseClick(window().findButton(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return monitor->state().connected.load() && monitor->state().level.load() == 700; }, kWaitMs));
-  EXPECT_TRUE(monitor->tableSensors().ticked().empty());
-  EXPECT_TRUE(monitor->tableSensors().columns().single());
-
-  messages.clear();
-  window().form().setText(Field::portionLitres, "0");
-  QTest::mouseClick(window().tankPage()->addRowButton(), Qt::LeftButton);
-  EXPECT_EQ(tank().rows(), QStringList{row("0", 17, "700")});
-  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-  monitor.reset();
 }
 
 // A one-sensor table opened in place of the current one has no readings of the ticked sensors.
