@@ -1312,6 +1312,10 @@ CRC-32: %5</translation>
 <context>
     <name>Monitor</name>
     <message>
+        <source>Таблица тарирования</source>
+        <translation>Tank table</translation>
+    </message>
+    <message>
         <source>График уровня</source>
         <translation>Level chart</translation>
     </message>
@@ -2082,6 +2086,53 @@ Saving will be retried on every change of the table. Save the table so as not to
     <message>
         <source>Сохранить таблицу (Ctrl+S)</source>
         <translation>Save the table (Ctrl+S)</translation>
+    </message>
+</context>
+<context>
+    <name>TankRowRefusal</name>
+    <message>
+        <source>предыдущая строка ещё записывается</source>
+        <translation>the previous row is still being added</translation>
+    </message>
+    <message>
+        <source>датчик ещё не дал показаний</source>
+        <translation>the sensor has given no reading yet</translation>
+    </message>
+    <message>
+        <source>датчики таблицы читаются вместе только при подключении к их линии (Настройка → Датчики на линии…)</source>
+        <translation>the table&apos;s sensors are read together only while connected to their line (Setup → Sensors on the line…)</translation>
+    </message>
+    <message>
+        <source>датчики таблицы ещё не опрошены вместе, повторите через несколько секунд</source>
+        <translation>the table&apos;s sensors have not been read together yet; try again in a few seconds</translation>
+    </message>
+    <message>
+        <source>строки таблицы — показания датчика с адресом %1, а подключён другой датчик; подключите датчик %1 или удалите строки и начните новую таблицу</source>
+        <translation>the table&apos;s rows are readings of the sensor at address %1, but another sensor is connected; connect sensor %1, or delete the rows and start a new table</translation>
+    </message>
+    <message>
+        <source>в таблице уже %1 строк</source>
+        <translation>the table already holds %1 rows</translation>
+    </message>
+    <message>
+        <source>порция — не целое число литров</source>
+        <translation>the portion is not a whole number of litres</translation>
+    </message>
+    <message>
+        <source>порция 0 литров</source>
+        <translation>the portion is 0 litres</translation>
+    </message>
+    <message>
+        <source>пределы или максимум показаний датчика на вкладке настроек — не числа</source>
+        <translation>the sensor&apos;s limits or maximum reading on the settings tab are not numbers</translation>
+    </message>
+    <message>
+        <source>литры и показание не помещаются в строку таблицы</source>
+        <translation>the litres and the reading do not fit in a table row</translation>
+    </message>
+    <message>
+        <source>Строка не добавлена: %1.</source>
+        <translation>Row not added: %1.</translation>
     </message>
 </context>
 <context>

@@ -119,6 +119,8 @@ void Monitor::wire() {
   tankFiles_->setMessage([this](QWidget* parent, const QString& title, const QString& text) {
     tell_(parent, title, text);
   });
+  QObject::connect(tank_, &TankController::rowRefused, tank_,
+                   [this](const QString& text) { tell_(window_.get(), tx("Monitor", "Таблица тарирования"), text); });
   QObject::connect(tank_, &TankController::recoveryKeepingChanged, tank_,
                    [this](const QString& title, const QString& text) { tell_(window_.get(), title, text); });
   QObject::connect(w.actionOpenTable(), &QAction::triggered, tankFiles_, &TankTableActions::openTable);
@@ -143,11 +145,12 @@ void Monitor::wire() {
   AutoRecording* recording = autoRecording_;
   display_->setLiveWatch({[history, recording](const QString& level) {
                             history->levelShown(level);
-                            recording->levelShown(level);
+                            recording->levelShown();
                           },
-                          [history, recording](Banner banner) {
+                          [history, recording, tableSensors](Banner banner) {
                             history->bannerShown(banner);
                             recording->bannerShown(banner);
+                            tableSensors->bannerShown(banner);
                           },
                           [this](const QStringList& lines) {
                             for (const QString& line : lines) tap_->note(QStringLiteral("поиск"), line);

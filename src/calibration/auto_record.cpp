@@ -46,9 +46,8 @@ AutoRecordStep AutoRecorder::readingShown(std::int64_t reading, std::int64_t las
 
   if (side_ == Side::Level || !settledSince(sideSince_, at)) return AutoRecordStep::Nothing;
   if (side_ == Side::Risen) {
-    // Answered once: a row the table refused is not asked for again at every poll.
-    if (riseAnswered_) return AutoRecordStep::Nothing;
-    riseAnswered_ = true;
+    if (riseAnswered_ || asked_) return AutoRecordStep::Nothing;
+    asked_ = at;
     return AutoRecordStep::AddRow;
   }
   if (fallReported_) return AutoRecordStep::Nothing;
@@ -56,7 +55,20 @@ AutoRecordStep AutoRecorder::readingShown(std::int64_t reading, std::int64_t las
   return AutoRecordStep::Falling;
 }
 
+void AutoRecorder::rowAdded() {
+  asked_.reset();
+  riseAnswered_ = true;
+}
+
+void AutoRecorder::rowRefused() {
+  if (!asked_) return;
+  // Asked again a settling time after this ask, not at every poll.
+  sideSince_ = std::max(sideSince_, *asked_);
+  asked_.reset();
+}
+
 void AutoRecorder::reset() {
+  asked_.reset();
   stableSince_.reset();
   lastRow_.reset();
   side_ = Side::Level;

@@ -27,7 +27,7 @@ struct AutoRecordRule {
 
 enum class AutoRecordStep {
   Nothing,
-  AddRow,   // add a row with this reading
+  AddRow,   // add a row with this reading, then tell rowAdded or rowRefused
   Falling,  // the settled reading is below the last row: say so (once per fall)
 };
 
@@ -47,6 +47,12 @@ class AutoRecorder {
   // A poll's reading in the table's units against the last row's reading.
   AutoRecordStep readingShown(std::int64_t reading, std::int64_t lastRow, Clock::time_point at);
 
+  // What became of the row last asked for. Only an added row answers the rise; a refused one (no
+  // portion typed, another sensor connected) is asked for again once the settling time has passed
+  // since the ask, so recording goes on when the cause is mended.
+  void rowAdded();
+  void rowRefused();
+
   // A settled fall was reported and the reading has not come back since.
   bool falling() const { return fallReported_; }
 
@@ -65,6 +71,7 @@ class AutoRecorder {
   Side side_ = Side::Level;
   Clock::time_point sideSince_{};  // the reading has been on side_ since then
   bool riseAnswered_ = false;      // this rise was answered with a row already
+  std::optional<Clock::time_point> asked_;  // a row was asked for then; its answer is awaited
   bool fallReported_ = false;      // this fall was reported already
 };
 

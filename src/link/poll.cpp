@@ -151,8 +151,9 @@ Attempt analogAttempt(Link& link) {
     const double raw = (counter - empty) / ((full - empty) / 100.0);
     const auto percent = roundHalfEven(std::clamp(raw, 0.0, 100.0));
     showLevelBar(link, static_cast<double>(percent));
-    link.ui.setLabel(Label::level, number(percent) + "%");
+    // The level first: whoever watches the label reads the level it shows.
     link.state.level = static_cast<int>(percent);
+    link.ui.setLabel(Label::level, number(percent) + "%");
   }
   return Attempt::Succeeded;
 }
@@ -272,6 +273,11 @@ void showStatus(Link& link, std::span<const std::uint8_t> answer) {
 PollOptions readPollOptions(Display& ui) {
   const FormValues form = ui.readForm({Field::frequencyOutput, Field::filterLevel});
   return {form.number(Field::frequencyOutput) == 1, filterLevelFromText(form.text(Field::filterLevel))};
+}
+
+void restartStabilisation(AppState& state) {
+  state.lastCounter = 0;
+  state.stabilisationRun = 0;
 }
 
 void updateStabilisation(Link& link, std::uint32_t counter) {

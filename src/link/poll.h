@@ -56,6 +56,10 @@ PollOptions readPollOptions(Display& ui);
 // (reading the poll options once, after the fill).
 void showStatus(Link& link, std::span<const std::uint8_t> answer);
 
+// A new connection weighs its first reading against 0, as after start: its steady run, and with it
+// "Стабилизирован", comes again even when the counter stands where the last connection left it.
+void restartStabilisation(AppState& state);
+
 // Updates the stability run with a new counter value and sets the banner.
 void updateStabilisation(Link& link, std::uint32_t counter, const PollOptions& options);
 // The same, reading the options first.

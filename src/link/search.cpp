@@ -182,6 +182,7 @@ void declareConnection(Link& link, std::span<const std::uint8_t> answer) {
       return;
   }
   link.ui.showBanner(Banner::Connected);
+  restartStabilisation(link.state);
   link.state.connected = true;
   diag("sensor connected");
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -15,7 +16,6 @@
 #include "link/diagnostics.h"
 #include "texts/ui_text.h"
 #include "ui/colours.h"
-#include "ui/level_chart_history.h"
 #include "ui/tank_controller.h"
 #include "ui/tank_page.h"
 
@@ -32,6 +32,8 @@ AutoRecording::AutoRecording(TankController& tank, TankPage& page, const AutoRec
   notice_ = new QLabel(&page);
   notice_->setObjectName(QStringLiteral("autoRecordNotice"));
   notice_->setAlignment(Qt::AlignCenter);
+  // A refused row's reason takes more than one line.
+  notice_->setWordWrap(true);
   QFont font = notice_->font();
   font.setBold(true);
   notice_->setFont(font);
@@ -70,17 +72,16 @@ std::optional<std::int64_t> AutoRecording::lastRowReading() const {
   return row->reading;
 }
 
-void AutoRecording::levelShown(const QString& text, Clock::time_point at) {
+void AutoRecording::levelShown(Clock::time_point at) {
   if (!on_) return;
-  const auto level = levelValue(text);
   const auto lastRow = lastRowReading();
   if (!lastRow && showingFall_) {
     // The rows were deleted: there is nothing left to fall below.
     showingFall_ = false;
     notice_->hide();
   }
-  if (!level || !lastRow) return;
-  const auto reading = tank_.readingOf(static_cast<int>(*level));
+  if (!lastRow) return;
+  const auto reading = tank_.readingNow();
   if (!reading) return;
 
   const AutoRecordStep step = recorder_.readingShown(*reading, *lastRow, at);
@@ -110,10 +111,17 @@ void AutoRecording::levelShown(const QString& text, Clock::time_point at) {
 
 void AutoRecording::addRequestedRow() {
   if (!on_) return;
-  const int before = tank_.rowCount();
-  tank_.addRow();
-  // The table may refuse the row (no portion, an unreadable row, a full table): then no sound.
-  if (tank_.rowCount() != before + 1) return;
+  const QPointer<AutoRecording> alive(this);
+  const auto refused = tank_.addRow();
+  if (!alive) return;
+  if (refused) {
+    // No portion typed, another sensor connected: said, and asked for again once mended.
+    recorder_.rowRefused();
+    showNotice([why = *refused] { return rowRefusalText(why); }, QString::fromLatin1(colours::kNotGrowing));
+    diag("auto recording: the table refused the row");
+    return;
+  }
+  recorder_.rowAdded();
   const int number = tank_.rowCount();
   QApplication::beep();
   showNotice([number] { return tx("AutoRecording", "Строка %1 записана").text().arg(number); },

@@ -3,9 +3,11 @@
 // the table has its first row, the poll's readings and banner states (carried to the UI thread by
 // the window's display) go through the rule of calibration/auto_record.h; a row it asks for is
 // added through the tank controller exactly as a press of "Добавить" adds it. Each row so added
-// beeps and shows "Строка N записана" below the tab's list and buttons for a few seconds; a settled
+// beeps and shows "Строка N записана" below the tab's list and buttons for a few seconds; a row the
+// table refuses shows why there instead, and is asked for again after the settling time; a settled
 // reading below the last row shows there in the colour of readings that do not grow until the
-// reading is back, and is said once in the diagnostics.
+// reading is back, and is said once in the diagnostics. The reading is the poll's own level, not
+// the label's text.
 //
 // Thread rule: UI thread only.
 
@@ -43,8 +45,8 @@ class AutoRecording : public QObject {
   const AutoRecordRule& rule() const { return recorder_.rule(); }
   void setRule(const AutoRecordRule& rule) { recorder_.setRule(rule); }
 
-  // What the window's display shows: the level label's text and the banner states.
-  void levelShown(const QString& text, Clock::time_point at = Clock::now());
+  // What the window's display shows: a new level (read from the poll's state) and the banner states.
+  void levelShown(Clock::time_point at = Clock::now());
   void bannerShown(Banner state, Clock::time_point at = Clock::now());
 
   // The notice below the tab's list and buttons ("autoRecordNotice"); hidden while there is nothing

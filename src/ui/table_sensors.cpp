@@ -12,12 +12,14 @@ namespace orv {
 TableSensors::TableSensors(const AppState& state, std::function<std::string()> connectedPort, QObject* parent)
     : QObject(parent), state_(state), connectedPort_(std::move(connectedPort)) {}
 
-bool TableSensors::available() const {
-  if (!state_.connected || state_.family != SensorFamily::Addressed) return false;
+bool TableSensors::onScannedLine() const {
+  if (state_.family != SensorFamily::Addressed) return false;
   const std::string line = state_.line.port();
   const std::string port = connectedPort_ ? connectedPort_() : std::string();
-  return !line.empty() && !port.empty() && portKey(line) == portKey(port) && !offered().empty();
+  return !line.empty() && !port.empty() && portKey(line) == portKey(port);
 }
+
+bool TableSensors::available() const { return state_.connected && onScannedLine() && !offered().empty(); }
 
 std::vector<std::uint8_t> TableSensors::offered() const {
   std::vector<std::uint8_t> out;
@@ -49,18 +51,48 @@ void TableSensors::setTicked(std::vector<std::uint8_t> addresses) {
   emit sensorsChanged(columns_.firstAddress, columns_.addresses);
 }
 
-std::optional<int> TableSensors::takeLevel() {
+void TableSensors::bannerShown(Banner state) {
+  // Shown as the connection is declared: family, address and port are the new sensor's by then.
+  if (state == Banner::Connected) dropUnreadable();
+}
+
+void TableSensors::dropUnreadable() {
+  // Rows already in keep their columns: rows of another sensor are refused instead.
+  if (columns_.single() || !columns_.cells.empty()) return;
+  std::vector<std::uint8_t> readable;
+  if (onScannedLine()) {
+    const std::vector<std::uint8_t> others = offered();
+    for (const std::uint8_t address : columns_.addresses)
+      if (std::find(others.begin(), others.end(), address) != others.end()) readable.push_back(address);
+  }
+  if (readable == columns_.addresses) return;
+  diag("table sensors: the connected sensor cannot read every ticked one with it");
+  setTicked(std::move(readable));
+}
+
+std::variant<int, RowRefusal> TableSensors::takeLevel() {
   pending_.reset();
+  if (columns_.cells.empty()) {
+    dropUnreadable();
+  } else if (rowsSensor_ &&
+             (state_.family != SensorFamily::Addressed || state_.sensorAddress != *rowsSensor_)) {
+    diag("tank row: the rows are sensor " + std::to_string(*rowsSensor_) + "'s, another sensor is connected");
+    return RowRefusal{RowRefusalKind::OtherSensor, *rowsSensor_};
+  }
   if (columns_.single()) {
     const int level = state_.level;
-    if (level == kNoLevel) return std::nullopt;
+    if (level == kNoLevel) return RowRefusal{RowRefusalKind::NoReading};
     return level;
+  }
+  if (!state_.connected || !onScannedLine()) {
+    diag("tank row: not connected to the line of the table's sensors");
+    return RowRefusal{RowRefusalKind::LineLeft};
   }
   // One pass gives every reading of the row: the connected sensor's and the others'.
   const LinePassSnapshot pass = state_.linePass.latest();
   if (pass.pass == 0 || pass.connectedAddress != state_.sensorAddress) {
     diag("tank row: no poll pass of the line to record");
-    return std::nullopt;
+    return RowRefusal{RowRefusalKind::NoLinePass};
   }
   std::vector<TankCell> cells;
   for (const std::uint8_t address : columns_.addresses) {
@@ -72,7 +104,11 @@ std::optional<int> TableSensors::takeLevel() {
 }
 
 void TableSensors::rowAdded() {
-  if (columns_.cells.empty() && pending_) columns_.firstAddress = state_.sensorAddress;
+  if (columns_.cells.empty()) {
+    if (pending_) columns_.firstAddress = state_.sensorAddress;
+    rowsSensor_.reset();
+    if (state_.family == SensorFamily::Addressed) rowsSensor_ = state_.sensorAddress.load();
+  }
   // Cells taken for other sensors than the table's now would not fit its columns.
   const bool fits = pending_ && pending_->size() == columns_.addresses.size();
   columns_.cells.push_back(fits ? *pending_ : std::vector<TankCell>(columns_.addresses.size()));
@@ -83,6 +119,7 @@ void TableSensors::rowAdded() {
 void TableSensors::lastRowRemoved() {
   if (!columns_.cells.empty()) columns_.cells.pop_back();
   if (!rowSensors_.empty()) rowSensors_.pop_back();
+  if (columns_.cells.empty()) rowsSensor_.reset();
 }
 
 TableSensors::RowSensors TableSensors::sensorsNow() const {
@@ -118,10 +155,14 @@ TableSensors::RowSensors TableSensors::sensorsNow() const {
 }
 
 void TableSensors::replaced(std::size_t rows) {
+  rowsSensor_.reset();
   if (staged_ && staged_->cells.size() == rows) {
     columns_ = std::move(*staged_);
+    if (rows > 0) rowsSensor_ = columns_.firstAddress;
   } else {
-    columns_ = TankColumns::emptyRows(columns_.firstAddress, columns_.addresses, rows);
+    // A one-sensor table: its file names no sensor, and the sensors ticked before have no
+    // readings in its rows.
+    columns_ = TankColumns::emptyRows(columns_.firstAddress, {}, rows);
   }
   staged_.reset();
   pending_.reset();

@@ -3,7 +3,8 @@
 // the other sensors of its line that the technician ticked ("Таблица" → "Датчики таблицы…"). Each
 // row takes every reading from one poll pass of the line; the further readings are kept here,
 // row for row beside the list, and the tank controller keeps them in step on every add, delete
-// and replace.
+// and replace. The rows are one sensor's: once the table has rows, a row is taken only while the
+// sensor of its first column is the connected one.
 //
 // Thread rule: UI thread only. The pass is read from the application state's pass board, which
 // the link thread publishes; the roster is read through its own lock.
@@ -14,10 +15,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "calibration/tank_columns.h"
+#include "link/banner.h"
 #include "link/sensor_family.h"
+#include "ui/tank_row_refusal.h"
 
 class QWidget;
 
@@ -64,11 +68,15 @@ class TableSensors : public QObject {
   void setTicked(std::vector<std::uint8_t> addresses);
   const std::vector<std::uint8_t>& ticked() const { return columns_.addresses; }
 
+  // A banner state the poll showed. A new connection off the scanned line, or to one of the
+  // ticked sensors, leaves an empty table's ticked sensors that it cannot read together.
+  void bannerShown(Banner state);
+
   // The tank controller's hooks, in the order of a press: the connected sensor's level for a new
-  // row (nullopt: no reading to record; while sensors are ticked it comes from the last pass that
+  // row, or why it takes none (while sensors are ticked the level comes from the last pass that
   // read the connected sensor, whose other readings the row then takes too), then rowAdded once
   // the row is in the list.
-  std::optional<int> takeLevel();
+  std::variant<int, RowRefusal> takeLevel();
   void rowAdded();
   void lastRowRemoved();
   // The list was replaced by `rows` rows: the staged columns (an opened file's, a recovery
@@ -95,6 +103,11 @@ class TableSensors : public QObject {
   void sensorsChanged(std::uint8_t first, const std::vector<std::uint8_t>& others);
 
  private:
+  // The connection is to an ADDRESSED sensor on the port of the last line scan.
+  bool onScannedLine() const;
+  // An empty table keeps only the ticked sensors the connection can read with it.
+  void dropUnreadable();
+
   const AppState& state_;
   std::function<std::string()> connectedPort_;
   Choice choice_ = &TableSensors::platformChoice;
@@ -104,6 +117,9 @@ class TableSensors : public QObject {
   std::vector<RowSensors> rowSensors_;            // one per row of the list
 
   RowSensors sensorsNow() const;
+  // The ADDRESSED sensor whose readings the list's rows are; none while the table is empty, its
+  // first row came from a paged sensor, or its file did not name one.
+  std::optional<std::uint8_t> rowsSensor_;
 };
 
 }  // namespace orv

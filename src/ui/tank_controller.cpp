@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "calibration/form_numbers.h"
 #include "calibration/tank_files.h"
@@ -68,7 +69,7 @@ TankController::TankController(TankPage& page, FormModel& form, const AppState& 
 }
 
 void TankController::connectButtons() {
-  connect(page_.addRowButton(), &QPushButton::clicked, this, &TankController::addRow);
+  connect(page_.addRowButton(), &QPushButton::clicked, this, &TankController::pressAddRow);
   connect(page_.deleteRowButton(), &QPushButton::clicked, this, &TankController::deleteLastRow);
   connect(page_.saveTableButton(), &QPushButton::clicked, this, &TankController::saveTable);
 }
@@ -84,6 +85,12 @@ QStringList TankController::rows() const {
 
 std::optional<std::int64_t> TankController::readingOf(int level) const {
   return rowReading(level, state_.family.load(), form_.text(Field::outputType), form_);
+}
+
+std::optional<std::int64_t> TankController::readingNow() const {
+  const int level = state_.level;
+  if (level == kNoLevel) return std::nullopt;
+  return readingOf(level);
 }
 
 TankColumns TankController::recordedColumns() const {
@@ -105,18 +112,28 @@ void TankController::markSaved() {
   recordChange();
 }
 
-void TankController::addRow() {
-  if (holding_) return;
+void TankController::pressAddRow() {
+  if (const auto refused = addRow()) emit rowRefused(rowRefusalText(*refused));
+}
+
+std::optional<RowRefusal> TankController::addRow() {
+  using enum RowRefusalKind;
+  if (holding_) return RowRefusal{Busy};
   // With further sensors ticked, every reading of the row comes from one poll pass.
-  const int level = sensors_ ? sensors_->takeLevel().value_or(kNoLevel) : state_.level.load();
-  if (level == kNoLevel) return;
+  int level = state_.level;
+  if (sensors_) {
+    const auto taken = sensors_->takeLevel();
+    if (const auto* refused = std::get_if<RowRefusal>(&taken)) return *refused;
+    level = std::get<int>(taken);
+  }
+  if (level == kNoLevel) return RowRefusal{NoReading};
   // No file or recovery file could hold more rows than this.
-  if (rowCount() >= kMaxTankRows) return;
+  if (rowCount() >= kMaxTankRows) return RowRefusal{TableFull};
 
   const auto portion = digitsValue(form_.text(Field::portionLitres));
   if (!portion) {
     form_.setText(Field::portionLitres, QStringLiteral("0"));
-    return;
+    return RowRefusal{PortionNotNumber};
   }
 
   // Family and output type as they are at the moment of the press.
@@ -127,37 +144,39 @@ void TankController::addRow() {
   if (rowCount() == 0) {
     // Limits that are no numbers leave the table empty rather than start it without a row.
     const auto reading = rowReading(level, family, outputType, form_);
-    if (!reading) return;
+    if (!reading) return RowRefusal{FormNotNumbers};
     const auto text = readableTankRow({0, *reading}, base);
-    if (!text) return;
+    if (!text) return RowRefusal{RowTooLong};
     showRecordingLook();
     page_.portionList()->addItem(*text);
     if (sensors_) sensors_->rowAdded();
     recordChange();
-    return;
+    return std::nullopt;
   }
 
-  if (*portion == 0) return;
+  if (*portion == 0) return RowRefusal{PortionZero};
   const auto scale = chartScale(family, outputType, form_.text(Field::maximum));
-  if (!scale) return;
+  if (!scale) return RowRefusal{FormNotNumbers};
   const auto reading = rowReading(level, family, outputType, form_);
-  if (!reading) return;
+  if (!reading) return RowRefusal{FormNotNumbers};
 
   // Always from the last row's text, so the table continues from whatever row is last.
   const auto previous = parseTankRow(page_.portionList()->item(rowCount() - 1)->text());
-  if (!previous) return;
+  if (!previous) return RowRefusal{RowTooLong};
   const TankRow added{previous->litres + *portion, *reading};
   // A row whose columns would run together could not be continued from: refuse it.
   const auto text = readableTankRow(added, base);
-  if (!text) return;
+  if (!text) return RowRefusal{RowTooLong};
 
-  if (family == SensorFamily::Analog && !holdForAnalog()) return;
+  // Gone meanwhile: nobody is left to tell.
+  if (family == SensorFamily::Analog && !holdForAnalog()) return std::nullopt;
 
   appendRow(*text);
   if (sensors_) sensors_->rowAdded();
   markGrowth(rowCount() - 1);
   if (const auto segment = tankSegment(*previous, added, *scale, rowCount())) drawSegment(*segment);
   recordChange();
+  return std::nullopt;
 }
 
 void TankController::deleteLastRow() {

@@ -20,6 +20,7 @@
 #include "calibration/tank_recovery.h"
 #include "calibration/tank_table.h"
 #include "ui/tank_chart.h"
+#include "ui/tank_row_refusal.h"
 
 namespace orv {
 
@@ -52,7 +53,10 @@ class TankController : public QObject {
   // Connects addRowButton, deleteRowButton and saveTableButton to the three handlers.
   void connectButtons();
 
-  void addRow();
+  // Adds a row as the press does; returns why when it adds none.
+  std::optional<RowRefusal> addRow();
+  // The press of "Начать"/"Добавить": a row it does not add is said (rowRefused).
+  void pressAddRow();
   void deleteLastRow();
   void saveTable();
 
@@ -67,6 +71,8 @@ class TankController : public QObject {
   QStringList rows() const;
   // The reading a row would take for this level as the sensor and the form give it now.
   std::optional<std::int64_t> readingOf(int level) const;
+  // The same for the poll's last level; nullopt before any reading.
+  std::optional<std::int64_t> readingNow() const;
 
   // Keeps a recovery file of this table's own in `folder` from now on (written at the next change).
   void keepRecovery(const QString& folder);
@@ -96,6 +102,8 @@ class TankController : public QObject {
   static QString platformSaveDialog(QWidget* parent, const TankSaveRequest& request);
 
  signals:
+  // A press added no row: the sentence that says why.
+  void rowRefused(const QString& text);
   // The recovery file stopped or started again being written: once per change of state, with the
   // message for the user.
   void recoveryKeepingChanged(const QString& title, const QString& text);

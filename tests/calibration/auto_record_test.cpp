@@ -63,6 +63,7 @@ std::vector<std::string> run(const Case& c) {
         break;
       case AutoRecordStep::AddRow:
         out.push_back(std::to_string(e.second) + "s row " + std::to_string(value));
+        recorder.rowAdded();
         lastRow = value;
         break;
       case AutoRecordStep::Falling:
@@ -142,14 +143,24 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, AutoRecordRuleTest, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(AutoRecordRule, TableThatRefusesTheRowIsNotAskedAgainUntilTheReadingMoves) {
+TEST(AutoRecordRule, RefusedRowIsAskedForAgainAfterTheSettlingTime) {
   AutoRecorder recorder;
   const AutoRecorder::Clock::time_point t0{};
   recorder.bannerShown(Banner::Stable, t0);
   EXPECT_EQ(recorder.readingShown(1100, kFirstRow, t0), AutoRecordStep::Nothing);
   EXPECT_EQ(recorder.readingShown(1100, kFirstRow, t0 + 5s), AutoRecordStep::AddRow);
-  // No row was added: the last row is still the first one.
+  // While the table has not answered, the row is not asked for twice.
   EXPECT_EQ(recorder.readingShown(1100, kFirstRow, t0 + 6s), AutoRecordStep::Nothing);
+  recorder.rowRefused();
+  // Not at every poll, but once the settling time has passed since the refused ask; the rise
+  // is still the same one (the steady state has not been said again).
+  EXPECT_EQ(recorder.readingShown(1100, kFirstRow, t0 + 9s), AutoRecordStep::Nothing);
+  EXPECT_EQ(recorder.readingShown(1100, kFirstRow, t0 + 10s), AutoRecordStep::AddRow);
+  recorder.rowRefused();
+  EXPECT_EQ(recorder.readingShown(1100, kFirstRow, t0 + 15s), AutoRecordStep::AddRow);
+  // Added this time: the rise is answered, though the last row was not read again yet.
+  recorder.rowAdded();
+  EXPECT_EQ(recorder.readingShown(1100, kFirstRow, t0 + 16s), AutoRecordStep::Nothing);
   EXPECT_EQ(recorder.readingShown(1100, kFirstRow, t0 + 60s), AutoRecordStep::Nothing);
   // The technician deletes a row by hand: a new last row is weighed afresh.
   EXPECT_EQ(recorder.readingShown(1100, 900, t0 + 61s), AutoRecordStep::Nothing);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "link/poll.h"
 #include "poll_harness.h"
@@ -30,12 +32,27 @@ struct ReadingCase {
 };
 void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
 
+// Remembers the poll's level as the level label is set: whoever watches the label (hands-free
+// recording) reads the level from the state.
+class LevelAtLabel : public RecordingDisplay {
+ public:
+  const AppState* state = nullptr;
+  std::optional<int> levelAtLabel;
+  void setLabel(Label label, const QString& text) override {
+    if (label == Label::level && state) levelAtLabel = state->level.load();
+    RecordingDisplay::setLabel(label, text);
+  }
+};
+
 class StatusShows : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(StatusShows, LevelLabelAndBar) {
   const ReadingCase& c = GetParam();
   SensorSimulator sim(simOptions(c.simFamily));
-  LinkHarness h;
+  auto display = std::make_unique<LevelAtLabel>();
+  LevelAtLabel& shown = *display;
+  LinkHarness h(std::move(display));
+  shown.state = &h.state;
   const SensorFamily family = c.simFamily == SimFamily::Addressed ? SensorFamily::Addressed
                               : c.simFamily == SimFamily::Digital ? SensorFamily::Digital
                                                                   : SensorFamily::Analog;
@@ -46,6 +63,7 @@ TEST_P(StatusShows, LevelLabelAndBar) {
 
   EXPECT_TRUE(h.state.connected);
   EXPECT_EQ(h.ui.label(Label::level), c.levelLabel);
+  EXPECT_EQ(shown.levelAtLabel, h.state.level.load()) << "the label shows a level the state does not hold yet";
   ASSERT_EQ(h.ui.levelBars().size(), 1u);
   EXPECT_NEAR(h.ui.levelBar(), c.bar, 1e-9);
 }

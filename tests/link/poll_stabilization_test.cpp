@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/poll.h"
+#include "link/search.h"
 #include "poll_harness.h"
 
 namespace orv {
@@ -65,6 +68,43 @@ INSTANTIATE_TEST_SUITE_P(Steps, CounterStep,
                            const int s = testParam.param.step;
                            return (s < 0 ? "Minus" : "Plus") + std::to_string(s < 0 ? -s : s);
                          });
+
+// A sensor found again after it was lost is stable again once its counter holds, without waiting
+// for the next change of the level: each connection starts its run anew.
+struct ReconnectCase {
+  const char* name;
+  SimFamily family;
+};
+void PrintTo(const ReconnectCase& c, std::ostream* os) { *os << c.name; }
+
+class Reconnect : public ::testing::TestWithParam<ReconnectCase> {};
+
+TEST_P(Reconnect, SaysStabilisedAgainThoughTheCounterStoodStill) {
+  SensorSimulator sim(simOptions(GetParam().family));
+  sim.setCounter(50000);
+  if (GetParam().family == SimFamily::Analog) sim.setCalibration(40000, 60000);
+  LinkHarness h;
+  h.usePorts({sim.portPath()});
+  constexpr int kMaximumFilterRun = 10;
+  const auto stableBanners = [&] { return std::ranges::count(h.ui.banners(), Banner::Stable); };
+  const auto connectAndPoll = [&] {
+    findSensor(h.link);
+    ASSERT_TRUE(h.state.connected);
+    for (int i = 0; i <= kMaximumFilterRun; ++i) readStatus(h.link);
+  };
+
+  connectAndPoll();
+  ASSERT_EQ(stableBanners(), 1);
+  onSensorLost(h.link);
+  connectAndPoll();
+  EXPECT_EQ(stableBanners(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Reconnect,
+                         ::testing::Values(ReconnectCase{"Addressed", SimFamily::Addressed},
+                                           ReconnectCase{"Digital", SimFamily::Digital},
+                                           ReconnectCase{"Analog", SimFamily::Analog}),
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 }  // namespace
 }  // namespace orv

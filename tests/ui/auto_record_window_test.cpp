@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "ui/colours.h"
 #include "ui/form_model.h"
 #include "ui/tank_controller.h"
+#include "ui/tank_row_refusal.h"
 #include "other_language.h"
 #include "ui_fixture.h"
 
@@ -275,8 +277,9 @@ TEST_F(AutoRecordWindow, NoticeCoversNothingOfTheTankTab) {
   recording.setOn(true);
   const auto t0 = AutoRecording::Clock::now();
   recording.bannerShown(Banner::Stable, t0);
-  recording.levelShown(QStringLiteral("9999998"), t0);
-  recording.levelShown(QStringLiteral("9999998"), t0 + 5s);
+  monitor_->state().level = 9999998;
+  recording.levelShown(t0);
+  recording.levelShown(t0 + 5s);
   QLabel* label = notice();
   ASSERT_TRUE(label->isVisible());
   ASSERT_EQ(label->text(), QStringLiteral("Показание падает: 9999998"));
@@ -303,8 +306,9 @@ TEST_F(AutoRecordWindow, NoticeFollowsALanguageSwitch) {
   recording.setOn(true);
   const auto t0 = AutoRecording::Clock::now();
   recording.bannerShown(Banner::Stable, t0);
-  recording.levelShown(QStringLiteral("1999"), t0);
-  recording.levelShown(QStringLiteral("1999"), t0 + 5s);
+  monitor_->state().level = 1999;
+  recording.levelShown(t0);
+  recording.levelShown(t0 + 5s);
   ASSERT_EQ(notice()->text(), QStringLiteral("Показание падает: 1999"));
   {
     OtherLanguage other;
@@ -312,6 +316,43 @@ TEST_F(AutoRecordWindow, NoticeFollowsALanguageSwitch) {
     EXPECT_TRUE(notice()->text().endsWith(QStringLiteral(": 1999"))) << notice()->text().toStdString();
   }
   EXPECT_EQ(notice()->text(), QStringLiteral("Показание падает: 1999"));
+}
+
+// A row the table refuses is said in the notice and asked for again: recording goes on once the
+// cause is mended, rather than wait for the next portion.
+TEST_F(AutoRecordWindow, RefusedRowIsSaidAndRecordedOnceMended) {
+  window().notebook()->setCurrentWidget(window().tankPage());
+  monitor_->state().family = SensorFamily::Digital;
+  monitor_->state().level = 1000;
+  window().form().setText(Field::portionLitres, QStringLiteral("0"));
+  QTest::mouseClick(window().tankPage()->addRowButton(), Qt::LeftButton);
+  ASSERT_EQ(tank().rowCount(), 1);
+  AutoRecording& recording = monitor_->autoRecording();
+  recording.setOn(true);
+  // The portion field still holds the first row's 0.
+  const auto t0 = AutoRecording::Clock::now();
+  recording.bannerShown(Banner::Stable, t0);
+  monitor_->state().level = 1100;
+  recording.levelShown(t0);
+  recording.levelShown(t0 + 5s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tank().rowCount(), 1);
+  EXPECT_TRUE(notice()->isVisible());
+  EXPECT_EQ(notice()->text(), rowRefusalText({RowRefusalKind::PortionZero}));
+  EXPECT_TRUE(messages_.isEmpty()) << "hands-free, the notice says it";
+
+  window().form().setText(Field::portionLitres, QStringLiteral("50"));
+  recording.levelShown(t0 + 6s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tank().rowCount(), 1) << "asked again only a settling time after the refusal";
+  recording.levelShown(t0 + 10s);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(tank().rowCount(), 2);
+  EXPECT_EQ(row(1), (TankRow{50, 1100}));
+  EXPECT_EQ(notice()->text(), QStringLiteral("Строка 2 записана"));
+  recording.levelShown(t0 + 20s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tank().rowCount(), 2) << "one row per rise";
 }
 
 }  // namespace

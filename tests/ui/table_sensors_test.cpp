@@ -28,6 +28,7 @@
 #include "ui/table_sensors.h"
 #include "ui/table_sensors_dialog.h"
 #include "ui/tank_controller.h"
+#include "ui/tank_row_refusal.h"
 #include "ui/tank_table_actions.h"
 #include "ui_fixture.h"
 
@@ -109,6 +110,22 @@ class TableSensorsTest : public ::testing::Test {
     ASSERT_EQ(monitor->state().sensorAddress, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().form().text(Field::maximum) == "4095"; }, kWaitMs));
     lines->close();
+  }
+
+  // The poll reads the line as connected to `address` from now on, as after connecting to it.
+  void pollAs(std::uint8_t address) { monitor->state().sensorAddress = address; }
+
+  // Presses "Добавить" once a pass of the line has read the connected sensor.
+  void pressAfterAPass(const QString& portion) {
+    const std::uint8_t connected = monitor->state().sensorAddress;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          const LinePassSnapshot pass = monitor->state().linePass.latest();
+          return pass.pass != 0 && pass.connectedAddress == connected;
+        },
+        kWaitMs));
+    window().form().setText(Field::portionLitres, portion);
+    QTest::mouseClick(window().tankPage()->addRowButton(), Qt::LeftButton);
   }
 
   bool menuOffersSensors() {
@@ -317,6 +334,54 @@ TEST_F(TableSensorsTest, ActAccessorAndChartKnowEverySensor) {
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return !history.others()[0].samples.empty() && history.others()[0].samples.back().value == 900; },
       kWaitMs));
+}
+
+// Rows are the first column's sensor's: connected to the other sensor of the line, the table takes
+// no row and says why; back on the first sensor it goes on.
+TEST_F(TableSensorsTest, RowsOfAnotherSensorAreRefusedUntilTheFirstIsBack) {
+  scanAndConnect();
+  tick({2});
+  addAt(1000, 500, "0");
+  addAt(1500, 900, "50");
+  const QStringList rows = tank().rows();
+  const TankColumns columns = monitor->tableSensors().columns();
+
+  pollAs(2);
+  messages.clear();
+  pressAfterAPass("50");
+  EXPECT_EQ(tank().rows(), rows) << "sensor 2's reading in sensor 1's column";
+  EXPECT_EQ(monitor->tableSensors().columns(), columns);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], rowRefusalText({RowRefusalKind::OtherSensor, 1}));
+  EXPECT_TRUE(messages[0].contains("адресом 1")) << messages[0].toStdString();
+
+  pollAs(1);
+  addAt(2100, 1300, "50");
+  EXPECT_EQ(tank().rows().back(), row("100", 13, "2100"));
+  EXPECT_EQ(monitor->tableSensors().columns().cells.back(), (std::vector<TankCell>{TankCell{1300}}));
+  EXPECT_EQ(messages.size(), 1);
+}
+
+// A one-sensor table opened in place of the current one has no readings of the ticked sensors.
+TEST_F(TableSensorsTest, OpenedOneSensorTableUnticksTheOthers) {
+  scanAndConnect();
+  tick({2});
+  chosen = dir.filePath("one.txt");
+  {
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(row("0", 17, "800").toUtf8() + "\r\n" + row("10", 15, "900").toUtf8());
+  }
+  window().actionOpenTable()->trigger();
+  ASSERT_EQ(tank().rows().size(), 2);
+  EXPECT_TRUE(monitor->tableSensors().ticked().empty());
+  EXPECT_EQ(monitor->tableSensors().columns().cells.size(), 2u);
+
+  // The file names no sensor: the connected one goes on with it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->state().level.load() == 1000; }, kWaitMs));
+  window().form().setText(Field::portionLitres, "10");
+  QTest::mouseClick(window().tankPage()->addRowButton(), Qt::LeftButton);
+  EXPECT_EQ(tank().rows().back(), row("20", 15, "1000"));
 }
 
 }  // namespace

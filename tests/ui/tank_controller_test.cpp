@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -229,6 +232,71 @@ TEST_F(TankTab, LitresThatWouldTouchTheReadingAreRefused) {
   EXPECT_EQ(rows().size(), 2);
   addAt(1600, "99999999999999999999999");  // more digits than any number holds
   EXPECT_EQ(rows().size(), 2);
+}
+
+// A press that adds no row says why, once, whatever the cause; one that adds a row says nothing.
+TEST_F(TankTab, EveryPressThatAddsNoRowSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;  // then a press with `portion`
+    QString portion;
+    RowRefusalKind why;
+  };
+  const auto fullTable = [this] {
+    QStringList full;
+    for (int i = 0; i < kMaxTankRows; ++i) {
+      const QString litres = QString::number(i);
+      full << row(litres, 17 - 2 * int(litres.size() - 1), QString::number(1000 + i));
+    }
+    controller->replaceRows(full, TankController::Origin::SavedFile, 0);
+    state.level = 20000;
+  };
+  const Case cases[] = {
+      {"no reading yet", [] {}, "0", RowRefusalKind::NoReading},
+      {"portion no number", [this] { state.level = 1000; }, "x", RowRefusalKind::PortionNotNumber},
+      {"portion 0 after the first row", [this] { addAt(1000, "0"); }, "0", RowRefusalKind::PortionZero},
+      {"analog limits no numbers",
+       [this] {
+         state.family = SensorFamily::Analog;
+         form.setText(Field::outputType, kAnalogText);
+         state.level = 50;
+       },
+       "0", RowRefusalKind::FormNotNumbers},
+      {"maximum no number",
+       [this] {
+         addAt(1000, "0");
+         form.setText(Field::maximum, "40.95");
+       },
+       "10", RowRefusalKind::FormNotNumbers},
+      {"litres too long",
+       [this] {
+         addAt(1000, "0");
+         addAt(1000, "999999999");
+       },
+       "1", RowRefusalKind::RowTooLong},
+      {"table full", fullTable, "1", RowRefusalKind::TableFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controller->replaceRows({}, TankController::Origin::SavedFile, 0);
+    state.family = SensorFamily::Digital;
+    state.level = kNoLevel;
+    form.setText(Field::maximum, "4095");
+    form.setText(Field::outputType, QString());
+    c.setUp();
+    const int before = controller->rowCount();
+    QSignalSpy said(controller, &TankController::rowRefused);
+    add(c.portion);
+    EXPECT_EQ(controller->rowCount(), before);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.front().front().toString(), rowRefusalText(RowRefusal{c.why}));
+  }
+  controller->replaceRows({}, TankController::Origin::SavedFile, 0);
+  QSignalSpy said(controller, &TankController::rowRefused);
+  addAt(1000, "0");
+  addAt(1100, "10");
+  EXPECT_EQ(controller->rowCount(), 2);
+  EXPECT_TRUE(said.isEmpty());
 }
 
 TEST_F(TankTab, AnalogRowsHoldOneSecondAndConvertTheStoredPercentEachTime) {
