@@ -854,6 +854,18 @@ then end the program by the same signal.
         <source>не открыть файл трассировки %1: %2</source>
         <translation>cannot open the trace file %1: %2</translation>
     </message>
+    <message>
+        <source>возможно, несколько датчиков с адресом %1</source>
+        <translation>there may be several sensors at address %1</translation>
+    </message>
+    <message>
+        <source>ответ искажён на адресах %1</source>
+        <translation>garbled answer at addresses %1</translation>
+    </message>
+    <message>
+        <source>состояние не прочитано на адресах %1</source>
+        <translation>no status read at addresses %1</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1217,6 +1229,10 @@ CRC-32: %5</translation>
         <source>Подключение к датчику %1…</source>
         <translation>Connecting to sensor %1…</translation>
     </message>
+    <message>
+        <source>возможно, несколько датчиков с адресом %1</source>
+        <translation>there may be several sensors at address %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1564,8 +1580,12 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
         <translation>: port disappeared</translation>
     </message>
     <message>
-        <source>ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)</source>
-        <translation>garbled answer: there may be several sensors on the line (Settings → Sensors on the line…)</translation>
+        <source>Настройка → Датчики на линии…</source>
+        <translation>Settings → Sensors on the line…</translation>
+    </message>
+    <message>
+        <source>ответ искажён: возможно, на линии несколько датчиков (%1)</source>
+        <translation>garbled answer: there may be several sensors on the line (%1)</translation>
     </message>
 </context>
 <context>

@@ -97,6 +97,49 @@ TEST(LineScan, PagedSensorOnTheLineIsReported) {
   EXPECT_FALSE(scan.sensors[0].reading);
 }
 
+// Two sensors at one address give the same firmware answer, which passes, and collide on the
+// status read: the address is garbled, not a sensor found.
+TEST(LineScan, TwoSensorsAtOneAddressAreGarbledByTheirStatusAnswers) {
+  SimulatorOptions options = simOptions(SimFamily::Addressed);
+  options.address = 1;
+  options.moreOnLine = {3, 3};
+  SensorSimulator sim(options);
+  sim.setLineSensorLevel(0, 1500);
+  sim.setLineSensorLevel(1, 3000);
+  QtSerialPort port;
+  port.setName(sim.portPath());
+  ASSERT_EQ(port.open(), PortError::None);
+
+  LineScan scan;
+  ASSERT_EQ(scanLine(port, 1, 4, {}, scan), PortError::None);
+
+  ASSERT_EQ(scan.sensors.size(), 1u);
+  EXPECT_EQ(scan.sensors[0].address, 1);
+  EXPECT_EQ(scan.garbled, std::vector<std::uint8_t>{3});
+  EXPECT_EQ(heardBytes(sim), joined({kReadPage0, firmwareQuery(1), firmwareQuery(2), firmwareQuery(3),
+                                     firmwareQuery(4), statusRequest(1), statusRequest(3)}));
+}
+
+// A paged sensor's page-0 answer at 9600 bit/s takes 72 ms; a wait made for 19200 let it run into
+// the first address's answer, which then read as garbled.
+TEST(LineScan, WaitsFollowTheLineSpeed) {
+  SimulatorOptions options = simOptions(SimFamily::Digital);
+  options.speed = 9600;
+  options.pacing = true;
+  SensorSimulator sim(options);
+  QtSerialPort port;
+  port.setName(sim.portPath());
+  ASSERT_EQ(port.setSpeed(9600), PortError::None);
+  ASSERT_EQ(port.open(), PortError::None);
+
+  LineScan scan;
+  ASSERT_EQ(scanLine(port, 1, 3, {}, scan), PortError::None);
+
+  ASSERT_EQ(scan.sensors.size(), 1u);
+  EXPECT_EQ(scan.sensors[0].family, SensorFamily::Digital);
+  EXPECT_TRUE(scan.garbled.empty());
+}
+
 TEST(LineScan, LineThatGoesAwayIsAPortError) {
   SensorSimulator sim(simOptions(SimFamily::Addressed));
   QtSerialPort port;
