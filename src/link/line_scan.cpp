@@ -96,13 +96,15 @@ PortError scanLine(SerialPort& port, std::uint8_t from, std::uint8_t to, const S
   std::vector<std::uint8_t> answer;
 
   // A paged sensor answers page frames at the broadcast address and nothing else; it is alone
-  // on its line, but it is reported so that the technician sees why nothing else answers.
+  // on its line, but it is reported so that the technician sees why nothing else answers. No
+  // address is asked then: two queries in a row are eight bytes it may take for a password.
   const int baud = port.speed();
   port.setReadTimeout(pagedSensorWait(baud));
   if (const PortError e = ask(port, kReadPage0, kPageRead, answer); e != PortError::None) return e;
   if (const auto family = pagedFamily(answer)) {
     diag("line scan: paged sensor on the line");
     out.sensors.push_back({*family, 0, -1, std::nullopt});
+    return PortError::None;
   }
 
   port.setReadTimeout(silentAddressWait(baud));

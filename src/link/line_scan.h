@@ -57,7 +57,7 @@ struct LineScan {
 using ScanProgress = std::function<bool(std::uint8_t address)>;
 
 // Scans addresses from..to of the open port at its current speed: one page-0 read for a paged
-// sensor, then the firmware query at each address (found only when its check byte is right),
+// sensor (found, it is all the scan gives), then the firmware query at each address (found only when its check byte is right),
 // then one status read of each sensor found (garbled when it fails its check). The port's read
 // timeout is restored afterwards.
 // Gives the port's error when the line fails; `out` then holds what was found so far.

@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Adapters, TwoSensorLine,
                          ::testing::Values(LineCase{"Plain", false}, LineCase{"Echoing", true}),
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
-TEST(LineScan, PagedSensorOnTheLineIsReported) {
+// A paged sensor is alone on its line: no address is asked, and two firmware queries in a row are
+// never taken for its password.
+TEST(LineScan, PagedSensorOnTheLineIsAllItFinds) {
   SensorSimulator sim(simOptions(SimFamily::Digital));
   QtSerialPort port;
   port.setName(sim.portPath());
@@ -95,6 +97,8 @@ TEST(LineScan, PagedSensorOnTheLineIsReported) {
   ASSERT_EQ(scan.sensors.size(), 1u);
   EXPECT_EQ(scan.sensors[0].family, SensorFamily::Digital);
   EXPECT_FALSE(scan.sensors[0].reading);
+  EXPECT_TRUE(scan.garbled.empty());
+  EXPECT_EQ(heardBytes(sim), Bytes(kReadPage0.begin(), kReadPage0.end()));
 }
 
 // Two sensors at one address give the same firmware answer, which passes, and collide on the
@@ -120,8 +124,8 @@ TEST(LineScan, TwoSensorsAtOneAddressAreGarbledByTheirStatusAnswers) {
                                      firmwareQuery(4), statusRequest(1), statusRequest(3)}));
 }
 
-// A paged sensor's page-0 answer at 9600 bit/s takes 72 ms; a wait made for 19200 let it run into
-// the first address's answer, which then read as garbled.
+// A paged sensor's page-0 answer at 9600 bit/s takes 72 ms; a wait made for 19200 ended before
+// it, and its tail came in with whatever was asked next.
 TEST(LineScan, WaitsFollowTheLineSpeed) {
   SimulatorOptions options = simOptions(SimFamily::Digital);
   options.speed = 9600;
@@ -134,10 +138,14 @@ TEST(LineScan, WaitsFollowTheLineSpeed) {
 
   LineScan scan;
   ASSERT_EQ(scanLine(port, 1, 3, {}, scan), PortError::None);
-
   ASSERT_EQ(scan.sensors.size(), 1u);
   EXPECT_EQ(scan.sensors[0].family, SensorFamily::Digital);
-  EXPECT_TRUE(scan.garbled.empty());
+
+  ASSERT_TRUE(sim.waitForSent(1, std::chrono::seconds(2)));
+  port.setReadTimeout(std::chrono::milliseconds(200));
+  Bytes late;
+  ASSERT_EQ(port.read(1, late), PortError::None);
+  EXPECT_TRUE(late.empty()) << late.size() << " bytes of the answer outlasted the scan";
 }
 
 TEST(LineScan, LineThatGoesAwayIsAPortError) {
