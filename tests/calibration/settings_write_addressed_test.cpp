@@ -88,7 +88,9 @@ TEST_P(ValidAddressEntry, SendsTheNewAddressAndTalksToIt) {
   writeSettings(link);
 
   ASSERT_EQ(heard().size(), c.asked ? 3u : 2u);
-  if (c.asked) EXPECT_EQ(heard().front(), firmwareQuery(c.sent));
+  if (c.asked) {
+    EXPECT_EQ(heard().front(), firmwareQuery(c.sent));
+  }
   EXPECT_EQ(heard().back(), setAddress(c.sensorAt, settings.writeGuard, c.sent));
   EXPECT_EQ(ui.banners(),
             (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
