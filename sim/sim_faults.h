@@ -18,6 +18,7 @@ struct SimFaults {
   std::optional<std::size_t> ignoreRecord;   // bootloader record k gets no answer
   bool refuseSync = false;                   // 0x1F to every synchronisation byte
   std::optional<std::size_t> lineGoneAfter;  // the line goes away when request n+1 arrives
+  std::optional<std::size_t> silentAfter;    // n more requests are answered, later ones only heard
 };
 
 // One answer with what the faults need to know about it.

@@ -168,6 +168,12 @@ void SensorSimulator::answerUnit(const Unit& unit, std::vector<Step>& steps) {
     answer = lineAnswer(unit.bytes);
   }
   if (answer) step.answer = applyAnswerFaults(*answer, faults_);
+  if (faults_.silentAfter) {
+    if (*faults_.silentAfter == 0)
+      step.answer.clear();
+    else
+      --*faults_.silentAfter;
+  }
   steps.push_back(std::move(step));
   if (paged_) {
     // Applied after the answer is decided: the answer itself still leaves at the old speed.
@@ -184,6 +190,8 @@ std::optional<Answer> SensorSimulator::lineAnswer(std::span<const std::uint8_t> 
       answer = std::move(other);
       continue;
     }
+    // Drivers sending the same bits at the same moment do not fight: the line carries them.
+    if (answer->bytes == other->bytes) continue;
     // Two drivers on the line at once: the fail-safe bias of the receiver reads their fight as
     // the idle level, the framing breaks, and one byte of ones is all that comes through.
     answer = Answer{{kMixedByte}, false};
@@ -629,6 +637,11 @@ void SensorSimulator::setRefuseSync(bool on) {
 void SensorSimulator::dropLineAfter(std::optional<std::size_t> requests) {
   std::lock_guard lock(stateMutex_);
   faults_.lineGoneAfter = requests;
+}
+
+void SensorSimulator::silenceAfter(std::optional<std::size_t> requests) {
+  std::lock_guard lock(stateMutex_);
+  faults_.silentAfter = requests;
 }
 
 void SensorSimulator::setPacing(bool on) {

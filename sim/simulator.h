@@ -40,7 +40,8 @@ struct SimulatorOptions {
   WriteGuard writeGuard{0x5A, 0xA5, 0x3C};
   bool pacing = false;         // answers leave byte by byte at the line speed
   // ADDRESSED: more sensors on the same line at these addresses (none by default). A request
-  // that several answer collides into one mixed byte.
+  // that several answer with different bytes collides into one mixed byte; identical answers
+  // (two sensors at one address asked for their firmware) come through as one.
   std::vector<std::uint8_t> moreOnLine;
   bool echo = false;           // every byte heard goes back at once, as a two-wire adapter does
 };
@@ -150,6 +151,8 @@ class SensorSimulator {
   void setRefuseSync(bool on);
   // n more requests are served; the line goes away when the next one arrives (unanswered).
   void dropLineAfter(std::optional<std::size_t> requests);
+  // n more requests are answered; the sensor then hears every request and answers none.
+  void silenceAfter(std::optional<std::size_t> requests);
   void setPacing(bool on);
 
   // ---- log ----

@@ -14,6 +14,7 @@
 #include "calibration/waits.h"
 #include "link/diagnostics.h"
 #include "link/form_texts.h"
+#include "link/line_scan.h"
 #include "link/page_sequences.h"
 #include "protocol/code_tables.h"
 #include "protocol/frames.h"
@@ -67,6 +68,16 @@ T fromImage(const std::optional<T>& field, std::span<const std::uint8_t> image) 
 
 // ---- ADDRESSED ----
 
+// Asked on the line itself rather than looked up in the last scan: a sensor plugged in since, or a
+// line never scanned, counts as well. Anything that answers, cleanly or not, is a sensor there.
+bool addressInUse(Link& link, std::uint8_t address) {
+  // Every sensor answers reads at the broadcast address, the one we are moving among them.
+  if (address == kBroadcast) return false;
+  bool answered = false;
+  if (const PortError e = addressAnswers(link.port, address, answered); e != PortError::None) throw PortFailure(e);
+  return answered;
+}
+
 WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   Display& ui = link.ui;
   const ModeEncoding mode = encodeModeByte({input.wideRange, input.selfGeneration, input.frequencyOutput});
@@ -77,12 +88,11 @@ WriteOutcome writeAddressed(Link& link, const SettingsInput& input) {
   const std::uint8_t address = link.state.sensorAddress;
   const QString current = QString::number(address);
   if (const auto wanted = addressEntry(input.address, SensorFamily::Addressed);
-      input.address != current && wanted && *wanted != address && link.state.line.taken(link.port.name(), *wanted)) {
+      input.address != current && wanted && *wanted != address && addressInUse(link, *wanted)) {
     // Two sensors at one address make the line unusable until one is unplugged.
-    constexpr UiText kAddressTaken = tx("Settings", "адрес %1 уже занят на линии");
     const int taken = static_cast<int>(*wanted);
-    diag(kAddressTaken.sourceText().arg(taken).toStdString());
-    ui.explainBanner({kAddressTaken, {QString::number(taken)}});
+    diag(kAddressTakenText.sourceText().arg(taken).toStdString());
+    ui.explainBanner({kAddressTakenText, {QString::number(taken)}});
     ui.showBanner(Banner::WrongParameter);
     ui.setText(Field::address, current);
     link.pause(kBannerHold);

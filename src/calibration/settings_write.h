@@ -8,6 +8,7 @@
 
 #include "calibration/task_guard.h"
 #include "link/link.h"
+#include "texts/ui_text.h"
 
 namespace orv {
 
@@ -33,12 +34,15 @@ struct SettingsInput {
   bool pullUp = false;
 };
 
+// Why an ADDRESSED address change was refused (WriteOutcome::AddressTaken); %1 is the address.
+inline constexpr UiText kAddressTakenText = tx("Settings", "адрес %1 уже занят на линии");
+
 // Reads the fields the family's write uses in one form read (none for NONE).
 SettingsInput readSettingsInput(Display& ui, SensorFamily family);
 
 // Checks and writes the input in the way of the connected family. Entries that fail their checks
-// fall back to what the sensor holds; only an invalid ADDRESSED network address is reported
-// (Banner::WrongParameter). A port error, a set-parameters answer under 5 bytes or a page-2 image
+// fall back to what the sensor holds; only an invalid ADDRESSED network address, or one where a
+// sensor already answers, is reported (Banner::WrongParameter; nothing is sent for the latter). A port error, a set-parameters answer under 5 bytes or a page-2 image
 // too short for the fields taken from it ends the connection (onSensorLost).
 WriteOutcome writeSettings(Link& link, const SettingsInput& input);
 

@@ -26,6 +26,7 @@ enum class ErrorKind {
   BadPassword,       // 2: no or wrong restore password
   TraceFile,         // 2: the trace file cannot be written
   SeveralPorts,      // 2: flash without --port and more than one port
+  AddressTaken,      // 2: a sensor already answers at the address asked for; nothing was sent
   NotFound,          // 3: no sensor answered
   NoPorts,           // 3: no port can be opened
   PortMissing,       // 3: the named port does not exist
@@ -45,7 +46,8 @@ constexpr ExitCode exitCodeOf(ErrorKind kind) {
     case ErrorKind::BadValue:
     case ErrorKind::BadPassword:
     case ErrorKind::TraceFile:
-    case ErrorKind::SeveralPorts: return ExitCode::BadInput;
+    case ErrorKind::SeveralPorts:
+    case ErrorKind::AddressTaken: return ExitCode::BadInput;
     case ErrorKind::NotFound:
     case ErrorKind::NoPorts:
     case ErrorKind::PortMissing:
@@ -69,6 +71,7 @@ constexpr std::string_view errorCodeName(ErrorKind kind) {
     case ErrorKind::BadPassword: return "bad_password";
     case ErrorKind::TraceFile: return "trace_file";
     case ErrorKind::SeveralPorts: return "several_ports";
+    case ErrorKind::AddressTaken: return "address_taken";
     case ErrorKind::NotFound: return "not_found";
     case ErrorKind::NoPorts: return "no_ports";
     case ErrorKind::PortMissing: return "port_missing";

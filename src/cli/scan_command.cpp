@@ -5,6 +5,7 @@
 #include "cli/session.h"
 #include "cli/setting_keys.h"
 #include "link/line_scan.h"
+#include "protocol/frames.h"
 #include "texts/ui_text.h"
 
 namespace orv::cli {
@@ -30,6 +31,15 @@ Record sensorRecord(const std::string& port, const LineSensor& sensor) {
   return r;
 }
 
+// An address whose answers were garbled: two sensors there, or a disturbed line.
+Record garbledRecord(const std::string& port, std::uint8_t address) {
+  Record r;
+  r.add("port", QString::fromStdString(port));
+  r.add("address", static_cast<long long>(address));
+  r.add("garbled", true);
+  return r;
+}
+
 }  // namespace
 
 Outcome runScan(const Invocation& in, Printer& out) {
@@ -42,6 +52,7 @@ Outcome runScan(const Invocation& in, Printer& out) {
 
   SerialPort& line = s.link().port;
   std::size_t found = 0;
+  QStringList garbled, unread;  // addresses whose answers were not clean
   for (const std::string& port : ports) {
     line.close();
     line.setName(port);
@@ -51,11 +62,32 @@ Outcome runScan(const Invocation& in, Printer& out) {
     const PortError error = scanLine(line, static_cast<std::uint8_t>(in.scanFrom), static_cast<std::uint8_t>(in.scanTo),
                                      {}, scan);
     line.close();
-    for (const LineSensor& sensor : scan.sensors) out.record(sensorRecord(port, sensor));
-    found += scan.sensors.size();
+    // In address order, a garbled address where its sensor would stand.
+    auto next = scan.garbled.begin();
+    const auto garbledUpTo = [&](int address) {
+      for (; next != scan.garbled.end() && *next <= address; ++next) {
+        out.record(garbledRecord(port, *next));
+        out.note(QString::fromStdString(port) + QStringLiteral(": ") +
+                 tx("Cli", "возможно, несколько датчиков с адресом %1").text().arg(*next));
+        garbled << QString::number(*next);
+      }
+    };
+    for (const LineSensor& sensor : scan.sensors) {
+      if (sensor.family == SensorFamily::Addressed) garbledUpTo(sensor.address);
+      out.record(sensorRecord(port, sensor));
+      if (sensor.family == SensorFamily::Addressed && !sensor.reading) unread << QString::number(sensor.address);
+    }
+    garbledUpTo(kBroadcast);
+    found += scan.sensors.size() + scan.garbled.size();
     if (error != PortError::None) out.note(tx("Cli", "%1: порт исчез во время поиска").text().arg(QString::fromStdString(port)));
   }
   if (found == 0) return fail(ExitCode::NoSensor, tx("Cli", "датчики на линии не найдены").text());
+  // Done only when every sensor found answered cleanly.
+  if (!garbled.empty())
+    return fail(ErrorKind::BadAnswer, tx("Cli", "ответ искажён на адресах %1").text().arg(garbled.join(QStringLiteral(", "))));
+  if (!unread.empty())
+    return fail(ErrorKind::BadAnswer,
+                tx("Cli", "состояние не прочитано на адресах %1").text().arg(unread.join(QStringLiteral(", "))));
   return std::nullopt;
 }
 

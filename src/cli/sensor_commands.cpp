@@ -3,10 +3,12 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <variant>
 
 #include "cli/commands.h"
 #include "cli/session.h"
+#include "calibration/settings_write.h"
 #include "cli/setting_keys.h"
 #include "link/poll.h"
 #include "link/port_details.h"
@@ -136,6 +138,11 @@ Outcome runSet(const Invocation& in, Printer& out) {
   applyToForm(assignments, family, s.form());
   addWriteSettingsTask(s.state());
   if (auto f = s.runQueuedTasks()) return f;
+  if (s.lastOutcome() == WriteOutcome::AddressTaken) {
+    const auto moved = std::find_if(assignments.begin(), assignments.end(),
+                                    [](const Assignment& a) { return a.key == Key::address; });
+    return fail(ErrorKind::AddressTaken, kAddressTakenText.text().arg(moved != assignments.end() ? moved->value : QString()));
+  }
   if (auto f = s.pollPass()) return f;  // the fill after the write: what the sensor now holds
   out.record(s.settings());
 

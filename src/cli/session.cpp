@@ -138,7 +138,9 @@ Outcome Session::connect() {
   // Several sensors answered the probe: the line is there, so this comes before the port's check.
   const auto& met = ui_.searchTrials();
   if (std::any_of(met.begin(), met.end(), [](const PortTrial& t) { return t.outcome == PortOutcome::Garbled; }))
-    return fail(ErrorKind::NotFound, tx("Cli", "датчик не найден: %1").text().arg(garbledAnswerText()), trialLines(ui_.searchTrials()));
+    return fail(ErrorKind::NotFound,
+                tx("Cli", "датчик не найден: %1").text().arg(garbledAnswerText(Wording::Shown, LineListing::CommandLine)),
+                trialLines(met, Wording::Shown, LineListing::CommandLine));
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;

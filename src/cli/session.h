@@ -54,6 +54,8 @@ class Session {
   // The settings the form holds after the last fill.
   Record settings();
 
+  // What the last task of runQueuedTasks gave; none before any task ran.
+  std::optional<WriteOutcome> lastOutcome() const { return lastOutcome_; }
   Link& link() { return link_; }
   HeadlessDisplay& form() { return ui_; }
   AppState& state() { return state_; }

@@ -1,7 +1,5 @@
 #include "link/line_roster.h"
 
-#include "link/qt_serial_port.h"
-
 namespace orv {
 
 void LineRoster::set(const std::string& port, std::vector<LineSensor> sensors) {
@@ -24,15 +22,6 @@ std::string LineRoster::port() const {
 std::vector<LineSensor> LineRoster::sensors() const {
   std::lock_guard lock(mutex_);
   return sensors_;
-}
-
-bool LineRoster::taken(const std::string& port, std::uint8_t address) const {
-  std::lock_guard lock(mutex_);
-  // A link and the device behind it are one line.
-  if (port_.empty() || portKey(port) != portKey(port_)) return false;
-  for (const LineSensor& s : sensors_)
-    if (s.family == SensorFamily::Addressed && s.address == address) return true;
-  return false;
 }
 
 std::vector<LineSensor> LineRoster::others(std::uint8_t except) const {

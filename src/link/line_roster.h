@@ -1,7 +1,7 @@
 #pragma once
-// The sensors the last scan found on the line the monitor works on: the window's table, the
-// poll of the other sensors while one is connected, and the check that keeps a second sensor
-// off an address already in use.
+// The sensors the last scan found on the line the monitor works on: the window's table and the
+// poll of the other sensors while one is connected. Whether an address is free is asked on the
+// line itself (addressAnswers), never taken from here: a scan grows old.
 //
 // Thread rule: any thread; every member takes the roster's own lock.
 
@@ -22,8 +22,6 @@ class LineRoster {
   void clear();
   std::string port() const;
   std::vector<LineSensor> sensors() const;
-  // An ADDRESSED sensor of the last scan answers at this address on `port`.
-  bool taken(const std::string& port, std::uint8_t address) const;
   // The ADDRESSED sensors found, but the one at `except`.
   std::vector<LineSensor> others(std::uint8_t except) const;
   void setReading(std::uint8_t address, const std::optional<LineReading>& reading);

@@ -5,6 +5,7 @@
 // Thread rule: runs on the thread that owns the port (the link thread, or the command line's).
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,15 +16,14 @@
 
 namespace orv {
 
-// How long a silent address is waited for, worked out at 19200 bit/s (8N1: ten bits a byte,
-// 0.52 ms): the 4-byte firmware query leaves in 2.1 ms, the 10-byte answer takes 5.2 ms, and a
-// sensor turns the line around within a few milliseconds of the request's last byte; we allow
-// 30 ms for that and the adapter's buffering. 2.1 + 5.2 + 30 = 37.3 ms, rounded up to 40 ms.
-// A found sensor costs less: the read ends as soon as its 10 bytes are in.
-inline constexpr std::chrono::milliseconds kSilentAddressWait{40};
-// The same for the page-0 read that finds a paged sensor: 5 bytes out, 69 back (38.5 ms at
-// 19200 bit/s) and the same 30 ms turn-around, rounded up.
-inline constexpr std::chrono::milliseconds kPagedSensorWait{70};
+// How long the scan waits for an answer at `baud`: the request and the answer at ten bits a byte
+// (8N1), plus 30 ms for the sensor to turn the line around and for the adapter's buffering,
+// rounded up to 10 ms. At 19200 bit/s a silent address costs 40 ms (4 bytes out, 10 back) and the
+// page-0 read 70 ms (5 out, 69 back); at 9600 the page-0 answer alone takes 72 ms. A found sensor
+// costs less: the read ends as soon as its answer is in.
+std::chrono::milliseconds scanWait(std::size_t requestBytes, std::size_t answerBytes, int baud);
+std::chrono::milliseconds silentAddressWait(int baud);
+std::chrono::milliseconds pagedSensorWait(int baud);
 
 inline constexpr std::uint8_t kFirstLineAddress = 1;
 inline constexpr std::uint8_t kLastLineAddress = 254;
@@ -47,8 +47,8 @@ struct LineSensor {
 
 struct LineScan {
   std::vector<LineSensor> sensors;  // paged sensor first, then by address
-  // Addresses whose firmware answer came but failed its check (two sensors at one address,
-  // or a disturbed line).
+  // Addresses whose firmware or status answer came but failed its check (two sensors at one
+  // address, or a disturbed line), in order; a sensor found there is not in `sensors`.
   std::vector<std::uint8_t> garbled;
   bool stopped = false;  // keepGoing said no before the last address
 };
@@ -57,8 +57,9 @@ struct LineScan {
 using ScanProgress = std::function<bool(std::uint8_t address)>;
 
 // Scans addresses from..to of the open port at its current speed: one page-0 read for a paged
-// sensor, then the firmware query at each address (found only when its check byte is right),
-// then one status read of each sensor found. The port's read timeout is restored afterwards.
+// sensor (found, it is all the scan gives), then the firmware query at each address (found only when its check byte is right),
+// then one status read of each sensor found (garbled when it fails its check). The port's read
+// timeout is restored afterwards.
 // Gives the port's error when the line fails; `out` then holds what was found so far.
 PortError scanLine(SerialPort& port, std::uint8_t from, std::uint8_t to, const ScanProgress& keepGoing,
                    LineScan& out);
@@ -66,5 +67,10 @@ PortError scanLine(SerialPort& port, std::uint8_t from, std::uint8_t to, const S
 // One status exchange with an ADDRESSED sensor of the line; nullopt when the answer fails its check.
 // Gives PortError through `error` when the line fails.
 std::optional<LineReading> readLineSensor(SerialPort& port, std::uint8_t address, int firmware, PortError& error);
+
+// Whether anything answers the firmware query at `address`, cleanly or not, within the scan's
+// wait: a sensor is never moved to an address where another one answers. The port's read timeout
+// is restored afterwards.
+PortError addressAnswers(SerialPort& port, std::uint8_t address, bool& answered);
 
 }  // namespace orv

@@ -53,8 +53,8 @@ PortError findSensor(Link& link) {
 }
 
 PortError searchPorts(Link& link) {
-  // A port we still hold (left open after a failed firmware check) would fail the test open of
-  // the enumeration and drop out of the list.
+  // A port we still hold (a restore leaves it open) would fail the test open of the enumeration
+  // and drop out of the list.
   link.port.close();
   std::vector<PortRefusal> refused;
   const auto ports = openablePorts(link.settings, &refused);
@@ -146,9 +146,12 @@ PortError connectOn(Link& link, std::vector<std::string> ports, std::vector<Port
   readStatus(link);
   declareConnection(link, answer);
   if (!link.state.connected) {
-    // The port stays open only when the firmware answer came but failed its check.
-    const bool garbled = link.state.family == SensorFamily::Addressed && link.port.isOpen();
+    // The probe was answered, yet the sensor at the address it named did not answer as it should:
+    // the mark of several sensors answering the probe at once.
+    const bool garbled = link.state.family == SensorFamily::Addressed;
     trials.push_back({port, garbled ? PortOutcome::Garbled : PortOutcome::Unusable, answer.size()});
+    // Held by nobody: the line window and other programs must be able to open it.
+    link.port.close();
   }
   return PortError::None;
 }
@@ -166,8 +169,9 @@ void declareConnection(Link& link, std::span<const std::uint8_t> answer) {
         return;
       }
       if (!firmwareAnswerValid(firmware)) {
-        // No connection: the port stays open and the banner keeps what it shows.
+        // No connection: the port is let go and the banner keeps what it shows.
         diag("firmware answer checksum mismatch");
+        link.port.close();
         link.ui.setFindLook(FindLook::Idle);
         return;
       }

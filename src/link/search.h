@@ -31,7 +31,8 @@ PortError searchPorts(Link& link);
 // Gives the open error that ended the scan, as com does.
 PortError firstConnect(Link& link, std::vector<std::string> ports);
 
-// Declares the connection; for ADDRESSED only after a firmware answer that passes its check.
+// Declares the connection; for ADDRESSED only after a firmware answer that passes its check (on
+// a failed check the port is closed and nothing is declared).
 // `answer` is the identifying answer (the probe's address byte for ADDRESSED).
 void declareConnection(Link& link, std::span<const std::uint8_t> answer);
 

@@ -31,14 +31,14 @@ PortOutcome outcomeOf(PortError error) {
   }
 }
 
-QString trialText(const PortTrial& t, Wording wording) {
+QString trialText(const PortTrial& t, Wording wording, LineListing listing) {
   const auto say = [wording](UiText text) { return worded(text, wording); };
   const QString port = portName(t);
   switch (t.outcome) {
     case PortOutcome::Silent: return port + say(tx("SearchReport", ": открыт, ответа нет"));
     case PortOutcome::Unusable:
       return port + say(tx("SearchReport", ": ответ не распознан (%1 байт)")).arg(t.answerBytes);
-    case PortOutcome::Garbled: return port + QStringLiteral(": ") + garbledAnswerText(wording);
+    case PortOutcome::Garbled: return port + QStringLiteral(": ") + garbledAnswerText(wording, listing);
     case PortOutcome::Denied: {
       QString text = port + say(tx("SearchReport", ": нет доступа"));
 #ifndef _WIN32
@@ -61,15 +61,16 @@ QString trialText(const PortTrial& t, Wording wording) {
   return port;
 }
 
-QString garbledAnswerText(Wording wording) {
-  return worded(tx("SearchReport",
-                   "ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)"),
-                wording);
+QString garbledAnswerText(Wording wording, LineListing listing) {
+  // The command's name is the same in every language.
+  const QString where = listing == LineListing::Window ? worded(tx("SearchReport", "Настройка → Датчики на линии…"), wording)
+                                                       : QStringLiteral("orvanta-cli scan");
+  return worded(tx("SearchReport", "ответ искажён: возможно, на линии несколько датчиков (%1)"), wording).arg(where);
 }
 
-QStringList trialLines(const std::vector<PortTrial>& trials, Wording wording) {
+QStringList trialLines(const std::vector<PortTrial>& trials, Wording wording, LineListing listing) {
   QStringList lines;
-  for (const PortTrial& t : trials) lines << trialText(t, wording);
+  for (const PortTrial& t : trials) lines << trialText(t, wording, listing);
   return lines;
 }
 

@@ -17,8 +17,9 @@
 
 namespace orv {
 
-// Garbled: the address probe was answered but the firmware answer failed its check, as when
-// several sensors on the line answer the probe at once.
+// Garbled: the address probe was answered but the sensor at the address it named then did not
+// answer as it should (silent, or a failed check), as when several sensors answer the probe at
+// once and their mixed byte names an address.
 enum class PortOutcome { Silent, Unusable, Garbled, Denied, InUse, Vanished };
 
 struct PortTrial {
@@ -30,11 +31,16 @@ struct PortTrial {
 // The outcome an open error stands for.
 PortOutcome outcomeOf(PortError error);
 
+// Where the technician lists the sensors of a line, named after a garbled answer.
+enum class LineListing { Window, CommandLine };
+
 // One line per port, e.g. "ttyUSB0: занят другой программой (minicom)".
-QString trialText(const PortTrial& trial, Wording wording = Wording::Shown);
-// Why a probe answer led to no sensor: the likely reason, for the search report and the command line.
-QString garbledAnswerText(Wording wording = Wording::Shown);
-QStringList trialLines(const std::vector<PortTrial>& trials, Wording wording = Wording::Shown);
+QString trialText(const PortTrial& trial, Wording wording = Wording::Shown,
+                  LineListing listing = LineListing::Window);
+// Why a probe answer led to no sensor: the likely reason, and where to list the line's sensors.
+QString garbledAnswerText(Wording wording = Wording::Shown, LineListing listing = LineListing::Window);
+QStringList trialLines(const std::vector<PortTrial>& trials, Wording wording = Wording::Shown,
+                       LineListing listing = LineListing::Window);
 
 // The program that has the device open, from the system's process table; empty when the system
 // does not tell (another user's process, or no such table).

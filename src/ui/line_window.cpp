@@ -43,6 +43,25 @@ QString pagedName(SensorFamily family) {
 // language.
 constexpr int kFamilyRole = Qt::UserRole + 1;
 
+// The role of the address cell of an address whose answers were garbled: it holds the address,
+// and there is no one sensor there to connect to.
+constexpr int kGarbledRole = Qt::UserRole + 2;
+
+QString garbledText(int address) {
+  return tx("LineWindow", "возможно, несколько датчиков с адресом %1").text().arg(address);
+}
+
+void addGarbledRow(QTableWidget* table, int address) {
+  const int row = table->rowCount();
+  table->insertRow(row);
+  auto* cell = new QTableWidgetItem(QString::number(address));
+  cell->setData(Qt::UserRole, 0);
+  cell->setData(kGarbledRole, address);
+  table->setItem(row, LineWindow::kColumnAddress, cell);
+  table->setItem(row, LineWindow::kColumnFirmware, new QTableWidgetItem(garbledText(address)));
+  table->setSpan(row, LineWindow::kColumnFirmware, 1, LineWindow::kColumnTemperature - LineWindow::kColumnFirmware + 1);
+}
+
 constexpr UiText kPortBusy = tx("LineWindow", "Порт занят другой операцией, повторите позже");
 
 }  // namespace
@@ -200,11 +219,18 @@ void LineWindow::scanTrying(int address) { progress_->setValue(address); }
 void LineWindow::scanFinished(const LineScan& scan, bool portFailed) {
   setScanning(false);
   table_->setRowCount(0);
+  // In address order, an address with garbled answers where its sensor would stand.
+  auto garbledRow = scan.garbled.begin();
+  const auto garbledUpTo = [&](int address) {
+    for (; garbledRow != scan.garbled.end() && *garbledRow <= address; ++garbledRow) addGarbledRow(table_, *garbledRow);
+  };
   for (const LineSensor& sensor : scan.sensors) {
+    if (sensor.family == SensorFamily::Addressed) garbledUpTo(sensor.address);
     const int row = table_->rowCount();
     table_->insertRow(row);
     fillRow(row, sensor);
   }
+  garbledUpTo(kHighestAddress);
   if (table_->rowCount() > 0) table_->selectRow(0);
   QStringList garbled;
   for (const std::uint8_t a : scan.garbled) garbled << QString::number(a);
@@ -253,6 +279,10 @@ void LineWindow::connectChosen() {
   if (scanning_) return;
   const int row = table_->currentRow();
   const QTableWidgetItem* item = row >= 0 ? table_->item(row, kColumnAddress) : nullptr;
+  if (item && item->data(kGarbledRole).isValid()) {
+    say([address = item->data(kGarbledRole).toInt()] { return garbledText(address); });
+    return;
+  }
   const int address = item ? item->data(Qt::UserRole).toInt() : 0;
   if (address == 0) {
     // A paged sensor has no address to ask for: the main window's search connects it.
@@ -272,6 +302,9 @@ void LineWindow::changeEvent(QEvent* event) {
       QTableWidgetItem* firmware = table_->item(row, kColumnFirmware);
       if (firmware && firmware->data(kFamilyRole).isValid())
         firmware->setText(pagedName(static_cast<SensorFamily>(firmware->data(kFamilyRole).toInt())));
+      const QTableWidgetItem* address = table_->item(row, kColumnAddress);
+      if (firmware && address && address->data(kGarbledRole).isValid())
+        firmware->setText(garbledText(address->data(kGarbledRole).toInt()));
     }
   }
   QWidget::changeEvent(event);

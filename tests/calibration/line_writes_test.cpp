@@ -1,5 +1,5 @@
-// Writes to one sensor of a line of two: each goes to its address only, and an address that
-// another sensor of the line already has is refused before anything is sent.
+// Writes to one sensor of a line of two: each goes to its address only, and an address where
+// another sensor answers is refused before anything is written.
 
 #include <gtest/gtest.h>
 
@@ -59,13 +59,28 @@ TEST_F(LineWrites, CalibrationReachesOnlyTheAddressedSensor) {
   for (const Bytes& frame : heard()) EXPECT_EQ(frame[1], kSecond);
 }
 
-TEST_F(LineWrites, AddressOfAnotherSensorOfTheLineIsRefusedBeforeAnythingIsSent) {
+struct TakenCase {
+  const char* name;
+  bool scanned;  // the line window's scan knows the other sensor
+  bool wrongCheckByte;
+};
+
+void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.name; }
+
+class AddressTaken : public LineWrites, public ::testing::WithParamInterface<TakenCase> {};
+
+// The address is asked on the line before anything is written: whatever answers there, cleanly or
+// not, and whether or not a scan has seen it, keeps the sensor where it is.
+TEST_P(AddressTaken, IsRefusedAfterOneFirmwareQuery) {
+  const TakenCase& c = GetParam();
   connectOnLine(kSecond);
+  if (!c.scanned) state.line.clear();
+  sim().setWrongCheckByte(c.wrongCheckByte);
   ui.setText(Field::address, "1");
 
   EXPECT_EQ(writeSettings(link, readSettingsInput(ui, SensorFamily::Addressed)), WriteOutcome::AddressTaken);
 
-  EXPECT_TRUE(heard().empty());
+  EXPECT_EQ(heard(), std::vector<Bytes>{firmwareQuery(kFirst)});
   EXPECT_EQ(ui.banners(), (std::vector<Banner>{Banner::WrongParameter, Banner::Stable}));
   EXPECT_EQ(ui.text(Field::address), "2");
   EXPECT_TRUE(diags.contains("адрес 1 уже занят на линии"));
@@ -73,6 +88,11 @@ TEST_F(LineWrites, AddressOfAnotherSensorOfTheLineIsRefusedBeforeAnythingIsSent)
   EXPECT_EQ(sim().lineSensor(0).address, kSecond);
   expectConnected();
 }
+
+INSTANTIATE_TEST_SUITE_P(Line, AddressTaken,
+                         ::testing::Values(TakenCase{"Scanned", true, false}, TakenCase{"NeverScanned", false, false},
+                                           TakenCase{"GarbledAnswer", false, true}),
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(LineWrites, FreeAddressIsTakenAndTheLineKnowsTheMove) {
   connectOnLine(kSecond);
@@ -82,8 +102,9 @@ TEST_F(LineWrites, FreeAddressIsTakenAndTheLineKnowsTheMove) {
 
   EXPECT_EQ(sim().lineSensor(0).address, 7);
   EXPECT_EQ(sim().address(), kFirst);
-  EXPECT_TRUE(state.line.taken(port.name(), 7));
-  EXPECT_FALSE(state.line.taken(port.name(), kSecond));
+  std::vector<int> kept;
+  for (const LineSensor& s : state.line.sensors()) kept.push_back(s.address);
+  EXPECT_EQ(kept, (std::vector<int>{kFirst, 7}));
 }
 
 }  // namespace

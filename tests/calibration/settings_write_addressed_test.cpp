@@ -74,6 +74,7 @@ struct AddressChange {
   std::uint8_t sensorAt;
   const char* entry;
   std::uint8_t sent;
+  bool asked;  // whether anything answering at the new address was asked for first
 };
 void PrintTo(const AddressChange& c, std::ostream* os) { *os << c.name; }
 
@@ -86,8 +87,11 @@ TEST_P(ValidAddressEntry, SendsTheNewAddressAndTalksToIt) {
 
   writeSettings(link);
 
-  ASSERT_EQ(heard().size(), 2u);
-  EXPECT_EQ(heard()[1], setAddress(c.sensorAt, settings.writeGuard, c.sent));
+  ASSERT_EQ(heard().size(), c.asked ? 3u : 2u);
+  if (c.asked) {
+    EXPECT_EQ(heard().front(), firmwareQuery(c.sent));
+  }
+  EXPECT_EQ(heard().back(), setAddress(c.sensorAt, settings.writeGuard, c.sent));
   EXPECT_EQ(ui.banners(),
             (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));
   EXPECT_EQ(state.sensorAddress, c.sent);
@@ -99,9 +103,11 @@ TEST_P(ValidAddressEntry, SendsTheNewAddressAndTalksToIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ValidAddressEntry,
-    ::testing::Values(AddressChange{"NewAddress", 9, "12", 12}, AddressChange{"Highest", 9, "255", 255},
+    ::testing::Values(AddressChange{"NewAddress", 9, "12", 12, true},
+                      // The broadcast address, which every sensor answers, is not asked.
+                      AddressChange{"Highest", 9, "255", 255, false},
                       // Compared as text, so leading zeros make a change that sends the same address.
-                      AddressChange{"LeadingZeros", 7, "007", 7}),
+                      AddressChange{"LeadingZeros", 7, "007", 7, false}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 struct AnswerFault {

@@ -1,9 +1,13 @@
 // A line of several ADDRESSED sensors from the command line: scan, --address on the commands that
-// talk to one sensor, and the reason a search gives when several sensors answer its probe.
+// talk to one sensor, the reason a search gives when several sensors answer its probe, and the
+// address that another sensor of the line already answers at.
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "cli_run.h"
+#include "protocol/frames.h"
 
 namespace orv {
 namespace {
@@ -41,10 +45,85 @@ TEST_F(LineCli, ScanOfARangeWithoutSensorsExits3) {
   EXPECT_EQ(scan.exitCode, 3);
 }
 
-TEST_F(LineCli, FindWithoutAnAddressNamesSeveralSensors) {
+TEST_F(LineCli, FindWithoutAnAddressNamesSeveralSensorsAndTheScan) {
   const CliRun find = runOnSim({"find"});
   EXPECT_EQ(find.exitCode, 3);
-  EXPECT_TRUE(QString::fromUtf8(find.err).contains("возможно, на линии несколько датчиков")) << find.err.toStdString();
+  const QString err = QString::fromUtf8(find.err);
+  EXPECT_TRUE(err.contains("возможно, на линии несколько датчиков (orvanta-cli scan)")) << err.toStdString();
+  EXPECT_FALSE(err.contains("Настройка")) << "the window's menu is no way on the command line";
+}
+
+struct MoveCase {
+  const char* name;
+  bool fromFile;  // the address comes from a file saved from the other sensor
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class AddressOfAnotherSensor : public LineCli, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(AddressOfAnotherSensor, IsRefusedBeforeAnythingIsWritten) {
+  QStringList args{"set", "--address", "3"};
+  if (GetParam().fromFile) {
+    const QString path = tempPath("sensor5.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"family":"ADDRESSED","fields":{"address":5,"range":1023,"thermal":false,"frequency":false,
+                   "self_generation":false,"filter":"Минимальная"}})");
+    file.close();
+    args << "--from" << path;
+  } else {
+    args << "address=5";
+  }
+  sim().clearLog();
+
+  const CliRun set = runOnSim(args);
+
+  EXPECT_EQ(set.exitCode, 2) << set.err.toStdString();
+  EXPECT_EQ(set.first()["code"].toString(), "address_taken");
+  EXPECT_TRUE(set.first()["error"].toString().contains("адрес 5 уже занят на линии")) << set.err.toStdString();
+  EXPECT_EQ(sim().address(), 3);
+  EXPECT_EQ(sim().lineSensor(0).address, 5);
+  for (const Bytes& frame : sim().framesReceived()) {
+    EXPECT_NE(frame[2], kCmdSetParameters);
+    EXPECT_NE(frame[2], kCmdSetAddress);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, AddressOfAnotherSensor,
+                         ::testing::Values(MoveCase{"Argument", false}, MoveCase{"FromFile", true}),
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
+
+// Two sensors at address 5 beside one at 3: their firmware answers agree, their status answers
+// collide.
+class LineWithTwins : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    SimulatorOptions options = simOptions(SimFamily::Addressed);
+    options.address = 3;
+    options.moreOnLine = {5, 5};
+    startSim(options);
+    sim().setLineSensorLevel(0, 1500);
+    sim().setLineSensorLevel(1, 3000);
+  }
+};
+
+TEST_F(LineWithTwins, ScanReportsTheGarbledAddressAndFails) {
+  const CliRun scan = runOnSim({"scan", "--from", "1", "--to", "6"});
+  EXPECT_EQ(scan.exitCode, 1);
+  const auto lines = scan.objects();
+  ASSERT_EQ(lines.size(), 3u) << scan.out.toStdString();
+  EXPECT_EQ(lines[0]["address"].toInt(), 3);
+  EXPECT_FALSE(lines[0].contains("garbled"));
+  EXPECT_EQ(lines[1]["address"].toInt(), 5);
+  EXPECT_EQ(lines[1]["garbled"].toBool(), true);
+  EXPECT_EQ(lines[2]["code"].toString(), "bad_answer");
+  EXPECT_TRUE(QString::fromUtf8(scan.err).contains("возможно, несколько датчиков с адресом 5")) << scan.err.toStdString();
+
+  const CliRun text = run({"--port", QString::fromStdString(simPort()), "scan", "--from", "5", "--to", "5"});
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_TRUE(text.out.contains("address=5 garbled=true")) << text.out.toStdString();
 }
 
 TEST_F(LineCli, AddressTalksToThatSensorOnly) {

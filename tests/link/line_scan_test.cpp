@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Adapters, TwoSensorLine,
                          ::testing::Values(LineCase{"Plain", false}, LineCase{"Echoing", true}),
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
-TEST(LineScan, PagedSensorOnTheLineIsReported) {
+// A paged sensor is alone on its line: no address is asked, and two firmware queries in a row are
+// never taken for its password.
+TEST(LineScan, PagedSensorOnTheLineIsAllItFinds) {
   SensorSimulator sim(simOptions(SimFamily::Digital));
   QtSerialPort port;
   port.setName(sim.portPath());
@@ -95,6 +97,55 @@ TEST(LineScan, PagedSensorOnTheLineIsReported) {
   ASSERT_EQ(scan.sensors.size(), 1u);
   EXPECT_EQ(scan.sensors[0].family, SensorFamily::Digital);
   EXPECT_FALSE(scan.sensors[0].reading);
+  EXPECT_TRUE(scan.garbled.empty());
+  EXPECT_EQ(heardBytes(sim), Bytes(kReadPage0.begin(), kReadPage0.end()));
+}
+
+// Two sensors at one address give the same firmware answer, which passes, and collide on the
+// status read: the address is garbled, not a sensor found.
+TEST(LineScan, TwoSensorsAtOneAddressAreGarbledByTheirStatusAnswers) {
+  SimulatorOptions options = simOptions(SimFamily::Addressed);
+  options.address = 1;
+  options.moreOnLine = {3, 3};
+  SensorSimulator sim(options);
+  sim.setLineSensorLevel(0, 1500);
+  sim.setLineSensorLevel(1, 3000);
+  QtSerialPort port;
+  port.setName(sim.portPath());
+  ASSERT_EQ(port.open(), PortError::None);
+
+  LineScan scan;
+  ASSERT_EQ(scanLine(port, 1, 4, {}, scan), PortError::None);
+
+  ASSERT_EQ(scan.sensors.size(), 1u);
+  EXPECT_EQ(scan.sensors[0].address, 1);
+  EXPECT_EQ(scan.garbled, std::vector<std::uint8_t>{3});
+  EXPECT_EQ(heardBytes(sim), joined({kReadPage0, firmwareQuery(1), firmwareQuery(2), firmwareQuery(3),
+                                     firmwareQuery(4), statusRequest(1), statusRequest(3)}));
+}
+
+// A paged sensor's page-0 answer at 9600 bit/s takes 72 ms; a wait made for 19200 ended before
+// it, and its tail came in with whatever was asked next.
+TEST(LineScan, WaitsFollowTheLineSpeed) {
+  SimulatorOptions options = simOptions(SimFamily::Digital);
+  options.speed = 9600;
+  options.pacing = true;
+  SensorSimulator sim(options);
+  QtSerialPort port;
+  port.setName(sim.portPath());
+  ASSERT_EQ(port.setSpeed(9600), PortError::None);
+  ASSERT_EQ(port.open(), PortError::None);
+
+  LineScan scan;
+  ASSERT_EQ(scanLine(port, 1, 3, {}, scan), PortError::None);
+  ASSERT_EQ(scan.sensors.size(), 1u);
+  EXPECT_EQ(scan.sensors[0].family, SensorFamily::Digital);
+
+  ASSERT_TRUE(sim.waitForSent(1, std::chrono::seconds(2)));
+  port.setReadTimeout(std::chrono::milliseconds(200));
+  Bytes late;
+  ASSERT_EQ(port.read(1, late), PortError::None);
+  EXPECT_TRUE(late.empty()) << late.size() << " bytes of the answer outlasted the scan";
 }
 
 TEST(LineScan, LineThatGoesAwayIsAPortError) {

@@ -64,9 +64,10 @@ TEST_F(LineWork, ScanWithoutAConnectionOpensThePortAndClosesItAfter) {
   const LineScan found = scan(1, 3);
   ASSERT_EQ(found.sensors.size(), 2u);
   EXPECT_FALSE(h.port.isOpen());
-  EXPECT_TRUE(h.state.line.taken(sim->portPath(), 1));
-  EXPECT_TRUE(h.state.line.taken(sim->portPath(), 2));
-  EXPECT_FALSE(h.state.line.taken(sim->portPath(), 3));
+  EXPECT_EQ(h.state.line.port(), sim->portPath());
+  std::vector<int> kept;
+  for (const LineSensor& s : h.state.line.sensors()) kept.push_back(s.address);
+  EXPECT_EQ(kept, (std::vector<int>{1, 2}));
 }
 
 TEST_F(LineWork, ConnectsToTheChosenSensorWithoutTheProbe) {

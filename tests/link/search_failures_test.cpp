@@ -84,7 +84,7 @@ TEST(SearchEnds, PortThatCannotBeOpenedEndsTheSearchQuietly) {
   EXPECT_TRUE(heardBytes(sensor).empty());
 }
 
-TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
+TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortClosed) {
   SensorSimulator sensor(simOptions(SimFamily::Addressed));
   sensor.setWrongCheckByte(true);
   LinkHarness h;
@@ -94,11 +94,10 @@ TEST(SearchEnds, WrongFirmwareCheckByteLeavesTheButtonIdleAndThePortOpen) {
   EXPECT_FALSE(h.state.connected);
   EXPECT_TRUE(h.ui.banners().empty());
   EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
-  EXPECT_TRUE(h.port.isOpen());
+  EXPECT_FALSE(h.port.isOpen());
   EXPECT_EQ(h.state.family, SensorFamily::Addressed);
   EXPECT_EQ(h.state.firmware, kNoFirmware);
 
-  // The port we still hold must not hide the sensor from the next search.
   sensor.clearFaults();
   findSensor(h.link);
   EXPECT_TRUE(h.state.connected);

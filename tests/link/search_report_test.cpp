@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/fsuid.h>
@@ -14,6 +16,7 @@
 
 #include "link/diagnostics.h"
 #include "link/port_list.h"
+#include "link/qt_serial_port.h"
 #include "link/search.h"
 #include "link/search_report.h"
 #include "poll_harness.h"
@@ -85,24 +88,55 @@ TEST(SearchReport, SilentPortAndUnusableAnswerAreTold) {
     EXPECT_TRUE(diagnostics.contains("search: " + line.toStdString())) << line.toStdString();
 }
 
-// Two ADDRESSED sensors answer the broadcast probe at once: the mixed byte passes as an address,
-// the firmware answer to it fails its check, and the report names the likely reason.
-TEST(SearchReport, GarbledFirmwareAnswerSuggestsSeveralSensors) {
+struct ProbeAnsweredCase {
+  const char* name;
+  std::vector<std::uint8_t> moreOnLine;
+  std::function<void(SensorSimulator&)> fault;
+};
+
+void PrintTo(const ProbeAnsweredCase& c, std::ostream* os) { *os << c.name; }
+
+class ProbeAnsweredButNoSensor : public ::testing::TestWithParam<ProbeAnsweredCase> {};
+
+// The probe is answered, but the sensor at the address it names then does not answer as it
+// should: the report names the likely reason, and the port is let go for the line window.
+TEST_P(ProbeAnsweredButNoSensor, SuggestsSeveralSensorsAndLetsThePortGo) {
+  const ProbeAnsweredCase& c = GetParam();
   SimulatorOptions options = simOptions(SimFamily::Addressed);
-  options.moreOnLine = {2};
+  options.moreOnLine = c.moreOnLine;
   SensorSimulator line(options);
+  if (c.fault) c.fault(line);
   ReportHarness h;
   h.usePorts({line.portPath()});
   DiagnosticCapture diagnostics;
   findSensor(h.link);
 
   EXPECT_FALSE(h.state.connected);
-  EXPECT_TRUE(h.ui.banners().empty()) << "the banner stays as it was";
-  EXPECT_EQ(h.ui.findLooks(), (std::vector{FindLook::Busy, FindLook::Idle}));
+  EXPECT_EQ(h.ui.findLook(), FindLook::Idle);
   const QString expected = QString::fromStdString(line.portPath()) +
                            ": ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)";
   EXPECT_EQ(h.lastReport(), QStringList{expected});
   EXPECT_TRUE(diagnostics.contains("search: " + expected.toStdString()));
+  EXPECT_FALSE(h.port.isOpen());
+  QtSerialPort other;
+  other.setName(line.portPath());
+  EXPECT_EQ(other.open(), PortError::None) << "another program can have the port";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, ProbeAnsweredButNoSensor,
+    ::testing::Values(
+        // The answers to the broadcast probe and the firmware query collide into one mixed byte.
+        ProbeAnsweredCase{"TwoSensorsCollide", {2}, {}},
+        ProbeAnsweredCase{"WrongFirmwareCheckByte", {}, [](SensorSimulator& s) { s.setWrongCheckByte(true); }},
+        // As when the mixed byte names an address no sensor has.
+        ProbeAnsweredCase{"SilentAtTheNamedAddress", {}, [](SensorSimulator& s) { s.silenceAfter(1); }}),
+    [](const auto& testParam) { return std::string(testParam.param.name); });
+
+TEST(SearchReport, TheCommandLineIsToldToScan) {
+  const PortTrial garbled{"ttyUSB0", PortOutcome::Garbled};
+  EXPECT_EQ(trialText(garbled, Wording::Source, LineListing::CommandLine),
+            "ttyUSB0: ответ искажён: возможно, на линии несколько датчиков (orvanta-cli scan)");
 }
 
 TEST(SearchReport, FoundSensorClearsTheReport) {

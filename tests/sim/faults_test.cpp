@@ -69,6 +69,15 @@ TEST(SimFaults, LineGoesAwayAfterNRequests) {
   EXPECT_FALSE(RawPort(slave).isOpen()) << "a pulled cable cannot be opened again";
 }
 
+TEST(SimFaults, FallsSilentAfterNRequests) {
+  SimOnPty s(SimFamily::Addressed);
+  s.sim.silenceAfter(1);
+  EXPECT_EQ(s.port.exchange(addressProbe()), Bytes{1});
+  EXPECT_TRUE(s.port.exchange(statusRequest(1), kSilence).empty());
+  EXPECT_EQ(s.sim.framesReceived().size(), 2u) << "still heard";
+  EXPECT_FALSE(s.port.failed()) << "the line stays";
+}
+
 TEST(SimFaults, ReconnectBringsTheLineBackUnderTheSameLink) {
   const std::string link = uniqueLinkPath("orv-sim-reconnect-link");
   auto options = optionsFor(SimFamily::Addressed);

@@ -40,6 +40,13 @@ TEST(SharedLine, ARequestSeveralAnswerCollidesIntoOneMixedByte) {
   EXPECT_FALSE(firmwareAnswerValid(firmware));
 }
 
+TEST(SharedLine, TwoSensorsAtOneAddressAgreeOnTheFirmwareAndCollideOnTheStatus) {
+  SimOnPty line(lineOf(1, {1}));
+  line.sim.setLineSensorLevel(0, 3000);
+  EXPECT_TRUE(firmwareAnswerValid(line.port.exchange(firmwareQuery(1))));
+  EXPECT_EQ(line.port.exchange(statusRequest(1)).size(), 1u);
+}
+
 TEST(SharedLine, OneSensorAloneAnswersTheProbeWithItsAddress) {
   SimOnPty line(lineOf(4, {}));
   EXPECT_EQ(line.port.exchange(kAddressProbe), Bytes{4});

@@ -159,5 +159,33 @@ TEST_F(LineWindowTest, ClosingTheWindowStopsTheScan) {
   EXPECT_LT(sim_->framesReceived().size(), 100u) << "the scan went on after the window closed";
 }
 
+// An address whose answers collided has its row where its sensor would stand, saying why, and is
+// no sensor to connect to.
+TEST(LineWindowTable, GarbledAddressHasItsOwnRowAndIsNotConnected) {
+  ensureApplication();
+  int connects = 0;
+  LineWindow::Hooks hooks;
+  hooks.connectSensor = [&](const QString&, int) { return ++connects > 0; };
+  LineWindow w(hooks);
+  LineScan scan;
+  scan.sensors.push_back({SensorFamily::Addressed, 1, 195, std::nullopt});
+  scan.sensors.push_back({SensorFamily::Addressed, 5, 195, std::nullopt});
+  scan.garbled = {3};
+  w.scanFinished(scan, false);
+
+  ASSERT_EQ(w.table()->rowCount(), 3);
+  const QTableWidgetItem* address = w.table()->item(1, LineWindow::kColumnAddress);
+  const QTableWidgetItem* note = w.table()->item(1, LineWindow::kColumnFirmware);
+  ASSERT_TRUE(address && note);
+  EXPECT_EQ(address->text(), "3");
+  EXPECT_EQ(note->text(), "возможно, несколько датчиков с адресом 3");
+  EXPECT_EQ(w.table()->item(2, LineWindow::kColumnAddress)->text(), "5");
+
+  w.table()->selectRow(1);
+  QTest::mouseClick(w.connectButton(), Qt::LeftButton);
+  EXPECT_EQ(connects, 0);
+  EXPECT_EQ(w.statusLabel()->text(), "возможно, несколько датчиков с адресом 3");
+}
+
 }  // namespace
 }  // namespace orv::test
