@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
 #include "app/interface_language.h"
@@ -11,6 +10,7 @@
 #include "app/monitor.h"
 #include "app/window_display.h"
 #include "calibration/sensor_settings_file.h"
+#include "link/atomic_file.h"
 #include "link/settings_key_writer.h"
 #include "texts/ui_text.h"
 #include "ui/auto_recording.h"
@@ -38,14 +38,12 @@ void Monitor::chooseAutoRecordParameters() {
   settings_.autoMinimumRise = static_cast<int>(chosen->minimumRise);
   settings_.autoSettleSeconds = static_cast<int>(chosen->settleTime.count());
 
-  // Kept as plain numbers under [tank], the way the settings file is read back.
-  const QString section = QStringLiteral("tank");
+  // Kept as plain numbers, the way the settings file is read back; both in one write, so the file
+  // never holds one without the other.
   const QString path = settingsFilePath();
-  auto error = writeIniKey(path, section, QString::fromLatin1(kAutoMinimumRiseKey).section(u'/', 1),
-                           QString::number(settings_.autoMinimumRise));
-  if (!error)
-    error = writeIniKey(path, section, QString::fromLatin1(kAutoSettleSecondsKey).section(u'/', 1),
-                        QString::number(settings_.autoSettleSeconds));
+  const auto error = writeIniKeys(
+      path, {iniKey(QString::fromLatin1(kAutoMinimumRiseKey), QString::number(settings_.autoMinimumRise)),
+             iniKey(QString::fromLatin1(kAutoSettleSecondsKey), QString::number(settings_.autoSettleSeconds))});
   if (error) {
     tell_(window_.get(), tx("Monitor", "Параметры записи"),
           tx("Monitor", "Параметры действуют, но не сохранены в файле настроек: ").text() +
@@ -95,10 +93,10 @@ void Monitor::saveSensorSettings() {
   const QString path = fileDialog_(window_.get(), request);
   if (path.isEmpty()) return;
 
-  const QByteArray json = sensorSettingsJson(*display_, family);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-    tell_(window_.get(), kSensorSettingsTitle, tx("Monitor", "Не удалось сохранить файл:\n").text() + file.errorString());
+  const FileWriteError error = writeFileAtomically(path, sensorSettingsJson(*display_, family));
+  if (error != FileWriteError::None)
+    tell_(window_.get(), kSensorSettingsTitle,
+          tx("Monitor", "Не удалось сохранить файл:\n").text() + fileWriteErrorText(error, path));
 }
 
 void Monitor::loadSensorSettings() {
