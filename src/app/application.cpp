@@ -31,6 +31,7 @@ int runApplication(int argc, char** argv, std::optional<SimFamily> demo, std::op
   if (demoSensor) startDemo(monitor);
   followLanguageChoice(app, monitor.window(), userSettingsPath());
   monitor.window().show();
+  monitor.tellSettingsProblems();
   monitor.offerTankRecovery();
   const int code = app.exec();
   monitor.shutdown();

@@ -1,17 +1,21 @@
-// The "Настройка" menu's files (the firmware file and the sensor settings file) and the recording
-// parameters of "Таблица" that the settings file keeps.
+// The "Настройка" menu's files (the firmware file and the sensor settings file), the recording
+// parameters of "Таблица" that the settings file keeps, and what was wrong in that file at start.
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
-#include "app/interface_language.h"
+#include <utility>
+
 #include "app/main_window.h"
 #include "app/monitor.h"
 #include "app/window_display.h"
 #include "calibration/sensor_settings_file.h"
 #include "link/atomic_file.h"
+#include "link/diagnostics.h"
 #include "link/settings_key_writer.h"
+#include "link/settings_problems.h"
+#include "settings/settings.h"
 #include "texts/ui_text.h"
 #include "ui/auto_recording.h"
 #include "ui/firmware_choice.h"
@@ -29,6 +33,13 @@ constexpr UiText kAllFiles = tx("Monitor", "Все файлы (*)");
 QString Monitor::settingsFilePath() {
   if (settingsFile_.isEmpty()) settingsFile_ = userSettingsPath();
   return settingsFile_;
+}
+
+void Monitor::tellSettingsProblems() {
+  const std::vector<SettingsProblem> problems = std::exchange(settings_.problems, {});
+  if (problems.empty()) return;
+  for (const SettingsProblem& problem : problems) diag(settingsProblemLine(problem));
+  tell_(window_.get(), tx("Monitor", "Файл настроек"), settingsProblemsText(problems, settingsFilePath()));
 }
 
 void Monitor::chooseAutoRecordParameters() {
