@@ -12,7 +12,7 @@ QString settingsProblemText(const SettingsProblem& problem) {
   switch (problem.kind) {
     case Kind::NotIni: return tx("Settings", "файл не в формате INI").text();
     case Kind::AccessPassword: return tx("Settings", "%1: пароль доступа — не 8 символов ASCII").text().arg(key);
-    case Kind::WriteGuard: return tx("Settings", "%1: не 6 шестнадцатеричных цифр").text().arg(key);
+    case Kind::Guard: return tx("Settings", "%1: не 6 шестнадцатеричных цифр").text().arg(key);
     case Kind::RestoreHash:
       return tx("Settings", "%1: не строка хэша pbkdf2-sha256 (её печатает orvanta-password-hash)").text().arg(key);
     case Kind::Language: return tx("Settings", "%1: ни ru, ни en").text().arg(key);

@@ -146,7 +146,7 @@ Settings loadSettings(QSettings& file) {
     if (bytes && bytes->size() == static_cast<qsizetype>(s.writeGuard.size()))
       std::copy(bytes->begin(), bytes->end(), s.writeGuard.begin());
     else
-      reportMalformed(s, SettingsProblem::Kind::WriteGuard, kWriteGuardKey);
+      reportMalformed(s, SettingsProblem::Kind::Guard, kWriteGuardKey);
   }
 
   s.restorePasswordHash = kDefaultRestoreHash;
@@ -189,7 +189,7 @@ std::string settingsProblemLine(const SettingsProblem& problem) {
   switch (problem.kind) {
     case Kind::NotIni: return "settings: the file is not in INI format; defaults are used";
     case Kind::AccessPassword: what = "is not 8 ASCII characters"; break;
-    case Kind::WriteGuard: what = "is not 6 hex digits"; break;
+    case Kind::Guard: what = "is not 6 hex digits"; break;
     case Kind::RestoreHash: what = "is not a pbkdf2-sha256 hash line"; break;
     case Kind::Language: what = "is neither ru nor en"; break;
     case Kind::Count: what = "is not a whole number from 1 to " + std::to_string(problem.limit); break;

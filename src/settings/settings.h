@@ -32,7 +32,7 @@ struct SettingsProblem {
   enum class Kind {
     NotIni,          // the file as a whole; every key keeps its default
     AccessPassword,  // not 8 ASCII characters
-    WriteGuard,      // not 6 hex digits
+    Guard,           // the write guard: not 6 hex digits
     RestoreHash,     // not a pbkdf2-sha256 hash line
     Language,        // neither ru nor en
     Count,           // not a whole number from 1 to `limit`
