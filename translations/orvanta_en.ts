@@ -1441,6 +1441,14 @@ The choice is not saved in the settings file: </translation>
         <translation>Could not open the file:
 </translation>
     </message>
+    <message>
+        <source>Файл настроек</source>
+        <translation>Settings file</translation>
+    </message>
+    <message>
+        <source>диск заполнен, файл %1 не записан</source>
+        <translation>the disk is full, the file %1 was not written</translation>
+    </message>
 </context>
 <context>
     <name>PasswordHash</name>
@@ -1873,6 +1881,34 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
     <message>
         <source>адрес %1 уже занят на линии</source>
         <translation>address %1 is already taken on the line</translation>
+    </message>
+    <message>
+        <source>файл не в формате INI</source>
+        <translation>the file is not in INI format</translation>
+    </message>
+    <message>
+        <source>%1: пароль доступа — не 8 символов ASCII</source>
+        <translation>%1: the access password is not 8 ASCII characters</translation>
+    </message>
+    <message>
+        <source>%1: не 6 шестнадцатеричных цифр</source>
+        <translation>%1: not 6 hex digits</translation>
+    </message>
+    <message>
+        <source>%1: не строка хэша pbkdf2-sha256 (её печатает orvanta-password-hash)</source>
+        <translation>%1: not a pbkdf2-sha256 hash line (orvanta-password-hash prints one)</translation>
+    </message>
+    <message>
+        <source>%1: ни ru, ни en</source>
+        <translation>%1: neither ru nor en</translation>
+    </message>
+    <message>
+        <source>%1: не целое число от 1 до %2</source>
+        <translation>%1: not a whole number from 1 to %2</translation>
+    </message>
+    <message>
+        <source>В файле настроек %1 есть неверные значения; вместо них взяты значения по умолчанию:</source>
+        <translation>The settings file %1 has malformed values; their defaults are used instead:</translation>
     </message>
 </context>
 <context>

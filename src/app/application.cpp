@@ -33,6 +33,7 @@ int runApplication(int argc, char** argv, std::optional<SimFamily> demo, std::op
   // A stop signal closes the window as the user would, with nobody there to ask.
   setStopSignalAction([&monitor] { monitor.closeWithoutAsking(); });
   monitor.window().show();
+  monitor.tellSettingsProblems();
   monitor.offerTankRecovery();
   const int code = app.exec();
   setStopSignalAction({});

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QSettings>
 #include <QWidget>
 
 #include "app/main_window.h"
@@ -26,12 +25,6 @@ void showInterfaceIn(QApplication& app, Language language) {
     diag("Qt translation for " + languageCode(language).toStdString() + " not found");
   const auto windows = QApplication::topLevelWidgets();
   for (QWidget* window : windows) retranslate(window);
-}
-
-QString userSettingsPath() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvanta-monitor"),
-                   QStringLiteral("orvanta-monitor"))
-      .fileName();
 }
 
 void followLanguageChoice(QApplication& app, MainWindow& window, const QString& settingsPath) {

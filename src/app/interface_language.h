@@ -28,9 +28,6 @@ void showInterfaceIn(QApplication& app, Language language);
 // Wires "Вид" → "Язык" of the window: a pick switches at once, ticks the entry and is remembered in
 // the settings file at `settingsPath` (a failure to remember is told; the switch stands for this run).
 void followLanguageChoice(QApplication& app, MainWindow& window, const QString& settingsPath);
-// This user's settings file.
-QString userSettingsPath();
-
 // Writes ui/language into the settings file at `path`; the reason when that failed.
 std::optional<QString> rememberLanguage(const QString& path, Language language);
 

@@ -88,6 +88,9 @@ class Monitor {
   // "Настройка" → "Датчики на линии…": shows the line window (made at the first call).
   LineWindow* openLineWindow();
 
+  // At start-up, once the window is shown: tells the malformed values of the settings file (a
+  // diagnostic line each and one message), once.
+  void tellSettingsProblems();
   // At start-up, once the window is shown: offers the rows of an unsaved tank table that the
   // recovery file kept.
   void offerTankRecovery();

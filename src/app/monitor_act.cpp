@@ -44,8 +44,9 @@ void Monitor::rememberActSigners(const QString& organisation, const QString& tec
   settings_.actTechnician = technician.toStdString();
   const QString path = settingsFilePath();
   // The act is written either way; only the next one's offer is lost.
-  if (writeIniKey(path, QStringLiteral("act"), QStringLiteral("organisation"), organisation) ||
-      writeIniKey(path, QStringLiteral("act"), QStringLiteral("technician"), technician)) {
+  const QString section = QStringLiteral("act");
+  if (writeIniKeys(path, {{section, QStringLiteral("organisation"), organisation},
+                          {section, QStringLiteral("technician"), technician}})) {
     diag("act: the organisation and technician not kept in " + path.toStdString());
   }
 }

@@ -1,17 +1,21 @@
-// The "Настройка" menu's files (the firmware file and the sensor settings file) and the recording
-// parameters of "Таблица" that the settings file keeps.
+// The "Настройка" menu's files (the firmware file and the sensor settings file), the recording
+// parameters of "Таблица" that the settings file keeps, and what was wrong in that file at start.
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
-#include "app/interface_language.h"
+#include <utility>
+
 #include "app/main_window.h"
 #include "app/monitor.h"
 #include "app/window_display.h"
 #include "calibration/sensor_settings_file.h"
+#include "link/atomic_file.h"
+#include "link/diagnostics.h"
 #include "link/settings_key_writer.h"
+#include "link/settings_problems.h"
+#include "settings/settings.h"
 #include "texts/ui_text.h"
 #include "ui/auto_recording.h"
 #include "ui/firmware_choice.h"
@@ -31,6 +35,13 @@ QString Monitor::settingsFilePath() {
   return settingsFile_;
 }
 
+void Monitor::tellSettingsProblems() {
+  const std::vector<SettingsProblem> problems = std::exchange(settings_.problems, {});
+  if (problems.empty()) return;
+  for (const SettingsProblem& problem : problems) diag(settingsProblemLine(problem));
+  tell_(window_.get(), tx("Monitor", "Файл настроек"), settingsProblemsText(problems, settingsFilePath()));
+}
+
 void Monitor::chooseAutoRecordParameters() {
   const auto chosen = autoRecordDialog_(window_.get(), autoRecording_->rule());
   if (!chosen) return;
@@ -38,14 +49,12 @@ void Monitor::chooseAutoRecordParameters() {
   settings_.autoMinimumRise = static_cast<int>(chosen->minimumRise);
   settings_.autoSettleSeconds = static_cast<int>(chosen->settleTime.count());
 
-  // Kept as plain numbers under [tank], the way the settings file is read back.
-  const QString section = QStringLiteral("tank");
+  // Kept as plain numbers, the way the settings file is read back; both in one write, so the file
+  // never holds one without the other.
   const QString path = settingsFilePath();
-  auto error = writeIniKey(path, section, QString::fromLatin1(kAutoMinimumRiseKey).section(u'/', 1),
-                           QString::number(settings_.autoMinimumRise));
-  if (!error)
-    error = writeIniKey(path, section, QString::fromLatin1(kAutoSettleSecondsKey).section(u'/', 1),
-                        QString::number(settings_.autoSettleSeconds));
+  const auto error = writeIniKeys(
+      path, {iniKey(QString::fromLatin1(kAutoMinimumRiseKey), QString::number(settings_.autoMinimumRise)),
+             iniKey(QString::fromLatin1(kAutoSettleSecondsKey), QString::number(settings_.autoSettleSeconds))});
   if (error) {
     tell_(window_.get(), tx("Monitor", "Параметры записи"),
           tx("Monitor", "Параметры действуют, но не сохранены в файле настроек: ").text() +
@@ -95,12 +104,16 @@ void Monitor::saveSensorSettings() {
   const QString path = fileDialog_(window_.get(), request);
   if (path.isEmpty()) return;
 
-  const QByteArray json = sensorSettingsJson(*display_, family);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+  const FileWriteError error = writeFileAtomically(path, sensorSettingsJson(*display_, family));
+  if (error != FileWriteError::None) {
+    // The path's own state says why better than the write that failed on it.
+    const FileProblem problem = error == FileWriteError::DiskFull
+                                    ? FileProblem::DiskFull
+                                    : fileProblemOf(path, QFileDevice::WriteError, FileAccess::Write);
     tell_(window_.get(), kSensorSettingsTitle,
-          tx("Monitor", "Не удалось сохранить файл:\n").text() +
-              fileProblemText(fileProblemOf(path, file.error(), FileAccess::Write)));
+          tx("Monitor", "Не удалось сохранить файл:
+").text() + fileProblemText(problem));
+  }
 }
 
 void Monitor::loadSensorSettings() {

@@ -1,8 +1,8 @@
 #include "calibration/tank_files.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
+
+#include "link/atomic_file.h"
 
 namespace orv {
 namespace {
@@ -171,19 +171,6 @@ std::optional<std::vector<TankRow>> tankRows(const QStringList& texts) {
     rows.push_back(*row);
   }
   return rows;
-}
-
-FileWriteError writeFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return FileWriteError::NotWritten;
-  // commit() renames even when its own flush of the buffer failed, so a full disk would leave a
-  // file cut short in place of the old one: flush first and look. Without a commit the
-  // temporary file goes with the object.
-  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-    return file.error() == QFileDevice::ResourceError ? FileWriteError::DiskFull : FileWriteError::NotWritten;
-  }
-  // commit() syncs the temporary file before the rename.
-  return file.commit() ? FileWriteError::None : FileWriteError::NotWritten;
 }
 
 bool writeTankFile(const QString& path, const QByteArray& bytes) {

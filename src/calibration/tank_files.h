@@ -1,6 +1,6 @@
 #pragma once
 // The tank table's files: opening the saved text format or a CSV file, writing the CSV that the
-// telematics platforms import, and the atomic write both go through. Rules only, no widgets.
+// telematics platforms import. Rules only, no widgets.
 //
 // Thread rule: pure functions, except writeTankFile, which writes one file.
 
@@ -53,12 +53,7 @@ QByteArray tankCsvText(const std::vector<TankRow>& rows);
 // The rows of list texts; nullopt when one does not read back as a row.
 std::optional<std::vector<TankRow>> tankRows(const QStringList& texts);
 
-// How a write of a whole file ended; a full disk is told apart for the user.
-enum class FileWriteError { None, NotWritten, DiskFull };
-
-// Through a temporary file, flushed and renamed over `path`: a failed or interrupted write leaves
-// any existing file as it was.
-FileWriteError writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Through writeFileAtomically: a failed or interrupted write leaves any existing file as it was.
 bool writeTankFile(const QString& path, const QByteArray& bytes);
 
 // Whether a row's reading grows with the litres: above the previous row's reading.

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <map>
 
-#include "calibration/tank_files.h"
 #include "calibration/tank_table.h"
+#include "link/atomic_file.h"
 #include "link/diagnostics.h"
 
 namespace orv {

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "cli/commands.h"
+#include "cli/user_settings.h"
 #include "protocol/mode_filter.h"
 #include "service/remote_strings.h"
 #include "settings/settings.h"
@@ -119,7 +120,7 @@ void addDecodedFields(const StatusFields& f, Record& r) {
 Outcome runRemoteRequest(const Invocation& in, Printer& out) {
   auto inputs = requestInputs(in.arguments);
   if (auto* f = std::get_if<Failure>(&inputs)) return *f;
-  const Settings settings = loadUserSettings();
+  const Settings settings = loadCliSettings();
   const RequestResult result = buildRequest(std::get<RequestInputs>(inputs), settings.writeGuard);
   if (!result.request)
     return fail(ExitCode::BadInput, tx("Cli", "неверный адрес (1..255) или уровень (0..4294967295)").text());

@@ -8,6 +8,7 @@
 #include "calibration/operations.h"
 #include "cli/setting_keys.h"
 #include "cli/trace_file.h"
+#include "cli/user_settings.h"
 #include "link/exchange_tap.h"
 #include "link/link_thread.h"
 #include "link/poll.h"
@@ -52,7 +53,7 @@ QString devicePathOf(const std::string& port) {
 }
 
 std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& invocation) {
-  Settings settings = loadUserSettings();
+  Settings settings = loadCliSettings();
   if (invocation.port) {
     // Only this port: the search, and the one after a restore, look nowhere else.
     settings.extraPorts = {invocation.portDevice};

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <vector>
 
+#include "link/atomic_file.h"
 #include "texts/ui_text.h"
 
 namespace orv {
@@ -115,21 +115,40 @@ QByteArray withIniKey(const QByteArray& text, const QString& section, const QStr
   return out;
 }
 
-std::optional<IniWriteError> writeIniKey(const QString& path, const QString& section, const QString& key,
-                                         const QString& value) {
+QByteArray withIniKeys(const QByteArray& text, const std::vector<IniKey>& keys) {
+  QByteArray out = text;
+  for (const IniKey& k : keys) out = withIniKey(out, k.section, k.key, k.value);
+  return out;
+}
+
+IniKey iniKey(const QString& name, const QString& value) {
+  return {name.section(u'/', 0, 0), name.section(u'/', 1), value};
+}
+
+std::optional<IniWriteError> writeIniKeys(const QString& path, const std::vector<IniKey>& keys) {
   QByteArray text;
-  if (QFile in(path); in.exists()) {
+  const bool existed = QFile::exists(path);
+  if (QFile in(path); existed) {
     if (!in.open(QIODevice::ReadOnly)) return IniWriteError::Unreadable;
     text = in.readAll();
     if (in.error() != QFileDevice::NoError) return IniWriteError::Unreadable;
   } else if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
     return IniWriteError::FolderNotMade;
   }
-  const QByteArray bytes = withIniKey(text, section, key, value);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    return IniWriteError::Unwritable;
-  return std::nullopt;
+  const QByteArray bytes = withIniKeys(text, keys);
+  // Nothing to change is no write: a full disk cannot hurt a file that stays as it is.
+  if (existed && bytes == text) return std::nullopt;
+  switch (writeFileAtomically(path, bytes)) {
+    case FileWriteError::None: return std::nullopt;
+    case FileWriteError::DiskFull: return IniWriteError::DiskFull;
+    case FileWriteError::NotWritten: break;
+  }
+  return IniWriteError::Unwritable;
+}
+
+std::optional<IniWriteError> writeIniKey(const QString& path, const QString& section, const QString& key,
+                                         const QString& value) {
+  return writeIniKeys(path, {IniKey{section, key, value}});
 }
 
 QString iniWriteErrorText(IniWriteError error, const QString& path) {
@@ -137,7 +156,8 @@ QString iniWriteErrorText(IniWriteError error, const QString& path) {
     case IniWriteError::Unreadable: return tx("Monitor", "не удалось прочитать файл %1").text().arg(path);
     case IniWriteError::FolderNotMade:
       return tx("Monitor", "не удалось создать папку %1").text().arg(QFileInfo(path).absolutePath());
-    case IniWriteError::Unwritable: return tx("Monitor", "не удалось записать файл %1").text().arg(path);
+    case IniWriteError::Unwritable: return fileWriteErrorText(FileWriteError::NotWritten, path);
+    case IniWriteError::DiskFull: return fileWriteErrorText(FileWriteError::DiskFull, path);
   }
   return {};
 }

@@ -12,11 +12,12 @@
 
 #include <optional>
 
-#include "link/diagnostics.h"
 
 namespace orv {
 namespace {
 
+constexpr const char* kOrganisation = "orvanta-monitor";
+constexpr const char* kApplication = "orvanta-monitor";
 constexpr const char* kAccessPasswordKey = "sensor/access_password";
 constexpr const char* kWriteGuardKey = "sensor/write_guard";
 constexpr const char* kRestorePasswordKey = "service/restore_password";
@@ -105,8 +106,8 @@ std::optional<QString> readText(QSettings& file, const char* key) {
   return value.toString();
 }
 
-void reportMalformed(const char* key, const std::string& what) {
-  diag(std::string("settings: ") + key + " " + what + "; the default is used");
+void reportMalformed(Settings& s, SettingsProblem::Kind kind, const char* key, int limit = 0) {
+  s.problems.push_back({kind, key, limit});
 }
 
 bool isAccessPassword(const QString& text) {
@@ -117,13 +118,13 @@ bool isAccessPassword(const QString& text) {
 }
 
 // A whole number within 1..limit, written in plain digits.
-std::optional<int> readCount(QSettings& file, const char* key, int limit) {
+std::optional<int> readCount(QSettings& file, Settings& s, const char* key, int limit) {
   const auto text = readText(file, key);
   if (!text) return std::nullopt;
   bool ok = false;
   const int value = text->trimmed().toInt(&ok);
   if (ok && value >= 1 && value <= limit) return value;
-  reportMalformed(key, "is not a whole number from 1 to " + std::to_string(limit));
+  reportMalformed(s, SettingsProblem::Kind::Count, key, limit);
   return std::nullopt;
 }
 
@@ -131,13 +132,13 @@ std::optional<int> readCount(QSettings& file, const char* key, int limit) {
 
 Settings loadSettings(QSettings& file) {
   Settings s;
-  if (file.status() == QSettings::FormatError) diag("settings: the file is not in INI format; defaults are used");
+  if (file.status() == QSettings::FormatError) s.problems.push_back({SettingsProblem::Kind::NotIni, {}, 0});
 
   if (auto text = readText(file, kAccessPasswordKey)) {
     if (isAccessPassword(*text))
       s.accessPassword = text->toStdString();
     else
-      reportMalformed(kAccessPasswordKey, "is not 8 ASCII characters");
+      reportMalformed(s, SettingsProblem::Kind::AccessPassword, kAccessPasswordKey);
   }
 
   if (auto text = readText(file, kWriteGuardKey)) {
@@ -145,7 +146,7 @@ Settings loadSettings(QSettings& file) {
     if (bytes && bytes->size() == static_cast<qsizetype>(s.writeGuard.size()))
       std::copy(bytes->begin(), bytes->end(), s.writeGuard.begin());
     else
-      reportMalformed(kWriteGuardKey, "is not 6 hex digits");
+      reportMalformed(s, SettingsProblem::Kind::Guard, kWriteGuardKey);
   }
 
   s.restorePasswordHash = kDefaultRestoreHash;
@@ -153,7 +154,7 @@ Settings loadSettings(QSettings& file) {
     if (parseHashLine(text->toStdString()))
       s.restorePasswordHash = text->toStdString();
     else
-      reportMalformed(kRestorePasswordKey, "is not a pbkdf2-sha256 hash line");
+      reportMalformed(s, SettingsProblem::Kind::RestoreHash, kRestorePasswordKey);
   }
 
   s.firmwareFile = defaultFirmwareFile();
@@ -173,17 +174,36 @@ Settings loadSettings(QSettings& file) {
     if (code == QLatin1String("ru") || code == QLatin1String("en"))
       s.interfaceLanguage = code.toStdString();
     else
-      reportMalformed(kInterfaceLanguageKey, "is neither ru nor en");
+      reportMalformed(s, SettingsProblem::Kind::Language, kInterfaceLanguageKey);
   }
 
-  if (auto rise = readCount(file, kAutoMinimumRiseKey, kAutoMinimumRiseLimit)) s.autoMinimumRise = *rise;
-  if (auto settle = readCount(file, kAutoSettleSecondsKey, kAutoSettleSecondsLimit)) s.autoSettleSeconds = *settle;
+  if (auto rise = readCount(file, s, kAutoMinimumRiseKey, kAutoMinimumRiseLimit)) s.autoMinimumRise = *rise;
+  if (auto settle = readCount(file, s, kAutoSettleSecondsKey, kAutoSettleSecondsLimit))
+    s.autoSettleSeconds = *settle;
   return s;
 }
 
+std::string settingsProblemLine(const SettingsProblem& problem) {
+  using Kind = SettingsProblem::Kind;
+  std::string what;
+  switch (problem.kind) {
+    case Kind::NotIni: return "settings: the file is not in INI format; defaults are used";
+    case Kind::AccessPassword: what = "is not 8 ASCII characters"; break;
+    case Kind::Guard: what = "is not 6 hex digits"; break;
+    case Kind::RestoreHash: what = "is not a pbkdf2-sha256 hash line"; break;
+    case Kind::Language: what = "is neither ru nor en"; break;
+    case Kind::Count: what = "is not a whole number from 1 to " + std::to_string(problem.limit); break;
+  }
+  return "settings: " + problem.key + " " + what + "; the default is used";
+}
+
 Settings loadUserSettings() {
-  QSettings file(QSettings::IniFormat, QSettings::UserScope, "orvanta-monitor", "orvanta-monitor");
+  QSettings file(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
   return loadSettings(file);
+}
+
+QString userSettingsPath() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication).fileName();
 }
 
 std::string hashRestorePassword(const std::string& password) {

@@ -14,7 +14,7 @@
 #include <array>
 #include <cmath>
 
-#include "calibration/tank_files.h"
+#include "link/atomic_file.h"
 #include "texts/ui_text.h"
 #include "ui/act_chart.h"
 #include "ui/act_layout.h"

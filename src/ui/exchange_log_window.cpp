@@ -7,9 +7,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "link/atomic_file.h"
 #include "ui/live_texts.h"
 
 namespace orv {
@@ -125,12 +125,10 @@ QStringList ExchangeLogWindow::shownLines() const {
 void ExchangeLogWindow::save() {
   const QString path = saveDialog_(this);
   if (path.isEmpty()) return;
-  QSaveFile file(path);
   QByteArray text = shownLines().join(QLatin1Char('\n')).toUtf8();
   if (!text.isEmpty()) text += '\n';
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    tell_(this, kTitle, tx("ExchangeLogWindow", "Не удалось сохранить журнал:\n").text() + file.errorString());
-  }
+  if (const FileWriteError error = writeFileAtomically(path, text); error != FileWriteError::None)
+    tell_(this, kTitle, tx("ExchangeLogWindow", "Не удалось сохранить журнал:\n").text() + fileWriteErrorText(error, path));
 }
 
 }  // namespace orv

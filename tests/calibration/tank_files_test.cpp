@@ -2,6 +2,7 @@
 // that marks readings not growing with the litres.
 
 #include "calibration/tank_files.h"
+#include "link/atomic_file.h"
 
 #include <gtest/gtest.h>
 

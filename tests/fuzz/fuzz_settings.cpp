@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "fuzz_support.h"
-#include "link/diagnostics.h"
 #include "settings/settings.h"
 
 using namespace orv;
@@ -46,10 +45,9 @@ Loaded load(const std::uint8_t* data, std::size_t size) {
 
   Loaded out;
   {
-    const DiagnosticCapture capture;
     QSettings file(QString::fromStdString(gPath), QSettings::IniFormat);
     out.settings = loadSettings(file);
-    out.lines = capture.lines();
+    for (const SettingsProblem& problem : out.settings.problems) out.lines.push_back(settingsProblemLine(problem));
     out.hasAccess = file.contains("sensor/access_password");
     out.hasGuard = file.contains("sensor/write_guard");
     out.hasRestore = file.contains("service/restore_password");
@@ -72,9 +70,7 @@ bool mentions(const std::vector<std::string>& lines, std::string_view key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Diagnostic lines go to standard output and Qt's parser warnings to standard error; neither
-  // is wanted once per input.
-  std::freopen("/dev/null", "w", stdout);
+  // Qt's parser warnings go to standard error; they are not wanted once per input.
   qInstallMessageHandler(quiet);
   // A file rewritten in place on a disk file system is flushed on every close; memory is quicker.
   const char* tmp = std::getenv("TMPDIR");
@@ -95,10 +91,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
   // Every line the reader can say, with no value of the file in it.
   gDefaults = loadText("").settings;
-  for (std::string_view text : {"[sensor]\naccess_password=\x01\nwrite_guard=zz\n[service]\nrestore_password=x\n",
+  for (std::string_view text : {"[sensor]\naccess_password=\x01\nwrite_guard=zz\n[service]\nrestore_password=x\n"
+                                "[ui]\nlanguage=x\n[tank]\nauto_minimum_rise=0\nauto_settle_seconds=0\n",
                                 "[sensor\naccess_password=12345678\n"})
     for (const auto& line : loadText(text).lines) gKnownLines.insert(line);
-  require(gKnownLines.size() == 4, "the reader's four diagnostic lines are known");
+  require(gKnownLines.size() == 7, "the reader's seven diagnostic lines are known");
   return 0;
 }
 

@@ -1,5 +1,6 @@
-// Setting the firmware file key: every other line and comment of the file stays as it was, byte
-// for byte whatever its line ends and encoding, and QSettings reads back exactly the value written.
+// Setting keys of the settings file: every other line and comment of the file stays as it was, byte
+// for byte whatever its line ends and encoding, QSettings reads back exactly the value written, and
+// a failed write leaves the file as it was.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include "link/settings_key_writer.h"
+#include "support/file_size_limit.h"
+#include "support/small_disk.h"
 
 namespace orv {
 namespace {
@@ -135,6 +138,46 @@ TEST(IniKeyWriter, EachFailureHasItsKind) {
   EXPECT_EQ(writeIniKey(dir.filePath("s.ini"), "service", "firmware_file", "x"), IniWriteError::Unreadable);
   // The folder is there, but no file can be made in it, not even by root.
   EXPECT_EQ(writeIniKey("/proc/orvanta-monitor.ini", "service", "firmware_file", "x"), IniWriteError::Unwritable);
+}
+
+TEST(IniKeyWriter, TheKeysOfOneChangeGoInOneWrite) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("s.ini");
+  const QByteArray before = "; room 4\r\n[tank]\r\nauto_minimum_rise=20\r\n[ports]\nextra=/dev/ttyV0\n";
+  writeAll(path, before);
+  const std::vector<IniKey> keys{iniKey("tank/auto_minimum_rise", "35"), iniKey("tank/auto_settle_seconds", "12"),
+                                 {"act", "technician", "Иванов П."}};
+  const QByteArray after = "; room 4\r\n[tank]\r\nauto_minimum_rise=\"35\"\r\nauto_settle_seconds=\"12\"\r\n"
+                           "[ports]\nextra=/dev/ttyV0\n\n[act]\ntechnician=\"Иванов П.\"\n";
+
+  // Room for the first key's change but not for the rest: none of them is written.
+  {
+    const test::FileSizeLimit limit(rlim_t(withIniKeys(before, {keys[0]}).size()));
+    ASSERT_TRUE(limit.applied());
+    EXPECT_EQ(writeIniKeys(path, keys), IniWriteError::Unwritable);
+  }
+  EXPECT_EQ(readAll(path), before);
+
+  ASSERT_EQ(writeIniKeys(path, keys), std::nullopt);
+  EXPECT_EQ(readAll(path).toStdString(), after.toStdString());
+  EXPECT_EQ(withIniKeys(before, keys), after);
+}
+
+TEST(IniKeyWriter, AFullDiskLeavesTheFileAsItWas) {
+  test::SmallDisk disk(16);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  const QString path = disk.filePath("orvanta-monitor.ini");
+  QByteArray before = "; the bench in room 4\n[sensor]\naccess_password=87654321\n[ui]\nlanguage=\"ru\"\n[ports]\n";
+  while (before.size() < 6000) before += "; a technician's note about the line and its adapters\n";
+  writeAll(path, before);
+  disk.fill();
+
+  EXPECT_EQ(writeIniKey(path, "ui", "language", "en"), IniWriteError::DiskFull);
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_TRUE(iniWriteErrorText(IniWriteError::DiskFull, path).contains(path));
+  // Setting the value the file already holds writes nothing, so it cannot fail for want of room.
+  EXPECT_EQ(writeIniKey(path, "ui", "language", "ru"), std::nullopt);
+  EXPECT_EQ(readAll(path), before);
 }
 
 }  // namespace

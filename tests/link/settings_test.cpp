@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "link/diagnostics.h"
 #include "settings/settings.h"
 
 namespace orv {
@@ -40,7 +39,6 @@ class SettingsFileTest : public ::testing::Test {
 };
 
 TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsSilently) {
-  DiagnosticCapture diagnostics;
   QSettings absent(dir.filePath("none.ini"), QSettings::IniFormat);
   const Settings s = loadSettings(absent);
   EXPECT_EQ(s.accessPassword, "12345678");
@@ -50,11 +48,10 @@ TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsSilently) {
   EXPECT_TRUE(s.scanSystemPorts);
   EXPECT_EQ(s.autoMinimumRise, 20);
   EXPECT_EQ(s.autoSettleSeconds, 5);
-  EXPECT_TRUE(diagnostics.lines().empty());
+  EXPECT_TRUE(s.problems.empty());
 }
 
 TEST_F(SettingsFileTest, WellFormedValuesAreTaken) {
-  DiagnosticCapture diagnostics;
   const std::string restore = hashRestorePassword("r3st0re");
   const Settings s = load(
       "[sensor]\n"
@@ -72,7 +69,7 @@ TEST_F(SettingsFileTest, WellFormedValuesAreTaken) {
   EXPECT_EQ(s.writeGuard, (Guard{0x01, 0x02, 0xFE}));
   EXPECT_EQ(s.restorePasswordHash, restore);
   EXPECT_EQ(s.firmwareFile, "/opt/fw/sensor.bin");
-  EXPECT_TRUE(diagnostics.lines().empty());
+  EXPECT_TRUE(s.problems.empty());
 }
 
 TEST_F(SettingsFileTest, AccessPasswordWithAnUnquotedCommaStaysWhole) {
@@ -97,7 +94,7 @@ TEST_F(SettingsFileTest, WriteGuardIsSixHexDigitsInEitherCase) {
   }
 }
 
-TEST_F(SettingsFileTest, MalformedValueFallsBackWithOneLineThatKeepsPasswordsSecret) {
+TEST_F(SettingsFileTest, MalformedValueFallsBackAsOneProblemThatKeepsPasswordsSecret) {
   struct Case {
     const char* section;
     const char* key;
@@ -124,22 +121,23 @@ TEST_F(SettingsFileTest, MalformedValueFallsBackWithOneLineThatKeepsPasswordsSec
       {"tank", "auto_settle_seconds", "-1", false},
       {"tank", "auto_settle_seconds", "601", false},
       {"tank", "auto_settle_seconds", "five", false},
+      {"ui", "language", "de", false},
   };
   const Settings defaults = load("");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.text);
-    DiagnosticCapture capture;
     const Settings s = load(std::string("[") + c.section + "]\n" + c.key + "=\"" + c.text + "\"\n");
     EXPECT_EQ(s.accessPassword, defaults.accessPassword);
     EXPECT_EQ(s.writeGuard, defaults.writeGuard);
     EXPECT_EQ(s.restorePasswordHash, defaults.restorePasswordHash);
     EXPECT_EQ(s.autoMinimumRise, defaults.autoMinimumRise);
     EXPECT_EQ(s.autoSettleSeconds, defaults.autoSettleSeconds);
-    const std::vector<std::string> lines = capture.lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(std::string(c.section) + "/" + c.key), std::string::npos) << lines[0];
+    ASSERT_EQ(s.problems.size(), 1u);
+    EXPECT_EQ(s.problems[0].key, std::string(c.section) + "/" + c.key);
+    const std::string line = settingsProblemLine(s.problems[0]);
+    EXPECT_NE(line.find(s.problems[0].key), std::string::npos) << line;
     if (c.secret) {
-      EXPECT_EQ(lines[0].find(c.text), std::string::npos) << lines[0];
+      EXPECT_EQ(line.find(c.text), std::string::npos) << line;
     }
   }
 }

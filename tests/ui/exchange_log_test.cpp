@@ -15,6 +15,7 @@
 #include "ui/settings_page.h"
 #include "support/sim_fixture.h"
 #include "ui/exchange_log_window.h"
+#include "support/small_disk.h"
 #include "ui_fixture.h"
 
 namespace orv::test {
@@ -222,6 +223,41 @@ TEST(ExchangeLogWindowAlone, KeepsTheNewestLines) {
   // A refill (the filter) keeps the same bound.
   child<QLineEdit>(&log, "logFilterEntry")->setText("строка 1");
   EXPECT_TRUE(log.shownLines().first().endsWith("строка 10"));
+}
+
+// A save on a full disk is told, and a log saved there before stays whole.
+TEST(ExchangeLogWindowAlone, ASaveOnAFullDiskIsToldAndKeepsTheOldFile) {
+  ensureApplication();
+  SmallDisk disk(16);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  ExchangeLogWindow log(std::make_shared<ExchangeTap>());
+  QStringList told;
+  log.setMessage([&](QWidget*, const QString&, const QString& text) { told << text; });
+  const QString path = disk.filePath(QStringLiteral("log.txt"));
+  log.setSaveDialog([&](QWidget*) { return path; });
+  for (int i = 0; i < 100; ++i) {
+    ExchangeLine line;
+    line.words = QStringLiteral("строка %1").arg(i);
+    log.append(line);
+  }
+  QTest::mouseClick(child<QPushButton>(&log, "btnLogSave"), Qt::LeftButton);
+  ASSERT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray before = saved.readAll();
+  saved.close();
+
+  disk.fill();
+  for (int i = 0; i < 100; ++i) {
+    ExchangeLine line;
+    line.words = QStringLiteral("ещё строка %1").arg(i);
+    log.append(line);
+  }
+  QTest::mouseClick(child<QPushButton>(&log, "btnLogSave"), Qt::LeftButton);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(QStringLiteral("диск заполнен"))) << told[0].toStdString();
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), before);
 }
 
 }  // namespace

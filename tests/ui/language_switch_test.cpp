@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -23,6 +24,7 @@
 #include "settings/settings.h"
 #include "ui/form_model.h"
 #include "other_language.h"
+#include "support/small_disk.h"
 #include "ui_fixture.h"
 
 namespace orv::test {
@@ -149,6 +151,31 @@ TEST_F(LanguageSwitch, AnUnwritableSettingsFileIsToldAndTheSwitchStands) {
   auto* told = window().findChild<QWidget*>(QStringLiteral("languageNotRemembered"));
   ASSERT_NE(told, nullptr);
   EXPECT_FALSE(hasCyrillic(told->property("text").toString()));
+  EXPECT_EQ(currentLanguage(), Language::English);
+}
+
+TEST_F(LanguageSwitch, AFullDiskKeepsTheSettingsFileAndIsTold) {
+  SmallDisk disk(16);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  const QString path = disk.filePath(QStringLiteral("orvanta-monitor.ini"));
+  QByteArray before = "[sensor]\naccess_password=87654321\n[ui]\nlanguage=ru\n";
+  while (before.size() < 6000) before += "; a technician's note about the line and its adapters\n";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(before), before.size());
+  }
+  disk.fill();
+  followLanguageChoice(*qApp, window(), path);
+
+  choose("en");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before) << "the old settings, passwords and all, stay";
+  QStringList told;
+  for (const auto* box : window().findChildren<QWidget*>(QStringLiteral("languageNotRemembered")))
+    told << box->property("text").toString();
+  EXPECT_TRUE(told.join(QLatin1Char('\n')).contains(path)) << told.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(currentLanguage(), Language::English);
 }
 

@@ -3,18 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/monitor.h"
+#include "link/diagnostics.h"
+#include "settings/settings.h"
+#include "support/small_disk.h"
 #include "other_language.h"
 #include "support/sim_fixture.h"
+#include "ui/auto_recording.h"
 #include "ui/firmware_choice.h"
 #include "ui/form_model.h"
 #include "ui_fixture.h"
@@ -187,6 +195,74 @@ TEST_F(SettingsFilesMenu, SettingsFolderThatCannotBeMadeIsToldInRussian) {
                                     dir_.filePath("config/orvanta-monitor")))
       << messages_[0].toStdString();
   EXPECT_EQ(m.settings().firmwareFile, chosen_.toStdString());
+}
+
+// The settings file once emptied on a full disk, and the next start ran with the default passwords.
+TEST_F(SettingsFilesMenu, ChoicesOnAFullDiskKeepTheSettingsFileAndAreTold) {
+  struct Case {
+    const char* action;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"actionFirmwareFile", "Выбор не сохранён в файле настроек: диск заполнен"},
+      {"actionAutoRecordParameters", "Параметры действуют, но не сохранены в файле настроек: диск заполнен"},
+  };
+  SmallDisk disk(16);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  const QString ini = disk.filePath("orvanta-monitor.ini");
+  QByteArray before = "; bench 4\n[sensor]\naccess_password=87654321\nwrite_guard=0102FE\n";
+  while (before.size() < 6000) before += "; a technician's note about the line and its adapters\n";
+  writeFile(ini, before);
+  disk.fill();
+  chosen_ = dir_.filePath("fw.bin");
+  writeFile(chosen_, "123456789");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    start();
+    monitor_->setSettingsFile(ini);
+    monitor_->setAutoRecordDialog([](QWidget*, const AutoRecordRule&) { return AutoRecordRule{35, std::chrono::seconds(12)}; });
+    trigger(c.action);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(QString::fromUtf8(c.told))) << messages_[0].toStdString();
+    EXPECT_EQ(readFile(ini), before);
+    messages_.clear();
+  }
+}
+
+TEST_F(SettingsFilesMenu, MalformedSettingsAreToldOnceAfterTheWindowIsShownWithoutTheirValues) {
+  const QString ini = dir_.filePath("orvanta-monitor.ini");
+  writeFile(ini, "[sensor]\naccess_password=seven77\nwrite_guard=zz\n[tank]\nauto_settle_seconds=601\n");
+  QSettings file(ini, QSettings::IniFormat);
+  Settings settings = loadSettings(file);
+  settings.scanSystemPorts = false;
+  ASSERT_EQ(settings.problems.size(), 3u);
+  monitor_ = std::make_unique<Monitor>(settings, kFastPauses);
+  monitor_->setSettingsFile(ini);
+  QStringList titles;
+  monitor_->setMessage([&](QWidget* parent, const QString& title, const QString& text) {
+    EXPECT_TRUE(parent != nullptr && parent->isVisible()) << "told over the shown window";
+    titles << title;
+    messages_ << text;
+  });
+  monitor_->window().show();
+
+  DiagnosticCapture diagnostics;
+  monitor_->tellSettingsProblems();
+  monitor_->tellSettingsProblems();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(titles, QStringList{"Файл настроек"});
+  const std::vector<std::string> lines = diagnostics.lines();
+  for (const char* key : {"sensor/access_password", "sensor/write_guard", "tank/auto_settle_seconds"}) {
+    EXPECT_TRUE(messages_[0].contains(QLatin1String(key))) << key;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(key) != std::string::npos; }),
+              1)
+        << key;
+  }
+  EXPECT_TRUE(messages_[0].contains(ini));
+  EXPECT_FALSE(messages_[0].contains("seven77"));
+  for (const std::string& line : lines) EXPECT_EQ(line.find("seven77"), std::string::npos) << line;
 }
 
 TEST_F(SettingsFilesMenu, SensorSettingsWithoutASensorAreRefused) {
