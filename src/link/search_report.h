@@ -30,6 +30,10 @@ struct PortTrial {
 // The outcome an open error stands for.
 PortOutcome outcomeOf(PortError error);
 
+// Why the user may not open the port, e.g. "нет доступа — пользователь должен входить в группу
+// dialout…" where joining the port's group is the usual remedy, "нет прав на открытие порта" otherwise.
+QString deniedText(const std::string& port, Wording wording = Wording::Shown);
+
 // One line per port, e.g. "ttyUSB0: занят другой программой (minicom)".
 QString trialText(const PortTrial& trial, Wording wording = Wording::Shown);
 // Why a probe answer led to no sensor: the likely reason, for the search report and the command line.

@@ -14,4 +14,8 @@ inline QString worded(UiText text, Wording wording) {
   return wording == Wording::Shown ? text.text() : text.sourceText();
 }
 
+inline QString worded(CountText text, int n, Wording wording) {
+  return wording == Wording::Shown ? text.text(n) : text.sourceText(n);
+}
+
 }  // namespace orv

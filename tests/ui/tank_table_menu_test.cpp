@@ -237,7 +237,7 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
   answer = true;
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0].second, "Найдена несохранённая таблица тарирования (3 строк). Восстановить?");
+  EXPECT_EQ(questions[0].second, "Найдена несохранённая таблица тарирования (3 строки). Восстановить?");
   EXPECT_EQ(tank().rows(), rows);
   EXPECT_EQ(window().tankPage()->addRowButton()->text(), "Добавить");
   EXPECT_EQ(segments().size(), 2u);
@@ -273,7 +273,7 @@ TEST_F(TankTableMenu, DeclinedOrDamagedRecovery) {
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 2u);
   EXPECT_EQ(questions[1].second,
-            "Найдена несохранённая таблица тарирования (1 строк). Восстановить?\n"
+            "Найдена несохранённая таблица тарирования (1 строка). Восстановить?\n"
             "Файл восстановления повреждён: отброшено строк: 1.");
   EXPECT_EQ(tank().rows(), QStringList{rows[0]});
   EXPECT_EQ(readRecoveryFile(recoveryPath())->droppedLines, 0) << "written whole again";
@@ -293,7 +293,7 @@ TEST_F(TankTableMenu, StaleRecoveryIsOfferedAsOutOfDate) {
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].second,
-            "Найдена несохранённая таблица тарирования (2 строк). Восстановить?\n"
+            "Найдена несохранённая таблица тарирования (2 строки). Восстановить?\n"
             "Файл восстановления устарел: последние изменения таблицы в него не записаны.");
   EXPECT_EQ(tank().rows(), rows);
 }
