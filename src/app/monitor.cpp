@@ -252,10 +252,10 @@ bool Monitor::startLineScan(const QString& port, int from, int to) {
   request.trying = [shown](std::uint8_t address) {
     QMetaObject::invokeMethod(shown, [shown, address] { shown->scanTrying(address); }, Qt::QueuedConnection);
   };
-  request.done = [shown](const std::string& port, const LineScan& scan, PortError error) {
+  request.done = [shown](const std::string& scanned, const LineScan& scan, PortError error) {
     QMetaObject::invokeMethod(
         shown,
-        [shown, name = QString::fromStdString(port), scan, error] {
+        [shown, name = QString::fromStdString(scanned), scan, error] {
           shown->scanFinished(name, scan, error != PortError::None);
         },
         Qt::QueuedConnection);

@@ -50,7 +50,8 @@ TEST_F(CliTest, PortsAsAUserWithoutRightsSaysSo) {
   startSim(SimFamily::Digital);
   ASSERT_EQ(::chmod(simPort().c_str(), 0600), 0);
   QProcess p;
-  p.start("runuser", {"-u", "nobody", "--", ORVANTA_CLI_PROGRAM, "ports", "--port", QString::fromStdString(simPort())});
+  p.start("runuser",
+          {"-u", "nobody", "--", ORVANTA_CLI_PROGRAM, "--lang", "ru", "ports", "--port", QString::fromStdString(simPort())});
   const CliRun r = finish(p);
   EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
   EXPECT_TRUE(QString::fromUtf8(r.out).contains("refused=denied")) << r.out.toStdString();
