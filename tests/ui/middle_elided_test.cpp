@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QWidget>
