@@ -6,7 +6,7 @@ namespace orv {
 
 namespace {
 
-constexpr std::array<BannerState, 14> kStates{{
+constexpr std::array<BannerState, 15> kStates{{
     {tx("Banner", "нет подключения").source, "black", "white"},
     {tx("Banner", "Подключен").source, "WHITE", "GREEN"},
     {tx("Banner", "Параметры\nустановлены").source, "WHITE", "#3c58ea"},
@@ -21,6 +21,7 @@ constexpr std::array<BannerState, 14> kStates{{
     {tx("Banner", "Некорректный\nпароль").source, "WHITE", "#3c58ea"},
     {tx("Banner", "Нет доступных\nCOM портов").source, "WHITE", "#ff3c00"},
     {tx("Banner", "Смена сетевого\nадреса").source, "WHITE", "#3c58ea"},
+    {tx("Banner", "Нет прав\nна COM порты").source, "WHITE", "#ff3c00"},
 }};
 
 }  // namespace

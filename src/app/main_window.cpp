@@ -23,6 +23,7 @@
 #include "ui/colours.h"
 #include "ui/form_model.h"
 #include "ui/live_texts.h"
+#include "ui/middle_elided.h"
 #include "ui/settings_page.h"
 #include "ui/tab_forms.h"
 #include "ui/tank_page.h"
@@ -56,8 +57,9 @@ QAction* addLiveAction(QMenu* menu, UiText text) {
   return action;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int width) {
-  auto* label = new QLabel(text, parent);
+template <typename Label = QLabel>
+Label* makeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int width) {
+  auto* label = new Label(text, parent);
   label->setObjectName(name);
   label->setGeometry(x, y, width, kLabelHeight);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -222,7 +224,8 @@ void MainWindow::buildHeader(QWidget* client) {
 }
 
 void MainWindow::buildLeftColumn(QWidget* client) {
-  portLabel_ = makeLabel(client, "labelCom", "COM", 10, 95, kPortWidth);
+  // A /dev/serial/by-id/ name is far longer than the column.
+  portLabel_ = makeLabel<MiddleElidedLabel>(client, "labelCom", "COM", 10, 95, kPortWidth);
   speedLabel_ = makeLabel(client, "textComSpeed", "19200", 10, 130, kPortWidth);
   makeLabel(client, "textCNT", "CNT:", 0, 160, 40);
   counterLabel_ = makeLabel(client, "LabelCNT", " ", 40, 160, kValueWidth);

@@ -147,10 +147,15 @@ void Monitor::wire() {
                             history->levelShown(level);
                             recording->levelShown();
                           },
-                          [history, recording, tableSensors](Banner banner) {
+                          [this, history, recording, tableSensors](Banner banner) {
                             history->bannerShown(banner);
                             recording->bannerShown(banner);
                             tableSensors->bannerShown(banner);
+                            // Shown as the connection is declared or lost, before the state follows.
+                            if (lineWindow_ && banner == Banner::Connected)
+                              lineWindow_->connectionChanged(window_->label(Label::port)->text(),
+                                                             state_.sensorAddress);
+                            if (lineWindow_ && banner == Banner::NotConnected) lineWindow_->connectionChanged({}, 0);
                           },
                           [this](const QStringList& lines) {
                             for (const QString& line : lines) tap_->note(QStringLiteral("поиск"), line);
@@ -227,6 +232,7 @@ LineWindow* Monitor::openLineWindow() {
     hooks.preselected = [this] {
       return state_.connected ? window_->label(Label::port)->text() : display_->text(Field::fixedPort);
     };
+    hooks.connectedPort = [this] { return state_.connected ? window_->label(Label::port)->text() : QString(); };
     hooks.startScan = [this](const QString& port, int from, int to) { return startLineScan(port, from, to); };
     hooks.stopScan = [this] {
       if (lineStop_) *lineStop_ = true;
@@ -251,9 +257,13 @@ bool Monitor::startLineScan(const QString& port, int from, int to) {
   request.trying = [shown](std::uint8_t address) {
     QMetaObject::invokeMethod(shown, [shown, address] { shown->scanTrying(address); }, Qt::QueuedConnection);
   };
-  request.done = [shown](const LineScan& scan, PortError error) {
+  request.done = [shown](const std::string& scanned, const LineScan& scan, PortError error) {
     QMetaObject::invokeMethod(
-        shown, [shown, scan, error] { shown->scanFinished(scan, error != PortError::None); }, Qt::QueuedConnection);
+        shown,
+        [shown, name = QString::fromStdString(scanned), scan, error] {
+          shown->scanFinished(name, scan, error != PortError::None);
+        },
+        Qt::QueuedConnection);
   };
   if (!link_->requestLineWork([request](Link& line) { scanLineOf(line, request); })) return false;
   lineStop_ = std::move(stop);

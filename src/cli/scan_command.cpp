@@ -1,11 +1,14 @@
 // scan: the sensors of the line on the port (or on each port in search order), as the line
 // window lists them.
 
+#include <algorithm>
+
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/setting_keys.h"
 #include "link/line_scan.h"
 #include "protocol/frames.h"
+#include "link/search_report.h"
 #include "texts/ui_text.h"
 
 namespace orv::cli {
@@ -47,8 +50,16 @@ Outcome runScan(const Invocation& in, Printer& out) {
   if (auto* f = std::get_if<Failure>(&opened)) return *f;
   Session& s = *std::get<std::unique_ptr<Session>>(opened);
   if (auto f = s.checkPort()) return f;
-  const std::vector<std::string> ports = s.ports();
-  if (ports.empty()) return fail(ExitCode::NoSensor, tx("Cli", "нет доступных COM портов").text());
+  std::vector<PortRefusal> refused;
+  const std::vector<std::string> ports = s.ports(&refused);
+  // What each port gave, told when nothing was found, as the search tells it.
+  std::vector<PortTrial> trials;
+  for (const PortRefusal& r : refused) trials.push_back({r.port, outcomeOf(r.error)});
+  if (ports.empty()) {
+    const bool denied = std::any_of(refused.begin(), refused.end(), [](const PortRefusal& r) { return r.error == PortError::Denied; });
+    if (denied) return fail(ErrorKind::PortDenied, tx("Cli", "нет прав на COM порты").text(), trialLines(trials));
+    return fail(ErrorKind::NoPorts, tx("Cli", "нет доступных COM портов").text(), trialLines(trials));
+  }
 
   SerialPort& line = s.link().port;
   std::size_t found = 0;
@@ -57,7 +68,11 @@ Outcome runScan(const Invocation& in, Printer& out) {
     line.close();
     line.setName(port);
     line.setSpeed(in.speed.value_or(kDefaultBaud));
-    if (line.open() != PortError::None) continue;  // gone or taken since the list was made
+    // Gone or taken since the list was made.
+    if (const PortError e = line.open(); e != PortError::None) {
+      trials.push_back({port, outcomeOf(e)});
+      continue;
+    }
     LineScan scan;
     const PortError error = scanLine(line, static_cast<std::uint8_t>(in.scanFrom), static_cast<std::uint8_t>(in.scanTo),
                                      {}, scan);
@@ -79,9 +94,16 @@ Outcome runScan(const Invocation& in, Printer& out) {
     }
     garbledUpTo(kBroadcast);
     found += scan.sensors.size() + scan.garbled.size();
-    if (error != PortError::None) out.note(tx("Cli", "%1: порт исчез во время поиска").text().arg(QString::fromStdString(port)));
+    if (error != PortError::None) {
+      out.note(tx("Cli", "%1: порт исчез во время поиска").text().arg(QString::fromStdString(port)));
+      trials.push_back({port, PortOutcome::Vanished});
+    } else if (scan.sensors.empty() && scan.garbled.empty()) {
+      trials.push_back({port, PortOutcome::Silent});
+    }
   }
-  if (found == 0) return fail(ExitCode::NoSensor, tx("Cli", "датчики на линии не найдены").text());
+  if (found == 0)
+    return fail(ErrorKind::NotFound, tx("Cli", "датчики на линии не найдены").text(),
+                trialLines(trials, Wording::Shown, LineListing::CommandLine));
   // Done only when every sensor found answered cleanly.
   if (!garbled.empty())
     return fail(ErrorKind::BadAnswer, tx("Cli", "ответ искажён на адресах %1").text().arg(garbled.join(QStringLiteral(", "))));

@@ -39,7 +39,9 @@ std::variant<std::unique_ptr<Session>, Failure> filled(const Invocation& in) {
 Outcome runPorts(const Invocation& in, Printer& out) {
   auto opened = Session::open(in);
   if (auto* f = std::get_if<Failure>(&opened)) return *f;
-  for (const std::string& port : std::get<std::unique_ptr<Session>>(opened)->ports()) {
+  std::vector<PortRefusal> refused;
+  const std::vector<std::string> ports = std::get<std::unique_ptr<Session>>(opened)->ports(&refused);
+  for (const std::string& port : ports) {
     const PortDetails d = portDetails(port);
     Record r;
     r.add("port", devicePathOf(port));
@@ -50,7 +52,20 @@ Outcome runPorts(const Invocation& in, Printer& out) {
     if (!d.stableName.empty()) r.add("by_id", QString::fromStdString(d.stableName));
     out.record(r);
   }
-  return std::nullopt;
+  // A port that is there but cannot be opened is listed with why: a user outside the port's
+  // group would otherwise see nothing at all.
+  const Wording wording = out.json() ? Wording::Source : Wording::Shown;
+  for (const PortRefusal& refusal : refused) {
+    Record r;
+    r.add("port", devicePathOf(refusal.port));
+    r.add("refused", QString::fromLatin1(refusalWord(refusal.error)));
+    r.add("reason", refusalText(refusal, wording));
+    out.record(r);
+  }
+  if (!ports.empty()) return std::nullopt;
+  if (std::any_of(refused.begin(), refused.end(), [](const PortRefusal& r) { return r.error == PortError::Denied; }))
+    return fail(ErrorKind::PortDenied, tx("Cli", "нет прав на COM порты").text());
+  return fail(ErrorKind::NoPorts, tx("Cli", "нет доступных COM портов").text());
 }
 
 Outcome runFind(const Invocation& in, Printer& out) {

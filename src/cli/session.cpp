@@ -52,6 +52,21 @@ QString devicePathOf(const std::string& port) {
 #endif
 }
 
+const char* refusalWord(PortError error) {
+  switch (error) {
+    case PortError::Denied: return "denied";
+    case PortError::InUse:
+    case PortError::AlreadyOpen: return "in_use";
+    default: return "absent";
+  }
+}
+
+QString refusalText(const PortRefusal& refusal, Wording wording) {
+  // The search report's line is "port: why".
+  const QString line = trialText({refusal.port, outcomeOf(refusal.error)}, wording);
+  return line.mid(QString::fromStdString(refusal.port).size() + 2);
+}
+
 std::variant<std::unique_ptr<Session>, Failure> Session::open(const Invocation& invocation) {
   Settings settings = loadCliSettings();
   if (invocation.port) {
@@ -93,7 +108,7 @@ Session::Session(Settings settings, std::unique_ptr<SerialPort> port, const Invo
 
 Session::~Session() { ser_->close(); }
 
-std::vector<std::string> Session::ports() { return openablePorts(settings_); }
+std::vector<std::string> Session::ports(std::vector<PortRefusal>* refused) { return openablePorts(settings_, refused); }
 
 Outcome Session::refusal(PortError error) const {
   switch (error) {
@@ -102,7 +117,9 @@ Outcome Session::refusal(PortError error) const {
     case PortError::InUse:
       return fail(ErrorKind::PortBusy, tx("Cli", "порт занят: %1").text().arg(*port_));
     case PortError::Denied:
-      return fail(ErrorKind::PortDenied, tx("Cli", "нет доступа к порту: %1").text().arg(*port_));
+      // The same words as the search's: the group to join where that is the remedy.
+      return fail(ErrorKind::PortDenied, tx("Cli", "нет доступа к порту: %1").text().arg(*port_),
+                  {trialText({portDevice_, PortOutcome::Denied})});
     default:
       // The open says only that it is no terminal; a file that is there is the wrong kind of file.
       if (pathExists(portDevice_)) return fail(ErrorKind::NotSerial, tx("Cli", "не последовательный порт: %1").text().arg(*port_));
@@ -145,6 +162,8 @@ Outcome Session::connect() {
   // The port opened but no sensor was found: asked again only now, since the line may have gone
   // during the search (every open costs a lock file).
   if (auto f = checkPort()) return f;
+  if (ui_.banner() == Banner::NoPortAccess)
+    return fail(ErrorKind::PortDenied, tx("Cli", "нет прав на COM порты").text(), trialLines(ui_.searchTrials()));
   if (ui_.banner() == Banner::NoPorts) return fail(ErrorKind::NoPorts, tx("Cli", "нет доступных COM портов").text(), trialLines(ui_.searchTrials()));
   return fail(ErrorKind::NotFound, tx("Cli", "датчик не найден").text(), trialLines(ui_.searchTrials()));
 }

@@ -20,11 +20,18 @@
 #include "cli/outcome.h"
 #include "cli/output.h"
 #include "link/link.h"
+#include "link/port_list.h"
+#include "link/wording.h"
 
 namespace orv::cli {
 
 // A port as a path the user can pass back to --port: system ports are listed by their bare names.
 QString devicePathOf(const std::string& port);
+
+// A port that cannot be opened: a fixed word for scripts ("denied", "in_use", "absent"), and why in
+// the search's words without the port's name.
+const char* refusalWord(PortError error);
+QString refusalText(const PortRefusal& refusal, Wording wording = Wording::Shown);
 
 class Session {
  public:
@@ -34,8 +41,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // The openable ports in search order.
-  std::vector<std::string> ports();
+  // The openable ports in search order; `refused` gets those the system lists but that cannot be opened.
+  std::vector<std::string> ports(std::vector<PortRefusal>* refused = nullptr);
   // A missing or busy --port, before anything is sent on it.
   Outcome checkPort();
   // The window's search, or with --address the line's sensor at that address without the

@@ -22,11 +22,12 @@ enum class Banner {
   WrongPassword,     // "Некорректный пароль"
   NoPorts,           // "Нет доступных COM портов"
   AddressChange,     // "Смена сетевого адреса"
+  NoPortAccess,      // "Нет прав на COM порты": ports are there, the user may open none
 };
 
 // A value with a state of its own (None and values outside the table have none).
 constexpr bool isBannerState(Banner banner) {
-  return banner >= Banner::NotConnected && banner <= Banner::AddressChange;
+  return banner >= Banner::NotConnected && banner <= Banner::NoPortAccess;
 }
 
 // By number, as the banner table counts them.

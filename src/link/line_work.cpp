@@ -40,7 +40,7 @@ void scanLineOf(Link& link, const LineScanRequest& request) {
   }
   if (error != PortError::None) diag("line scan of " + port + " ended by a port error");
   link.state.line.set(port, scan.sensors);
-  if (request.done) request.done(scan, error);
+  if (request.done) request.done(port, scan, error);
   // A connected sensor whose line failed is lost, as in any other exchange.
   if (connected && error != PortError::None) onSensorLost(link);
 }

@@ -23,7 +23,8 @@ struct LineScanRequest {
   std::uint8_t to = kLastLineAddress;
   std::shared_ptr<std::atomic<bool>> stop;  // set from any thread: the scan ends after the address in flight
   std::function<void(std::uint8_t address)> trying;
-  std::function<void(const LineScan& scan, PortError error)> done;
+  // `port` is the port scanned: the connected sensor's while one is connected.
+  std::function<void(const std::string& port, const LineScan& scan, PortError error)> done;
 };
 
 // Scans the line and keeps what it found in the application state's line roster. While a sensor is

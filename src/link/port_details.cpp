@@ -38,6 +38,12 @@ PortDetails portDetails(const std::string& name) {
   return details;
 }
 
+std::string serialGroupToJoin(const std::string& owningGroup) {
+  for (const char* usual : {"dialout", "uucp"})
+    if (owningGroup == usual) return owningGroup;
+  return {};
+}
+
 QString portDetailsText(const PortDetails& details) {
   QStringList parts;
   if (!details.description.empty()) parts << QString::fromStdString(details.description);

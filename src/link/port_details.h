@@ -25,6 +25,11 @@ PortDetails portDetails(const std::string& name);
 // The stable name of the device behind `name` found in `folder`; empty when none points to it.
 std::string stableNameIn(const std::string& folder, const std::string& name);
 
+// The group to join for serial ports owned by `owningGroup`: it when it is a system's usual serial
+// group (dialout on Debian and Ubuntu, uucp on Arch, Fedora and SUSE), else empty. A port of root or of
+// some program's own group is no group a technician should join: the port is not meant for the user.
+std::string serialGroupToJoin(const std::string& owningGroup);
+
 // "USB-Serial Controller, Prolific, № 1234, /dev/serial/by-id/usb-…"; empty when nothing is known.
 QString portDetailsText(const PortDetails& details);
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 
 #include "link/diagnostics.h"
@@ -62,7 +63,10 @@ PortError searchPorts(Link& link) {
   for (const PortRefusal& r : refused) trials.push_back({r.port, outcomeOf(r.error)});
   if (ports.empty()) {
     link.ui.setFindLook(FindLook::Idle);
-    link.ui.showBanner(Banner::NoPorts);
+    // Ports the user may not open are there: the banner says what stands in the way.
+    const bool denied = std::any_of(refused.begin(), refused.end(),
+                                    [](const PortRefusal& r) { return r.error == PortError::Denied; });
+    link.ui.showBanner(denied ? Banner::NoPortAccess : Banner::NoPorts);
     reportSearch(link, trials);
     return PortError::None;
   }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "link/port_details.h"
 #include "link/qt_serial_port.h"
 
 namespace orv {
@@ -37,20 +38,9 @@ QString trialText(const PortTrial& t, Wording wording, LineListing listing) {
   switch (t.outcome) {
     case PortOutcome::Silent: return port + say(tx("SearchReport", ": открыт, ответа нет"));
     case PortOutcome::Unusable:
-      return port + say(tx("SearchReport", ": ответ не распознан (%1 байт)")).arg(t.answerBytes);
+      return port + worded(txn("SearchReport", ": ответ не распознан (%n байт)"), static_cast<int>(t.answerBytes), wording);
     case PortOutcome::Garbled: return port + QStringLiteral(": ") + garbledAnswerText(wording, listing);
-    case PortOutcome::Denied: {
-      QString text = port + say(tx("SearchReport", ": нет доступа"));
-#ifndef _WIN32
-      const std::string group = portGroup(t.port);
-      if (!group.empty())
-        text += say(tx("SearchReport",
-                        " — пользователь должен входить в группу %1, которой принадлежит порт, "
-                        "и войти в систему заново"))
-                    .arg(QString::fromStdString(group));
-#endif
-      return text;
-    }
+    case PortOutcome::Denied: return port + QStringLiteral(": ") + deniedText(t.port, wording);
     case PortOutcome::InUse: {
       const std::string holder = portHolder(t.port);
       if (holder.empty()) return port + say(tx("SearchReport", ": занят другой программой"));
@@ -59,6 +49,16 @@ QString trialText(const PortTrial& t, Wording wording, LineListing listing) {
     case PortOutcome::Vanished: return port + say(tx("SearchReport", ": порт исчез"));
   }
   return port;
+}
+
+QString deniedText(const std::string& port, Wording wording) {
+  const auto say = [wording](UiText text) { return worded(text, wording); };
+  const std::string group = serialGroupToJoin(portGroup(port));
+  if (group.empty()) return say(tx("SearchReport", "нет прав на открытие порта"));
+  return say(tx("SearchReport",
+                "нет доступа — пользователь должен входить в группу %1, которой принадлежит порт, "
+                "и войти в систему заново"))
+      .arg(QString::fromStdString(group));
 }
 
 QString garbledAnswerText(Wording wording, LineListing listing) {

@@ -34,6 +34,10 @@ PortOutcome outcomeOf(PortError error);
 // Where the technician lists the sensors of a line, named after a garbled answer.
 enum class LineListing { Window, CommandLine };
 
+// Why the user may not open the port, e.g. "нет доступа — пользователь должен входить в группу
+// dialout…" where joining the port's group is the usual remedy, "нет прав на открытие порта" otherwise.
+QString deniedText(const std::string& port, Wording wording = Wording::Shown);
+
 // One line per port, e.g. "ttyUSB0: занят другой программой (minicom)".
 QString trialText(const PortTrial& trial, Wording wording = Wording::Shown,
                   LineListing listing = LineListing::Window);

@@ -28,4 +28,8 @@ struct WordedText {
   }
 };
 
+inline QString worded(CountText text, int n, Wording wording) {
+  return wording == Wording::Shown ? text.text(n) : text.sourceText(n);
+}
+
 }  // namespace orv

@@ -33,6 +33,22 @@ inline constexpr const char* kEntryContext = "Form";
 
 constexpr UiText tx(const char* context, const char* source) { return UiText{context, source}; }
 
+// A text said of a count, written txn("Group", "%n строк") with %n where the number goes: each language
+// says it in its own plural forms ("1 строка", "3 строки", "5 строк"; "1 line", "5 lines"). The build
+// tells lupdate that txn is a numerus text: the English forms are in translations/orvanta_en.ts, the
+// Russian ones in translations/orvanta_ru.ts (which holds these texts only).
+struct CountText {
+  const char* context = "";
+  const char* source = "";  // UTF-8, in the form lupdate lists; the Russian forms come from the table
+
+  // In the interface's language now.
+  QString text(int n) const;
+  // In Russian whatever the language: what files, logs and --json keep.
+  QString sourceText(int n) const;
+};
+
+constexpr CountText txn(const char* context, const char* source) { return CountText{context, source}; }
+
 // A text known only at run time (a table's entry handed on as a string) in `context`.
 QString translated(const char* context, const QString& source);
 

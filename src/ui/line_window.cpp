@@ -63,6 +63,8 @@ void addGarbledRow(QTableWidget* table, int address) {
 }
 
 constexpr UiText kPortBusy = tx("LineWindow", "Порт занят другой операцией, повторите позже");
+// %v is the address asked now, %m the last one.
+constexpr UiText kProgress = tx("LineWindow", "Адрес %v из %m");
 
 }  // namespace
 
@@ -73,7 +75,7 @@ LineWindow::LineWindow(Hooks hooks, QWidget* parent) : QWidget(parent, Qt::Windo
 
   auto* portCaption = new QLabel(this);
   setLiveText(portCaption, tx("LineWindow", "Порт:"));
-  port_ = new QComboBox(this);
+  port_ = new MiddleElidedCombo(this);
   port_->setObjectName(QStringLiteral("linePort"));
   portCaption->setBuddy(port_);
   auto* fromCaption = new QLabel(this);
@@ -99,7 +101,7 @@ LineWindow::LineWindow(Hooks hooks, QWidget* parent) : QWidget(parent, Qt::Windo
   setLiveAccessibleName(progress_, tx("LineWindow", "Проверяемый адрес"));
   progress_->setRange(kDefaultFrom, kDefaultTo);
   progress_->setValue(kDefaultFrom);
-  progress_->setFormat(QStringLiteral("%v"));
+  showProgressFormat();
 
   table_ = new QTableWidget(0, 5, this);
   table_->setObjectName(QStringLiteral("lineTable"));
@@ -120,7 +122,7 @@ LineWindow::LineWindow(Hooks hooks, QWidget* parent) : QWidget(parent, Qt::Windo
   auto* help = new QLabel(this);
   setLiveText(help, tx("LineWindow",
                        "На одной линии RS-485 может работать несколько адресных датчиков, каждый со своим "
-                       "сетевым адресом. Датчик DIGITAL или ANALOG отвечает на широковещательный адрес, "
+                       "сетевым адресом. Цифровой или аналоговый датчик отвечает на широковещательный адрес, "
                        "поэтому на линии он может быть только один."));
   help->setObjectName(QStringLiteral("lineHelp"));
   help->setWordWrap(true);
@@ -152,6 +154,7 @@ LineWindow::LineWindow(Hooks hooks, QWidget* parent) : QWidget(parent, Qt::Windo
 }
 
 void LineWindow::refreshPorts() {
+  followConnectedPort();
   const QString wanted = hooks_.preselected ? hooks_.preselected() : QString();
   if (!wanted.isEmpty() && port_->findText(wanted) < 0) port_->insertItem(0, wanted);
   if (const int index = port_->findText(wanted); index >= 0) port_->setCurrentIndex(index);
@@ -171,7 +174,33 @@ void LineWindow::showPorts(const std::vector<PortEntry>& entries) {
   int index = port_->findText(wanted.isEmpty() ? kept : wanted);
   if (index < 0) index = port_->findText(kept);
   if (index >= 0) port_->setCurrentIndex(index);
+  followConnectedPort();
 }
+
+void LineWindow::followConnectedPort() {
+  connectedPort_ = hooks_.connectedPort ? hooks_.connectedPort() : QString();
+  if (!connectedPort_.isEmpty() && !scanning_) {
+    if (port_->findText(connectedPort_) < 0) port_->insertItem(0, connectedPort_);
+    port_->setCurrentIndex(port_->findText(connectedPort_));
+  }
+  // While a sensor is connected the scan can only run on its port.
+  port_->setEnabled(!scanning_ && connectedPort_.isEmpty());
+}
+
+void LineWindow::connectionChanged(const QString& port, int address) {
+  const bool wasPending = pendingAddress_ != 0;
+  const int pending = pendingAddress_;
+  if (!port.isEmpty() && address == pendingAddress_) {
+    pendingAddress_ = 0;
+    say([address] { return tx("LineWindow", "Подключено: датчик %1").text().arg(address); });
+  } else if (port.isEmpty() && wasPending) {
+    pendingAddress_ = 0;
+    say([pending] { return tx("LineWindow", "Не удалось подключиться к датчику %1").text().arg(pending); });
+  }
+  followConnectedPort();
+}
+
+void LineWindow::showProgressFormat() { progress_->setFormat(kProgress.text()); }
 
 void LineWindow::showEvent(QShowEvent* event) {
   if (!scanning_) refreshPorts();
@@ -186,7 +215,7 @@ void LineWindow::closeEvent(QCloseEvent* event) {
 void LineWindow::setScanning(bool on) {
   scanning_ = on;
   setLiveText(scan_, on ? tx("LineWindow", "Остановить") : tx("LineWindow", "Искать"));
-  port_->setEnabled(!on);
+  followConnectedPort();
   from_->setEnabled(!on);
   to_->setEnabled(!on);
   connect_->setEnabled(!on);
@@ -207,7 +236,6 @@ void LineWindow::scanPressed() {
     say([] { return kPortBusy.text(); });
     return;
   }
-  scannedPort_ = port_->currentText();
   progress_->setRange(from, to);
   progress_->setValue(from);
   say([] { return tx("LineWindow", "Поиск…").text(); });
@@ -216,7 +244,9 @@ void LineWindow::scanPressed() {
 
 void LineWindow::scanTrying(int address) { progress_->setValue(address); }
 
-void LineWindow::scanFinished(const LineScan& scan, bool portFailed) {
+void LineWindow::scanFinished(const QString& port, const LineScan& scan, bool portFailed) {
+  // The link scans the connected sensor's port whatever the combo said when the scan was asked.
+  scannedPort_ = port;
   setScanning(false);
   table_->setRowCount(0);
   // In address order, an address with garbled answers where its sensor would stand.
@@ -236,7 +266,7 @@ void LineWindow::scanFinished(const LineScan& scan, bool portFailed) {
   for (const std::uint8_t a : scan.garbled) garbled << QString::number(a);
   say([found = scan.sensors.size(), stopped = scan.stopped, portFailed, garbled] {
     QString text = found == 0 ? tx("LineWindow", "Датчики не найдены").text()
-                              : tx("LineWindow", "Найдено датчиков: %1").text().arg(found);
+                              : txn("LineWindow", "Найдено %n датчиков").text(static_cast<int>(found));
     if (stopped) text += tx("LineWindow", " (поиск остановлен)").text();
     if (portFailed) text += tx("LineWindow", " — порт недоступен").text();
     if (!garbled.empty())
@@ -289,15 +319,18 @@ void LineWindow::connectChosen() {
     say([] { return tx("LineWindow", "Выберите адресный датчик").text(); });
     return;
   }
-  if (!hooks_.connectSensor || !hooks_.connectSensor(scannedPort_, address))
+  if (!hooks_.connectSensor || !hooks_.connectSensor(scannedPort_, address)) {
     say([] { return kPortBusy.text(); });
-  else
-    say([address] { return tx("LineWindow", "Подключение к датчику %1…").text().arg(address); });
+    return;
+  }
+  pendingAddress_ = address;
+  say([address] { return tx("LineWindow", "Подключение к датчику %1…").text().arg(address); });
 }
 
 void LineWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
     if (statusText_) status_->setText(statusText_());
+    showProgressFormat();
     for (int row = 0; row < table_->rowCount(); ++row) {
       QTableWidgetItem* firmware = table_->item(row, kColumnFirmware);
       if (firmware && firmware->data(kFamilyRole).isValid())

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "link/line_scan.h"
+#include "ui/middle_elided.h"
 
-class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -35,6 +35,8 @@ class LineWindow : public QWidget {
     std::function<bool()> listPorts;
     // The port to preselect: the connected sensor's, or the search's fixed port.
     std::function<QString()> preselected;
+    // The connected sensor's port; empty when none is connected. A scan then runs there.
+    std::function<QString()> connectedPort;
     // Starts a scan; false when the link cannot take it now.
     std::function<bool(const QString& port, int from, int to)> startScan;
     std::function<void()> stopScan;
@@ -57,13 +59,17 @@ class LineWindow : public QWidget {
   void showPorts(const std::vector<PortEntry>& entries);
   // The scan asks this address now.
   void scanTrying(int address);
-  // The scan ended (stopped, finished or the port failed) with what it found.
-  void scanFinished(const LineScan& scan, bool portFailed);
+  // The scan of `port` ended (stopped, finished or the port failed) with what it found.
+  void scanFinished(const QString& port, const LineScan& scan, bool portFailed);
+  // The monitor's connection changed: the connected sensor's port and address, or an empty port.
+  void connectionChanged(const QString& port, int address);
   // A new reading of one sensor of the table.
   void sensorRead(const LineSensor& sensor);
   bool scanning() const { return scanning_; }
 
-  QComboBox* portCombo() const { return port_; }
+  MiddleElidedCombo* portCombo() const { return port_; }
+  // The port the table's sensors were found on: where "Подключить" connects.
+  QString scannedPort() const { return scannedPort_; }
   QSpinBox* fromBox() const { return from_; }
   QSpinBox* toBox() const { return to_; }
   QPushButton* scanButton() const { return scan_; }
@@ -81,13 +87,16 @@ class LineWindow : public QWidget {
   void scanPressed();
   void connectChosen();
   void setScanning(bool on);
+  // The combo follows the connected port and is locked while there is one.
+  void followConnectedPort();
+  void showProgressFormat();
   // Shows the status the function composes, and composes it again after a language switch.
   void say(std::function<QString()> status);
   int rowOf(const LineSensor& sensor) const;
   void fillRow(int row, const LineSensor& sensor);
 
   Hooks hooks_;
-  QComboBox* port_ = nullptr;
+  MiddleElidedCombo* port_ = nullptr;
   QSpinBox* from_ = nullptr;
   QSpinBox* to_ = nullptr;
   QPushButton* scan_ = nullptr;
@@ -98,6 +107,8 @@ class LineWindow : public QWidget {
   std::function<QString()> statusText_;
   bool scanning_ = false;
   QString scannedPort_;  // the port the table's sensors are on
+  QString connectedPort_;
+  int pendingAddress_ = 0;  // asked to connect, not connected yet
 };
 
 }  // namespace orv

@@ -83,10 +83,8 @@ void TankTableActions::openTable() {
     case OpenedTable::Refusal::TooManyRows:
       diag("table file refused: more than " + std::to_string(kMaxTankRows) + " rows");
       tell_(&parent_, kOpenTitle,
-            tx("TankTableActions",
-               "В файле больше %1 строк: это не таблица тарирования.\n%2\nТаблица не изменена.")
-                .text()
-                .arg(kMaxTankRows)
+            txn("TankTableActions", "В файле больше %n строк: это не таблица тарирования.\n%1\nТаблица не изменена.")
+                .text(static_cast<int>(kMaxTankRows))
                 .arg(path));
       return;
   }
@@ -136,7 +134,7 @@ void TankTableActions::offerRecovery() {
       continue;
     }
     QString text =
-        tx("TankTableActions", "Найдена несохранённая таблица тарирования (%1 строк").text().arg(found->rows.size());
+        txn("TankTableActions", "Найдена несохранённая таблица тарирования (%n строк").text(static_cast<int>(found->rows.size()));
     if (several) {
       text += tx("TankTableActions", ", записана %1").text()
                   .arg(QFileInfo(orphan.path()).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));

@@ -43,6 +43,9 @@ TEST_F(LineCli, ScanPrintsEverySensorOfTheLine) {
 TEST_F(LineCli, ScanOfARangeWithoutSensorsExits3) {
   const CliRun scan = runOnSim({"scan", "--from", "6", "--to", "8"});
   EXPECT_EQ(scan.exitCode, 3);
+  // Which ports it tried and what each gave, as a failed find tells.
+  EXPECT_TRUE(QString::fromUtf8(scan.err).contains(QString::fromStdString(simPort()) + ": открыт, ответа нет"))
+      << scan.err.toStdString();
 }
 
 TEST_F(LineCli, FindWithoutAnAddressNamesSeveralSensorsAndTheScan) {

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/session.h"
 #include "cli_run.h"
@@ -26,6 +30,33 @@ TEST_F(CliTest, PortsListTheSettingsFilePortsFirstInTheirOrder) {
   ASSERT_GE(ports.size(), 2u);
   EXPECT_EQ(ports[0]["port"].toString().toStdString(), other->portPath());
   EXPECT_EQ(ports[1]["port"].toString().toStdString(), simPort());
+}
+
+TEST_F(CliTest, PortsListThoseThatCannotBeOpenedAndExit3WhenNoneCan) {
+  const CliRun r = run({"ports", "--json", "--port", "/nonexistent/ttyGONE"});
+  EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+  const auto ports = r.objects();
+  ASSERT_GE(ports.size(), 2u);  // the refused port, then the error object
+  EXPECT_EQ(ports[0]["port"].toString(), "/nonexistent/ttyGONE");
+  EXPECT_EQ(ports[0]["refused"].toString(), "absent");
+  EXPECT_EQ(ports[0]["reason"].toString(), "порт исчез");
+}
+
+// A real run as an ordinary user against a port only root may open: the port is listed with why,
+// and no group is named to join (the port's group is no serial group).
+TEST_F(CliTest, PortsAsAUserWithoutRightsSaysSo) {
+  if (::geteuid() != 0 || QStandardPaths::findExecutable("runuser").isEmpty())
+    GTEST_SKIP() << "needs root to become another user";
+  startSim(SimFamily::Digital);
+  ASSERT_EQ(::chmod(simPort().c_str(), 0600), 0);
+  QProcess p;
+  p.start("runuser",
+          {"-u", "nobody", "--", ORVANTA_CLI_PROGRAM, "--lang", "ru", "ports", "--port", QString::fromStdString(simPort())});
+  const CliRun r = finish(p);
+  EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(r.out).contains("refused=denied")) << r.out.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(r.out).contains("нет прав на открытие порта")) << r.out.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(r.err).contains("нет прав на COM порты")) << r.err.toStdString();
 }
 
 TEST_F(CliTest, FindWithoutPortSearchesTheListedPorts) {

@@ -42,14 +42,16 @@ class LineWork : public ::testing::Test {
 
   LineDisplay& shown() { return static_cast<LineDisplay&>(h.ui); }
 
-  LineScan scan(std::uint8_t from, std::uint8_t to) {
+  // `asked` is the port the request names; scannedPort the one the scan says it ran on.
+  LineScan scan(std::uint8_t from, std::uint8_t to, const std::string& asked = {}) {
     LineScanRequest request;
-    request.port = sim->portPath();
+    request.port = asked.empty() ? sim->portPath() : asked;
     request.from = from;
     request.to = to;
     LineScan result;
-    request.done = [&](const LineScan& s, PortError e) {
+    request.done = [&](const std::string& port, const LineScan& s, PortError e) {
       EXPECT_EQ(e, PortError::None);
+      scannedPort = port;
       result = s;
     };
     scanLineOf(h.link, request);
@@ -58,6 +60,7 @@ class LineWork : public ::testing::Test {
 
   std::unique_ptr<SensorSimulator> sim;
   LinkHarness h;
+  std::string scannedPort;
 };
 
 TEST_F(LineWork, ScanWithoutAConnectionOpensThePortAndClosesItAfter) {
@@ -154,8 +157,11 @@ TEST_F(LineWork, APassIsPublishedOnlyWhenTheConnectedSensorAnsweredInIt) {
 TEST_F(LineWork, ScanWhileConnectedUsesTheOpenPortAndKeepsTheConnection) {
   connectLineSensor(h.link, sim->portPath(), 1);
   ASSERT_TRUE(h.state.connected);
-  const LineScan found = scan(1, 2);
+  // The request's port is not where the line is: the scan says which port it really ran on, so a
+  // connection asked from its table goes there.
+  const LineScan found = scan(1, 2, "/dev/orvanta-no-such-port");
   EXPECT_EQ(found.sensors.size(), 2u);
+  EXPECT_EQ(scannedPort, sim->portPath());
   EXPECT_TRUE(h.port.isOpen());
   EXPECT_TRUE(h.state.connected);
 }

@@ -9,12 +9,14 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <stdlib.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "link/diagnostics.h"
+#include "link/port_details.h"
 #include "link/port_list.h"
 #include "link/qt_serial_port.h"
 #include "link/search.h"
@@ -197,37 +199,79 @@ TEST_P(SearchOpenRefusal, IsToldForThatPort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, SearchOpenRefusal,
-                         ::testing::Values(Refusal{"Denied", PortError::Denied, "нет доступа"},
+                         ::testing::Values(Refusal{"Denied", PortError::Denied, "нет прав на открытие порта"},
                                            Refusal{"InUse", PortError::InUse, "занят другой программой"},
                                            Refusal{"Absent", PortError::Absent, "порт исчез"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// A pseudo-terminal whose mode lets only its owner in, opened as another user: root is made an
-// ordinary user for this thread's file access.
-TEST(SearchReport, PermissionDeniedNamesTheOwningGroup) {
+// Joining a group is advice only where the group is the system's serial group; a port of root or of
+// a program's own group is no port for the user, and "join group root" is no advice to give.
+TEST(SearchReport, OnlyTheUsualSerialGroupsAreNamedToJoin) {
+  const struct {
+    const char* owner;
+    const char* join;
+  } cases[] = {{"dialout", "dialout"}, {"uucp", "uucp"}, {"root", ""},       {"tty", ""},
+               {"", ""},               {"Dialout", ""},  {"dialout2", ""}, {"plugdev", ""}};
+  for (const auto& c : cases) EXPECT_EQ(serialGroupToJoin(c.owner), c.join) << c.owner;
+}
+
+// A pseudo-terminal that only its owner and its group may open, opened as another user: root is
+// made an ordinary user for this thread's file access. Owned by group tty it says the user has no
+// right; given to dialout it names that group.
+TEST(SearchReport, DeniedPortNamesItsGroupOnlyWhenItIsTheUsualOne) {
+  const struct {
+    const char* group;
+    const char* words;
+  } cases[] = {{nullptr, ": нет прав на открытие порта"},
+               {"dialout",
+                ": нет доступа — пользователь должен входить в группу dialout, которой принадлежит порт, "
+                "и войти в систему заново"}};
+  const bool root = ::geteuid() == 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group ? c.group : "own group");
+    SilentLine line;
+    ASSERT_FALSE(line.path().empty());
+    if (c.group) {
+      const group* g = ::getgrnam(c.group);
+      if (!root || !g) continue;  // only root may give the port to another group
+      ASSERT_EQ(::chown(line.path().c_str(), static_cast<uid_t>(-1), g->gr_gid), 0);
+    }
+    ASSERT_EQ(::chmod(line.path().c_str(), root ? 0660 : 0), 0);
+    if (root) {
+      constexpr uid_t kNobody = 65534;
+      ::setfsgid(kNobody);
+      ::setfsuid(kNobody);
+    }
+    const PortError problem = portOpenProblem(line.path());
+    if (root) {
+      ::setfsuid(0);
+      ::setfsgid(0);
+    }
+    ASSERT_EQ(problem, PortError::Denied);
+    EXPECT_EQ(trialText({line.path(), outcomeOf(problem)}).toStdString(), line.path() + c.words);
+  }
+}
+
+// Every port is there but none may be opened: the banner says so instead of "no ports".
+TEST(SearchReport, PortsTheUserMayNotOpenAreNoAccessNotNoPorts) {
   SilentLine line;
   ASSERT_FALSE(line.path().empty());
-  ASSERT_EQ(::chmod(line.path().c_str(), 0600), 0);
+  ReportHarness h;
+  h.usePorts({line.path()});
   const bool root = ::geteuid() == 0;
+  ASSERT_EQ(::chmod(line.path().c_str(), root ? 0600 : 0), 0);
   if (root) {
     constexpr uid_t kNobody = 65534;
     ::setfsgid(kNobody);
     ::setfsuid(kNobody);
-  } else {
-    ASSERT_EQ(::chmod(line.path().c_str(), 0), 0);
   }
-  const PortError problem = portOpenProblem(line.path());
+  findSensor(h.link);
   if (root) {
     ::setfsuid(0);
     ::setfsgid(0);
   }
-  ASSERT_EQ(problem, PortError::Denied);
-
-  const std::string group = portGroup(line.path());
-  ASSERT_FALSE(group.empty());
-  EXPECT_EQ(trialText({line.path(), outcomeOf(problem)}).toStdString(),
-            line.path() + ": нет доступа — пользователь должен входить в группу " + group +
-                ", которой принадлежит порт, и войти в систему заново");
+  EXPECT_EQ(h.ui.banners(), std::vector<Banner>{Banner::NoPortAccess});
+  EXPECT_EQ(h.lastReport(), QStringList{QString::fromStdString(line.path()) + ": нет прав на открытие порта"});
 }
 
 // Another program holds the line with flock; the search names it.

@@ -36,6 +36,7 @@ const BannerCase kBannerCases[] = {
     {Banner::WrongPassword, "Некорректный\nпароль", kWhite, QColor("#3c58ea")},
     {Banner::NoPorts, "Нет доступных\nCOM портов", kWhite, QColor("#ff3c00")},
     {Banner::AddressChange, "Смена сетевого\nадреса", kWhite, QColor("#3c58ea")},
+    {Banner::NoPortAccess, "Нет прав\nна COM порты", kWhite, QColor("#ff3c00")},
 };
 
 TEST_F(StatusBanner, EachStateSetsTextAndColours) {
@@ -67,13 +68,13 @@ TEST_F(StatusBanner, TwoLineTextsFitTheBanner) {
 
 TEST_F(StatusBanner, NumbersOutsideTheTableChangeNothing) {
   QLabel* banner = window().bannerLabel();
-  for (int state : {0, 15, -1, 100}) {
+  for (int state : {0, 16, -1, 100}) {
     window().showBanner(static_cast<Banner>(state));
     EXPECT_EQ(banner->text(), QStringLiteral("Нет подключения")) << state;
     EXPECT_EQ(pixelAt(banner, {2, 2}), kWhite) << state;
   }
   window().showBanner(Banner::Stable);
-  window().showBanner(static_cast<Banner>(15));
+  window().showBanner(static_cast<Banner>(16));
   EXPECT_EQ(banner->text(), QStringLiteral("Стабилизирован"));
 }
 

@@ -23,7 +23,7 @@ TEST(DialogsLanguage, LineWindowSaysItsStatusAndPagedSensorAgainAfterASwitch) {
   scan.sensors.push_back({SensorFamily::Digital, 0, -1, std::nullopt});
   scan.garbled = {7, 9};
   scan.stopped = true;
-  window.scanFinished(scan, true);
+  window.scanFinished(QString(), scan, true);
   const QString status = window.statusLabel()->text();
   const QTableWidgetItem* paged = window.table()->item(0, LineWindow::kColumnFirmware);
   ASSERT_NE(paged, nullptr);

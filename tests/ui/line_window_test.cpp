@@ -101,7 +101,8 @@ TEST_F(LineWindowTest, ScanListsBothSensorsWithTheirReadings) {
   EXPECT_EQ(cell(w, 1, LineWindow::kColumnAddress), "2");
   EXPECT_EQ(cell(w, 1, LineWindow::kColumnLevel), "2222");
   EXPECT_EQ(w->progressBar()->value(), 5);
-  EXPECT_EQ(w->statusLabel()->text(), "Найдено датчиков: 2");
+  EXPECT_EQ(w->progressBar()->text(), "Адрес 5 из 5");
+  EXPECT_EQ(w->statusLabel()->text(), "Найдено 2 датчика");
   EXPECT_FALSE(monitor_->state().connected);
 }
 
@@ -120,6 +121,7 @@ TEST_F(LineWindowTest, ConnectsToTheChosenSensorAndKeepsTheOtherLive) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
   EXPECT_EQ(monitor_->state().sensorAddress, 2);
   EXPECT_EQ(monitor_->window().bannerLabel()->text().simplified(), "Подключен");
+  EXPECT_EQ(w->statusLabel()->text(), "Подключено: датчик 2");
   ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->window().label(Label::level)->text() == "2222"; }, kWaitMs));
 
   // The other sensor's row follows its readings while the monitor polls the connected one.
@@ -147,6 +149,31 @@ TEST_F(LineWindowTest, AddressOfTheOtherSensorIsRefused) {
   EXPECT_EQ(sim_->address(), 1);
   for (std::size_t i = heardBefore; i < sim_->framesReceived().size(); ++i)
     EXPECT_NE(sim_->framesReceived()[i][2], kCmdSetParameters) << "nothing was written";
+}
+
+TEST_F(LineWindowTest, WhileConnectedTheScanAndTheConnectionStayOnTheConnectedPort) {
+  const QString line = QString::fromStdString(sim_->portPath());
+  LineWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->portCombo()->isEnabled());
+  scan(w, 3);
+  w->table()->selectRow(1);
+  QTest::mouseClick(w->connectButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return monitor_->state().connected.load(); }, kWaitMs));
+  EXPECT_FALSE(w->portCombo()->isEnabled());
+  EXPECT_EQ(w->portCombo()->currentText(), line);
+
+  // A combo left on another port (as it could be before the connection) does not move the scan
+  // off the connected line, nor the connection asked from its table.
+  w->portCombo()->insertItem(0, "/dev/orvanta-other-line");
+  w->portCombo()->setCurrentIndex(0);
+  scan(w, 3);
+  EXPECT_EQ(w->scannedPort(), line);
+  w->table()->selectRow(0);
+  QTest::mouseClick(w->connectButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->statusLabel()->text() == "Подключено: датчик 1"; }, kWaitMs));
+  EXPECT_EQ(monitor_->state().sensorAddress, 1);
+  EXPECT_EQ(monitor_->window().label(Label::port)->text(), line);
 }
 
 TEST_F(LineWindowTest, ClosingTheWindowStopsTheScan) {

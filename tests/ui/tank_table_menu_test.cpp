@@ -244,7 +244,7 @@ TEST_F(TankTableMenu, StartUpOffersTheUnsavedRowsBack) {
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].second,
-            "Найдена несохранённая таблица тарирования (3 строк). Восстановить?\n"
+            "Найдена несохранённая таблица тарирования (3 строки). Восстановить?\n"
             "Ответ «Нет» удалит эти строки безвозвратно.");
   EXPECT_EQ(keepingAnswers[0], SafeAnswer::Yes) << "Enter takes the rows back";
   EXPECT_EQ(tank().rows(), rows);
@@ -283,7 +283,7 @@ TEST_F(TankTableMenu, DeclinedOrDamagedRecovery) {
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 2u);
   EXPECT_EQ(questions[1].second,
-            "Найдена несохранённая таблица тарирования (1 строк). Восстановить?\n"
+            "Найдена несохранённая таблица тарирования (1 строка). Восстановить?\n"
             "Файл восстановления повреждён: отброшено строк: 1.\n"
             "Ответ «Нет» удалит эти строки безвозвратно.");
   EXPECT_EQ(tank().rows(), QStringList{rows[0]});
@@ -434,7 +434,7 @@ TEST_F(TankTableMenu, StaleRecoveryIsOfferedAsOutOfDate) {
   monitor->offerTankRecovery();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].second,
-            "Найдена несохранённая таблица тарирования (2 строк). Восстановить?\n"
+            "Найдена несохранённая таблица тарирования (2 строки). Восстановить?\n"
             "Файл восстановления устарел: последние изменения таблицы в него не записаны.\n"
             "Ответ «Нет» удалит эти строки безвозвратно.");
   EXPECT_EQ(tank().rows(), rows);
