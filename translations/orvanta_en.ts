@@ -155,6 +155,12 @@ address</translation>
         <source>Нет подключения</source>
         <translation>Not connected</translation>
     </message>
+    <message>
+        <source>Нет прав
+на COM порты</source>
+        <translation>No access
+to COM ports</translation>
+    </message>
 </context>
 <context>
     <name>Calibration</name>
@@ -862,6 +868,22 @@ then end the program by the same signal.
         <source>не открыть файл трассировки %1: %2</source>
         <translation>cannot open the trace file %1: %2</translation>
     </message>
+    <message>
+        <source>нет прав на COM порты</source>
+        <translation>no access to the COM ports</translation>
+    </message>
+    <message>
+        <source>возможно, несколько датчиков с адресом %1</source>
+        <translation>there may be several sensors at address %1</translation>
+    </message>
+    <message>
+        <source>ответ искажён на адресах %1</source>
+        <translation>garbled answer at addresses %1</translation>
+    </message>
+    <message>
+        <source>состояние не прочитано на адресах %1</source>
+        <translation>no status read at addresses %1</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1190,10 +1212,6 @@ CRC-32: %5</translation>
         <translation>Connect</translation>
     </message>
     <message>
-        <source>На одной линии RS-485 может работать несколько адресных датчиков, каждый со своим сетевым адресом. Датчик DIGITAL или ANALOG отвечает на широковещательный адрес, поэтому на линии он может быть только один.</source>
-        <translation>One RS-485 line can carry several addressed sensors, each with its own network address. A DIGITAL or ANALOG sensor answers the broadcast address, so it must be the only one on its line.</translation>
-    </message>
-    <message>
         <source>Остановить</source>
         <translation>Stop</translation>
     </message>
@@ -1208,10 +1226,6 @@ CRC-32: %5</translation>
     <message>
         <source>Датчики не найдены</source>
         <translation>No sensors found</translation>
-    </message>
-    <message>
-        <source>Найдено датчиков: %1</source>
-        <translation>Sensors found: %1</translation>
     </message>
     <message>
         <source> (поиск остановлен)</source>
@@ -1232,6 +1246,33 @@ CRC-32: %5</translation>
     <message>
         <source>Подключение к датчику %1…</source>
         <translation>Connecting to sensor %1…</translation>
+    </message>
+    <message>
+        <source>возможно, несколько датчиков с адресом %1</source>
+        <translation>there may be several sensors at address %1</translation>
+    </message>
+    <message>
+        <source>Адрес %v из %m</source>
+        <translation>Address %v of %m</translation>
+    </message>
+    <message>
+        <source>На одной линии RS-485 может работать несколько адресных датчиков, каждый со своим сетевым адресом. Цифровой или аналоговый датчик отвечает на широковещательный адрес, поэтому на линии он может быть только один.</source>
+        <translation>One RS-485 line can carry several addressed sensors, each with its own network address. A digital or analog sensor answers the broadcast address, so it must be the only one on its line.</translation>
+    </message>
+    <message>
+        <source>Подключено: датчик %1</source>
+        <translation>Connected: sensor %1</translation>
+    </message>
+    <message>
+        <source>Не удалось подключиться к датчику %1</source>
+        <translation>Could not connect to sensor %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Найдено %n датчиков</source>
+        <translation>
+            <numerusform>%n sensor found</numerusform>
+            <numerusform>%n sensors found</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1430,12 +1471,6 @@ The choice is not saved in the settings file: </translation>
         <translation>settings.json</translation>
     </message>
     <message>
-        <source>Не удалось сохранить файл:
-</source>
-        <translation>Could not save the file:
-</translation>
-    </message>
-    <message>
         <source>Не удалось открыть файл:
 </source>
         <translation>Could not open the file:
@@ -1448,6 +1483,12 @@ The choice is not saved in the settings file: </translation>
     <message>
         <source>диск заполнен, файл %1 не записан</source>
         <translation>the disk is full, the file %1 was not written</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл:
+</source>
+        <translation>Could not save the file:
+</translation>
     </message>
 </context>
 <context>
@@ -1572,18 +1613,6 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
         <translation>: open, no answer</translation>
     </message>
     <message>
-        <source>: ответ не распознан (%1 байт)</source>
-        <translation>: answer not recognised (%1 bytes)</translation>
-    </message>
-    <message>
-        <source>: нет доступа</source>
-        <translation>: access denied</translation>
-    </message>
-    <message>
-        <source> — пользователь должен входить в группу %1, которой принадлежит порт, и войти в систему заново</source>
-        <translation> — the user must be in group %1, which owns the port, and log in again</translation>
-    </message>
-    <message>
         <source>: занят другой программой</source>
         <translation>: in use by another program</translation>
     </message>
@@ -1595,9 +1624,28 @@ on a terminal) and prints the lines for the settings file orvanta-monitor.ini:
         <source>: порт исчез</source>
         <translation>: port disappeared</translation>
     </message>
+    <message numerus="yes">
+        <source>: ответ не распознан (%n байт)</source>
+        <translation>
+            <numerusform>: answer not recognised (%n byte)</numerusform>
+            <numerusform>: answer not recognised (%n bytes)</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>ответ искажён: возможно, на линии несколько датчиков (Настройка → Датчики на линии…)</source>
-        <translation>garbled answer: there may be several sensors on the line (Setup → Sensors on the line…)</translation>
+        <source>нет прав на открытие порта</source>
+        <translation>no permission to open the port</translation>
+    </message>
+    <message>
+        <source>нет доступа — пользователь должен входить в группу %1, которой принадлежит порт, и войти в систему заново</source>
+        <translation>access denied — the user must be in group %1, which owns the port, and log in again</translation>
+    </message>
+    <message>
+        <source>Настройка → Датчики на линии…</source>
+        <translation>Settings → Sensors on the line…</translation>
+    </message>
+    <message>
+        <source>ответ искажён: возможно, на линии несколько датчиков (%1)</source>
+        <translation>garbled answer: there may be several sensors on the line (%1)</translation>
     </message>
 </context>
 <context>
@@ -2228,14 +2276,6 @@ The table is unchanged.</translation>
 The table is unchanged.</translation>
     </message>
     <message>
-        <source>В файле больше %1 строк: это не таблица тарирования.
-%2
-Таблица не изменена.</source>
-        <translation>The file has more than %1 rows: it is not a tank table.
-%2
-The table is unchanged.</translation>
-    </message>
-    <message>
         <source>Таблица тарирования не сохранена и будет потеряна.
 Открыть другую таблицу?</source>
         <translation>The tank table is not saved and will be lost.
@@ -2246,10 +2286,6 @@ Open another table?</translation>
 %1</source>
         <translation>Could not write the file:
 %1</translation>
-    </message>
-    <message>
-        <source>Найдена несохранённая таблица тарирования (%1 строк</source>
-        <translation>An unsaved tank table was found (%1 rows</translation>
     </message>
     <message>
         <source>, записана %1</source>
@@ -2276,6 +2312,26 @@ The recovery file is damaged: lines dropped: %1.</translation>
 Ответ «Нет» удалит эти строки безвозвратно.</source>
         <translation>
 Answering “No” deletes these rows for good.</translation>
+    </message>
+    <message numerus="yes">
+        <source>В файле больше %n строк: это не таблица тарирования.
+%1
+Таблица не изменена.</source>
+        <translation>
+            <numerusform>The file has more than %n row: it is not a tank table.
+%1
+The table is unchanged.</numerusform>
+            <numerusform>The file has more than %n rows: it is not a tank table.
+%1
+The table is unchanged.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Найдена несохранённая таблица тарирования (%n строк</source>
+        <translation>
+            <numerusform>An unsaved tank table was found (%n row</numerusform>
+            <numerusform>An unsaved tank table was found (%n rows</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -111,8 +111,7 @@ void Monitor::saveSensorSettings() {
                                     ? FileProblem::DiskFull
                                     : fileProblemOf(path, QFileDevice::WriteError, FileAccess::Write);
     tell_(window_.get(), kSensorSettingsTitle,
-          tx("Monitor", "Не удалось сохранить файл:
-").text() + fileProblemText(problem));
+          tx("Monitor", "Не удалось сохранить файл:\n").text() + fileProblemText(problem));
   }
 }
 
