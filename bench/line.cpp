@@ -67,7 +67,7 @@ ScanFigures scanOnce() {
   if (e != PortError::None) return {};
   f.found = scan.sensors.size();
   const std::size_t silent = static_cast<std::size_t>(kLast - kFirst + 1) - f.found;
-  f.floor = seconds(kPagedSensorWait) + static_cast<double>(silent) * seconds(kSilentAddressWait) +
+  f.floor = seconds(pagedSensorWait(kDefaultBaud)) + static_cast<double>(silent) * seconds(silentAddressWait(kDefaultBaud)) +
             static_cast<double>(f.found) * (wireSeconds(kFirmwareRead, kDefaultBaud) + wireSeconds(kStatusRead, kDefaultBaud));
   return f;
 }

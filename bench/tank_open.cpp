@@ -73,7 +73,7 @@ int run(int argc, char** argv) {
   Settings settings;
   settings.scanSystemPorts = false;
   Monitor monitor(settings);
-  monitor.setQuestion([](QWidget*, const QString&, const QString&) { return true; });
+  monitor.setQuestion([](QWidget*, const QString&, const QString&, SafeAnswer) { return true; });
   monitor.setMessage([](QWidget*, const QString&, const QString& text) {
     say("unexpected message: %s", qPrintable(text));
     std::exit(1);

@@ -198,7 +198,7 @@ TEST(LineWindowTable, GarbledAddressHasItsOwnRowAndIsNotConnected) {
   scan.sensors.push_back({SensorFamily::Addressed, 1, 195, std::nullopt});
   scan.sensors.push_back({SensorFamily::Addressed, 5, 195, std::nullopt});
   scan.garbled = {3};
-  w.scanFinished(scan, false);
+  w.scanFinished(QStringLiteral("/dev/ttyUSB0"), scan, false);
 
   ASSERT_EQ(w.table()->rowCount(), 3);
   const QTableWidgetItem* address = w.table()->item(1, LineWindow::kColumnAddress);
