@@ -27,7 +27,7 @@ Pour::Pour(std::uint32_t from, const PourShape& shape)
 std::uint32_t Pour::counterAt(std::chrono::milliseconds elapsed) const {
   if (over(elapsed)) return to_;
   const auto t = static_cast<double>(elapsed.count());
-  if (t <= 0) return from_;
+  if (t <= 0) return shape_.duration.count() > 0 ? from_ : to_;  // a pour over no time is there at once
   const auto pouring = static_cast<double>(shape_.duration.count());
   const double wave = static_cast<double>(shape_.slosh) * std::sin(2.0 * std::numbers::pi * t / kWavePeriodMs);
   if (t < pouring) {

@@ -1252,8 +1252,8 @@ CRC-32: %5</translation>
         <translation>there may be several sensors at address %1</translation>
     </message>
     <message>
-        <source>Адрес %v из %m</source>
-        <translation>Address %v of %m</translation>
+        <source>Адрес %v из %1</source>
+        <translation>Address %v of %1</translation>
     </message>
     <message>
         <source>На одной линии RS-485 может работать несколько адресных датчиков, каждый со своим сетевым адресом. Цифровой или аналоговый датчик отвечает на широковещательный адрес, поэтому на линии он может быть только один.</source>

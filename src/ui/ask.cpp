@@ -17,7 +17,9 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text, SafeAn
   box.setEscapeButton(keeping);
   setDefaultButtonLook(keeping);
   box.exec();
-  return box.clickedButton() == yes;
+  // A box closed without an answer (a stop signal rejects it) keeps the work too.
+  const QAbstractButton* clicked = box.clickedButton();
+  return (clicked ? clicked : keeping) == yes;
 }
 
 }  // namespace orv

@@ -64,7 +64,8 @@ void addGarbledRow(QTableWidget* table, int address) {
 
 constexpr UiText kPortBusy = tx("LineWindow", "Порт занят другой операцией, повторите позже");
 // %v is the address asked now, %m the last one.
-constexpr UiText kProgress = tx("LineWindow", "Адрес %v из %m");
+// %m would be the count of steps, one less than the last address.
+constexpr UiText kProgress = tx("LineWindow", "Адрес %v из %1");
 
 }  // namespace
 
@@ -177,8 +178,10 @@ void LineWindow::showPorts(const std::vector<PortEntry>& entries) {
   followConnectedPort();
 }
 
-void LineWindow::followConnectedPort() {
-  connectedPort_ = hooks_.connectedPort ? hooks_.connectedPort() : QString();
+void LineWindow::followConnectedPort() { showConnectedPort(hooks_.connectedPort ? hooks_.connectedPort() : QString()); }
+
+void LineWindow::showConnectedPort(const QString& port) {
+  connectedPort_ = port;
   if (!connectedPort_.isEmpty() && !scanning_) {
     if (port_->findText(connectedPort_) < 0) port_->insertItem(0, connectedPort_);
     port_->setCurrentIndex(port_->findText(connectedPort_));
@@ -197,10 +200,11 @@ void LineWindow::connectionChanged(const QString& port, int address) {
     pendingAddress_ = 0;
     say([pending] { return tx("LineWindow", "Не удалось подключиться к датчику %1").text().arg(pending); });
   }
-  followConnectedPort();
+  // The banner comes before the state follows it, so the port said here is the one that counts.
+  showConnectedPort(port);
 }
 
-void LineWindow::showProgressFormat() { progress_->setFormat(kProgress.text()); }
+void LineWindow::showProgressFormat() { progress_->setFormat(kProgress.text().arg(progress_->maximum())); }
 
 void LineWindow::showEvent(QShowEvent* event) {
   if (!scanning_) refreshPorts();
@@ -237,6 +241,7 @@ void LineWindow::scanPressed() {
     return;
   }
   progress_->setRange(from, to);
+  showProgressFormat();
   progress_->setValue(from);
   say([] { return tx("LineWindow", "Поиск…").text(); });
   setScanning(true);

@@ -89,6 +89,7 @@ class LineWindow : public QWidget {
   void setScanning(bool on);
   // The combo follows the connected port and is locked while there is one.
   void followConnectedPort();
+  void showConnectedPort(const QString& port);
   void showProgressFormat();
   // Shows the status the function composes, and composes it again after a language switch.
   void say(std::function<QString()> status);

@@ -53,7 +53,16 @@ void TableSensors::setTicked(std::vector<std::uint8_t> addresses) {
 
 void TableSensors::bannerShown(Banner state) {
   // Shown as the connection is declared: family, address and port are the new sensor's by then.
-  if (state == Banner::Connected) dropUnreadable();
+  if (state == Banner::Connected) {
+    connectedAddress_ = state_.sensorAddress.load();
+    dropUnreadable();
+  }
+  // A settings write moved the connected sensor: its rows follow it to its new address.
+  if (state == Banner::AddressChange) {
+    const std::uint8_t now = state_.sensorAddress;
+    if (rowsSensor_ && connectedAddress_ && *rowsSensor_ == *connectedAddress_) rowsSensor_ = now;
+    connectedAddress_ = now;
+  }
 }
 
 void TableSensors::dropUnreadable() {

@@ -120,6 +120,7 @@ class TableSensors : public QObject {
   // The ADDRESSED sensor whose readings the list's rows are; none while the table is empty, its
   // first row came from a paged sensor, or its file did not name one.
   std::optional<std::uint8_t> rowsSensor_;
+  std::optional<std::uint8_t> connectedAddress_;  // as the connection was declared, moved with the sensor
 };
 
 }  // namespace orv

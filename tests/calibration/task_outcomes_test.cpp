@@ -194,8 +194,10 @@ TEST_F(WriteWhileEdited, SendsTheFormAsItStoodWhenTheWriteStarted) {
 
   // The address read at the start (12) is sent, not the one typed meanwhile (77).
   const std::vector<Bytes> frames = heard();
-  ASSERT_EQ(frames.size(), 2u);
-  EXPECT_EQ(frames[1], setAddress(9, settings.writeGuard, 12));
+  // The new address is asked before anything is written: nothing may answer there.
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0], firmwareQuery(12));
+  EXPECT_EQ(frames[2], setAddress(9, settings.writeGuard, 12));
   EXPECT_EQ(state.sensorAddress, 12);
   EXPECT_EQ(editing.banners(),
             (std::vector<Banner>{Banner::SettingsWritten, Banner::Stable, Banner::AddressChange, Banner::Stable}));

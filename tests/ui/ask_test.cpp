@@ -81,5 +81,24 @@ TEST(AskYesNo, EnterAndEscapeGiveTheAnswerThatKeepsTheWork) {
   }
 }
 
+// A stop signal rejects an open question without a button: the answer is the one that keeps the
+// work, or a declined recovery offer would delete the rows it was asking about.
+TEST(AskYesNo, AQuestionClosedUnansweredKeepsTheWork) {
+  ensureApplication();
+  for (const SafeAnswer keepsWork : {SafeAnswer::Yes, SafeAnswer::No}) {
+    SCOPED_TRACE(keepsWork == SafeAnswer::Yes ? "Да keeps" : "Нет keeps");
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      timer.stop();
+      box->reject();
+    });
+    timer.start(kLookPeriodMs);
+    EXPECT_EQ(askYesNo(nullptr, QStringLiteral("Вопрос"), QStringLiteral("Текст"), keepsWork),
+              keepsWork == SafeAnswer::Yes);
+  }
+}
+
 }  // namespace
 }  // namespace orv::test

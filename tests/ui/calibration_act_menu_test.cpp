@@ -170,11 +170,13 @@ TEST_F(CalibrationActMenu, ActNamesTheSensorThatRecordedTheRows) {
   EXPECT_TRUE(text.contains(QRegularExpression("Датчик 1\\s+адресный\\s+7\\s+31\\s+/dev/ttyS7\\s+3950\\s+25")))
       << text.toStdString();
 
-  // A row from another sensor on another port: the column keeps only what both share.
-  plugIn(SensorFamily::Addressed, 9, 31, "/dev/ttyS8");
+  // The same sensor back through another adapter after a new firmware: the column keeps only what
+  // both rows share. (A row of another sensor is refused outright.)
+  plugIn(SensorFamily::Addressed, 7, 32, "/dev/ttyS8");
   record(2290);
+  ASSERT_EQ(monitor->tank().rowCount(), 3);
   text = actText("two.pdf");
-  EXPECT_TRUE(text.contains(QRegularExpression("Датчик 1\\s+адресный\\s+—\\s+31\\s+—\\s+3950\\s+25")))
+  EXPECT_TRUE(text.contains(QRegularExpression("Датчик 1\\s+адресный\\s+7\\s+—\\s+—\\s+3950\\s+25")))
       << text.toStdString();
   EXPECT_TRUE(messages.empty());
 }

@@ -212,7 +212,7 @@ TEST_P(DisplayContract, ShownControlsFollowTheLastCall) {
 TEST_P(DisplayContract, BannerStatesOutOfRangeChangeNothing) {
   display().showBanner(Banner::Connected);
   const QString connected = subject().banner();
-  for (const int state : {0, 15, -1, 1000}) {
+  for (const int state : {0, 16, -1, 1000}) {
     display().showBanner(static_cast<Banner>(state));
     EXPECT_EQ(subject().banner(), connected) << state;
   }

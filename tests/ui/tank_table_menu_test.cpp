@@ -396,7 +396,7 @@ TEST_F(TankTableMenu, EarlierVersionsRecoveryFileIsOfferedOnce) {
     answer = c.answer;
     monitor->offerTankRecovery();
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_TRUE(questions[0].second.startsWith("Найдена несохранённая таблица тарирования (2 строк)."));
+    EXPECT_TRUE(questions[0].second.startsWith("Найдена несохранённая таблица тарирования (2 строки)."));
     EXPECT_EQ(tank().rows(), c.taken);
     EXPECT_FALSE(QFile::exists(earlier));
     EXPECT_TRUE(offeredToANextMonitor().empty());
