@@ -2,6 +2,7 @@
 // window, run on the command's thread.
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <variant>
@@ -109,6 +110,10 @@ namespace {
 // The settings file of `set --from`, read whole before the port is opened.
 std::variant<QByteArray, Failure> readSettingsFile(const QString& path) {
   constexpr qint64 kMostSettingsFileBytes = 64 * 1024;  // a settings file is a few hundred bytes
+  // A FIFO without a writer blocks the open, and one whose writer is quiet the read: only a
+  // regular file (or a link to one) is read.
+  if (const QFileInfo info(path); info.exists() && !info.isFile())
+    return fail(ExitCode::BadInput, tx("Cli", "--from %1: файл не открывается").text().arg(path));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return fail(ExitCode::BadInput, tx("Cli", "--from %1: файл не открывается").text().arg(path));

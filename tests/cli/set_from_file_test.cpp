@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "cli_run.h"
 #include "protocol/bytes.h"
 #include "protocol/pages.h"
@@ -168,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Cli, SetFromBadFile, ::testing::ValuesIn(kBadFiles),
 // device has no size to ask; read whole, it would take all memory).
 TEST_F(SetFromFile, UnreadableOrEndlessFileIsRefusedBeforeAnyByte) {
   startSim(SimFamily::Digital);
-  for (const QString& path : {tempPath("no-such.json"), QStringLiteral("/dev/zero")}) {
+  // A FIFO nobody writes to would block the open for good.
+  const QString fifo = tempPath("quiet.fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {tempPath("no-such.json"), QStringLiteral("/dev/zero"), fifo}) {
     SCOPED_TRACE(path.toStdString());
     const CliRun r = runOnSim({"set", "--from", path});
     EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
